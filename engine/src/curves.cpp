@@ -1,0 +1,451 @@
+// VORTEN engine: profiles, t-z curves and the Q-w curve (see curves.h).
+//
+// All arithmetic is single precision, done in the order the formulas are written;
+// elementary functions are evaluated in double on float arguments and rounded once.
+// Only the initial stiffness K of the driven-pile-in-sand t-z curve, and the one
+// expression that uses it, are in double.
+#include "curves.h"
+
+#include <cmath>
+
+namespace vorten::engine {
+namespace {
+
+constexpr float kPi = 3.1416f;
+
+// Fixed t-z shapes, points 2 to 10 (index 0 is point 2).
+constexpr float kClayDrivenRatio[9] = {0.18f, 0.38f, 0.79f, 0.97f, 1.0f, 0.97f, 0.93f, 0.93f, 0.93f};
+constexpr float kClayDrivenZEnglish[9] = {0.01f, 0.02f, 0.04f, 0.06f, 0.08f, 0.12f, 0.16f, 0.5f, 10.0f};
+constexpr float kClayDrivenZSI[9] = {0.000254f, 0.000508f, 0.001016f, 0.001524f, 0.002032f,
+                                     0.003048f, 0.004064f, 0.0127f, 0.254f};
+constexpr float kSandDrivenZ[9] = {0.01f, 0.02f, 0.04f, 0.06f, 0.08f, 0.12f, 0.16f, 0.5f, 10.0f};
+constexpr float kShaftZOverD[9] = {0.001f, 0.002f, 0.003f, 0.005f, 0.006f, 0.008f, 0.012f, 0.016f, 0.1f};
+constexpr float kShaftClayRatio[9] = {0.51f, 0.72f, 0.90f, 0.925f, 0.945f, 0.955f, 0.925f, 0.90f, 0.835f};
+constexpr float kShaftSandRatio[9] = {0.335f, 0.58f, 0.72f, 0.86f, 0.91f, 0.95f, 0.965f, 0.96f, 0.95f};
+constexpr float kApiZOverZp[9] = {0.16f, 0.31f, 0.57f, 0.80f, 1.0f, 2.0f, 3.0f, 5.0f, 20.0f};
+constexpr float kApiRatioRising[5] = {0.30f, 0.50f, 0.75f, 0.90f, 1.0f};
+
+// Fixed Q-w shapes, points 2 to 10.
+constexpr float kTipShaftWOverD[9] = {0.005f, 0.01f, 0.015f, 0.025f, 0.03f, 0.04f, 0.05f, 0.07f, 0.1f};
+constexpr float kTipShaftClayRatio[9] = {0.395f, 0.56f, 0.70f, 0.865f, 0.90f, 0.95f, 0.97f, 0.98f, 0.99f};
+constexpr float kTipShaftSandRatio[9] = {0.2f, 0.345f, 0.485f, 0.64f, 0.73f, 0.83f, 1.015f, 1.195f, 1.46f};
+constexpr float kTipApiWOverD[9] = {0.0005f, 0.001f, 0.002f, 0.013f, 0.042f, 0.073f, 0.1f, 0.15f, 0.2f};
+constexpr float kTipApiRatio[9] = {0.0625f, 0.125f, 0.25f, 0.5f, 0.75f, 0.9f, 1.0f, 1.0f, 1.0f};
+constexpr float kTipSandDrivenW[9] = {0.0001f, 0.005f, 0.01f, 0.05f, 0.1f, 0.2f, 0.5f, 0.75f, 1.0f};
+
+// Friction angle against blow count, three curves of the correlation.
+struct CurvePoint { float n, phi; };
+constexpr CurvePoint kCurveC[] = {{0, 0}, {2, 32}, {4, 34}, {6, 36}, {10, 38}, {15, 42}, {20, 45}};
+constexpr CurvePoint kCurveB[] = {{6, 30},  {10, 32}, {15, 34}, {20, 36}, {25, 37}, {30, 39},
+                                  {35, 40}, {40, 41}, {45, 42}, {50, 44}, {55, 45}};
+constexpr CurvePoint kCurveA[] = {{10, 31}, {15, 32}, {20, 34}, {25, 35}, {30, 36}, {35, 36},
+                                  {40, 37}, {45, 38}, {50, 39}, {55, 39}, {60, 40}, {65, 41},
+                                  {70, 42}, {75, 42}, {80, 43}, {85, 44}, {90, 44}};
+
+template <std::size_t K>
+float curveValue(const CurvePoint (&c)[K], float n) {
+  if (n <= c[0].n) return c[0].phi;
+  for (std::size_t i = 1; i < K; ++i) {
+    if (n <= c[i].n) return c[i - 1].phi + (c[i].phi - c[i - 1].phi) * (n - c[i - 1].n) / (c[i].n - c[i - 1].n);
+  }
+  return c[K - 1].phi;
+}
+
+float fsqrt(float x) { return static_cast<float>(std::sqrt(static_cast<double>(x))); }
+float ftan(float x) { return static_cast<float>(std::tan(static_cast<double>(x))); }
+float fexp(float x) { return static_cast<float>(std::exp(static_cast<double>(x))); }
+float fpow(float x, float y) { return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y))); }
+
+bool isSand(int type) { return type == 2 || type == 4 || type == 6; }
+
+// Soil type of the layer holding the depth of an analysis-set curve.
+int layerTypeAt(const RunState& st, float x) {
+  const int nl = st.layerCount;
+  if (nl < 1) return 0;
+  if (x <= st.layers[1].bottom) return st.layers[1].type;
+  if (x >= st.layers[static_cast<std::size_t>(nl)].top) return st.layers[static_cast<std::size_t>(nl)].type;
+  for (int i = 1; i <= nl; ++i)
+    if (st.layers[static_cast<std::size_t>(i)].bottom >= x) return st.layers[static_cast<std::size_t>(i)].type;
+  return st.layers[static_cast<std::size_t>(nl)].type;
+}
+
+// Friction angle at x: the profile value, or for a sand method without one the value
+// from the blow count. Throws StopRun(8).
+float frictionAt(const RunState& st, float x, int type) {
+  float phi = 0;
+  if (!profileLookup(st, kFriction, x, phi)) throw StopRun{8, x};
+  if (phi < 1e-10f && isSand(type)) {
+    float n = 0;
+    if (!profileLookup(st, kBlowCount, x, n)) throw StopRun{8, x};
+    phi = n <= 0 ? 0.0f : frictionFromBlowCount(n, effectiveStressPsi(st, x));
+  }
+  return phi;
+}
+
+// Initial stiffness (psf per inch) of the driven-pile-in-sand t-z curve.
+double sandDrivenStiffness(double phi) {
+  if (phi <= 28) return 6000.0;
+  if (phi <= 31) return 6000.0 + 1333.3 * (phi - 28);
+  if (phi <= 32) return 10000.0;
+  if (phi <= 34) return 10000.0 + 1333.3 * (phi - 32);
+  if (phi <= 35) return 14000.0;
+  if (phi <= 38) return 14000.0 + 1333.3 * (phi - 35);
+  return 18000.0;
+}
+
+void setPoint(TzCurve& c, int j, float t, float z) {
+  c.t[static_cast<std::size_t>(j)] = t;
+  c.z[static_cast<std::size_t>(j)] = z;
+}
+
+void fillClayDriven(TzCurve& c, float tmax, bool english) {
+  const float* z = english ? kClayDrivenZEnglish : kClayDrivenZSI;
+  for (int j = 0; j < 9; ++j) setPoint(c, j + 2, kClayDrivenRatio[j] * tmax, z[j]);
+}
+
+}  // namespace
+
+bool profileLookup(const RunState& st, ProfileColumn column, float x, float& value) {
+  const int m = st.profileRows;
+  if (m < 2) return false;
+  const auto& d = st.profile[kDepth];
+  const auto& v = st.profile[column];
+  int k = 0;
+  for (int j = 2; j <= m; ++j) {
+    if (d[static_cast<std::size_t>(j)] > x) { k = j; break; }
+  }
+  if (k == 0) {
+    if (x <= d[static_cast<std::size_t>(m)]) k = m;
+    else return false;
+  }
+  const auto ku = static_cast<std::size_t>(k);
+  const float length = d[ku] - d[ku - 1];
+  if (length > 0) value = v[ku - 1] + (x - d[ku - 1]) * (v[ku] - v[ku - 1]) / length;
+  else if (length == 0) value = v[ku];  // two rows at one depth: the lower row
+  else value = (v[ku - 1] + v[ku]) / 2.0f;
+  return true;
+}
+
+float meanUnitWeight(const RunState& st, float x) {
+  const int m = st.profileRows;
+  const auto& d = st.profile[kDepth];
+  const auto& g = st.profile[kUnitWeight];
+  if (m < 2 || x < d[1]) return 0.0f;
+  if (x == d[1]) {
+    float top = 0;
+    profileLookup(st, kUnitWeight, x, top);
+    return top;
+  }
+  float area = 0;
+  for (int j = 2; j <= m; ++j) {
+    const auto ju = static_cast<std::size_t>(j);
+    const float a = d[ju - 1], b = d[ju];
+    if (b > x) {
+      const float gx = g[ju - 1] + (x - a) * (g[ju] - g[ju - 1]) / (b - a);
+      area = area + (g[ju - 1] + gx) / 2.0f * (x - a);
+      break;
+    }
+    if (b > a) area = area + (g[ju - 1] + g[ju]) / 2.0f * (b - a);
+  }
+  return area / (x - d[1]);
+}
+
+float effectiveStressPsi(const RunState& st, float x) {
+  const float sigma = meanUnitWeight(st, x) * x;
+  return st.english() ? sigma : sigma / 6.894757f;
+}
+
+float frictionFromBlowCount(float n, float s2) {
+  const float phiA = curveValue(kCurveA, n);
+  const float phiB = curveValue(kCurveB, n);
+  const float phiC = curveValue(kCurveC, n);
+  if (s2 >= 40.0f) {
+    if (n <= 10.0f) return 30.0f + 0.1f * n;
+    if (n <= 90.0f) return phiA;
+    return 50.0f;
+  }
+  if (n > 90.0f) return 50.0f;
+  if (n > 55.0f) return phiA + (40.0f - s2) * (45.0f - phiA) / 20.0f;
+  if (s2 > 20.0f) {
+    if (n <= 6.0f) return 30.0f;
+    if (n < 10.0f) return 30.0f + 0.5f * (n - 6.0f);
+    return phiB - (s2 - 20.0f) * (phiB - phiA) / 20.0f;
+  }
+  if (n < 6.0f) return phiC - (s2 / 20.0f) * (phiC - 30.0f);
+  if (n <= 20.0f) return phiC - s2 * (phiC - phiB) / 20.0f;
+  if (n < 55.0f) return phiB + (20.0f - s2) * (45.0f - phiB) / 20.0f;
+  return phiB - (s2 - 20.0f) * (phiB - phiA) / 20.0f;  // n exactly 55
+}
+
+void generateCurve(const RunState& st, TzCurve& c, float x, int type) {
+  const bool english = st.english();
+  c.depth = x;
+  c.points = kGeneratedCurvePoints;
+  c.soilType = type;
+  c.tmax = c.friction = c.zPeak = c.residual = 0;
+  setPoint(c, 1, 0.0f, 0.0f);
+
+  if (st.layerCount >= 1 && x < st.layers[1].top) {
+    fillClayDriven(c, 0.0f, english);  // above the soil: no load transfer
+    return;
+  }
+  if (!profileLookup(st, kUnitSide, x, c.tmax)) throw StopRun{6, x};
+  c.friction = frictionAt(st, x, type);
+  if (!profileLookup(st, kZPeak, x, c.zPeak)) throw StopRun{8, x};
+  if (!profileLookup(st, kResidual, x, c.residual)) throw StopRun{8, x};
+
+  const float tmax = c.tmax;
+  const float od = st.diameter;
+  switch (type) {
+    case 2: {
+      const double k = sandDrivenStiffness(static_cast<double>(c.friction));
+      for (int j = 0; j < 9; ++j) {
+        const double z = static_cast<double>(kSandDrivenZ[j]);
+        if (english) {
+          setPoint(c, j + 2, static_cast<float>(z / (z / static_cast<double>(tmax) + 144.0 / k)), kSandDrivenZ[j]);
+        } else {
+          const double tmaxPsf = 20.88 * static_cast<double>(tmax);
+          const double t = (z / (z / tmaxPsf + 1.0 / k)) / 20.88;
+          setPoint(c, j + 2, static_cast<float>(t), kSandDrivenZ[j] * 0.0254f);
+        }
+      }
+      break;
+    }
+    case 3:
+      for (int j = 0; j < 9; ++j) setPoint(c, j + 2, kShaftClayRatio[j] * tmax, kShaftZOverD[j] * od);
+      break;
+    case 4:
+      for (int j = 0; j < 9; ++j) setPoint(c, j + 2, kShaftSandRatio[j] * tmax, kShaftZOverD[j] * od);
+      break;
+    case 5:
+    case 6: {
+      const float zp = c.zPeak > 0 ? c.zPeak : 0.01f * od;
+      const float rho = c.residual > 0 ? c.residual : 0.9f;
+      for (int j = 0; j < 9; ++j) {
+        const float r = j < 5 ? kApiRatioRising[j] : (type == 5 ? rho : 1.0f);
+        setPoint(c, j + 2, r * tmax, kApiZOverZp[j] * zp);
+      }
+      break;
+    }
+    default:
+      fillClayDriven(c, tmax, english);
+      break;
+  }
+}
+
+void generatePrintedSet(RunState& st) {
+  int n = 0;
+  st.curveCount = 0;
+  for (int i = 1; i <= st.layerCount; ++i) {
+    const Layer& layer = st.layers[static_cast<std::size_t>(i)];
+    const float m = (layer.top + layer.bottom) / 2.0f;
+    const float b = layer.bottom - 0.01f;
+    const float depths[5] = {layer.top, (layer.top + m) / 2.0f, m, (m + b) / 2.0f, b};
+    for (float x : depths) {
+      TzCurve& c = st.curves[static_cast<std::size_t>(++n)];
+      c.number = n;
+      st.curveCount = n;  // curves made so far stay in the store when a lookup stops the run
+      generateCurve(st, c, x, layer.type);
+    }
+  }
+}
+
+void generateAnalysisSet(RunState& st) {
+  st.curveCount = 0;
+  const int n = st.increments;
+  for (int k = 1; k <= n; ++k) {
+    const float x = st.headCoord + (static_cast<float>(k) - 0.5f) * st.length / static_cast<float>(n);
+    TzCurve& c = st.curves[static_cast<std::size_t>(k)];
+    c.number = k;
+    st.curveCount = k;
+    generateCurve(st, c, x, layerTypeAt(st, x));
+  }
+}
+
+float factorAt(const RunState& st, const Table1<kMaxTzFactorRows>& m, float x) {
+  const int nf = st.factorCount;
+  const auto& f = st.factorDepth;
+  if (nf == 0 || x < f[1] || nf < 2) return 1.0f;
+  int k = 0;
+  for (int j = 2; j <= nf; ++j) {
+    if (f[static_cast<std::size_t>(j)] >= x) { k = j; break; }
+  }
+  if (k == 0) return 1.0f;
+  const auto ku = static_cast<std::size_t>(k);
+  if (x == f[static_cast<std::size_t>(nf)]) return m[ku];
+  if (x == f[ku]) return f[ku + 1] == f[ku] ? m[ku + 1] : m[ku];
+  return m[ku - 1] + (m[ku] - m[ku - 1]) * (x - f[ku - 1]) / (f[ku] - f[ku - 1]);
+}
+
+void applyTzFactors(RunState& st) {
+  for (int k = 1; k <= st.curveCount; ++k) {
+    TzCurve& c = st.curves[static_cast<std::size_t>(k)];
+    const float tm = factorAt(st, st.tMultiplier, c.depth);
+    const float zm = factorAt(st, st.zMultiplier, c.depth);
+    for (int j = 1; j <= c.points; ++j) {
+      c.t[static_cast<std::size_t>(j)] *= tm;
+      c.z[static_cast<std::size_t>(j)] *= zm;
+    }
+  }
+}
+
+void generateTipCurve(RunState& st) {
+  QwCurve& qw = st.tipCurve;
+  qw = QwCurve{};
+  const float xt = st.length + st.headCoord;
+  const int nl = st.layerCount;
+  if (nl < 1) return;
+  int layer = 0;
+  if (xt <= st.layers[1].bottom) layer = 1;
+  else
+    for (int i = 2; i <= nl && layer == 0; ++i)
+      if (st.layers[static_cast<std::size_t>(i)].bottom >= xt) layer = i;
+  if (layer == 0) return;  // the tip lies below the last layer: no curve
+
+  const int type = st.layers[static_cast<std::size_t>(layer)].type;
+  const bool english = st.english();
+  const float od = st.diameter;
+  const float area = st.tipArea;
+  const float deepest = st.profileRows >= 1 ? st.profile[kDepth][static_cast<std::size_t>(st.profileRows)] : 0.0f;
+  float q = 0;
+
+  if (!isSand(type)) {
+    if (st.profileRows < 2 || xt > deepest) throw StopRun{5, xt};
+    profileLookup(st, kUnitTip, xt, q);
+    if (q <= 1e-5f) {
+      float c = 0;
+      profileLookup(st, kShearStrength, xt, c);
+      q = 9.0f * c;
+    }
+  } else {
+    const float phi = frictionAt(st, xt, type);
+    if (st.profileRows < 2 || xt > deepest) throw StopRun{4, xt};
+    if (!profileLookup(st, kUnitTip, xt, q)) throw StopRun{7, xt};
+    if (q <= 1e-4f) {
+      const float tanPhi = ftan(phi * kPi / 180.0f);
+      const float tanHalf = ftan((45.0f + phi / 2.0f) * kPi / 180.0f);
+      const float nq = fexp(kPi * tanPhi) * (tanHalf * tanHalf);
+      const float sigma = meanUnitWeight(st, xt) * xt;
+      q = nq * sigma;
+    }
+  }
+  const float qu = q * area;
+
+  qw.points = kGeneratedCurvePoints;
+  auto set = [&qw](int j, float load, float movement) {
+    qw.q[static_cast<std::size_t>(j)] = load;
+    qw.w[static_cast<std::size_t>(j)] = movement;
+  };
+  set(1, 0.0f, 0.0f);
+  switch (type) {
+    case 1: {
+      float e = 0;
+      profileLookup(st, kE50, xt, e);
+      const float z50 = english ? 2.0f * e * od : 2.0f * e * od / 0.0254f;
+      const float quk = english ? qu : qu / 4.448f;
+      const float k = 0.5f * quk / fsqrt(z50);
+      const float ratio = quk / k;
+      const float wu = ratio * ratio;
+      for (int j = 2; j <= 8; ++j) {
+        const float w = static_cast<float>(j - 1) * wu / 8.0f;
+        set(j, k * fsqrt(w), w);
+      }
+      set(9, quk, wu);
+      set(10, quk, 10.0f * wu);
+      if (!english)
+        for (int j = 2; j <= 10; ++j) set(j, qw.q[static_cast<std::size_t>(j)] * 4.448f, qw.w[static_cast<std::size_t>(j)] * 0.0254f);
+      break;
+    }
+    case 2: {
+      const float quk = english ? qu : qu / 4.448f;
+      const float dIn = english ? od : od / 0.0254f;
+      const float wr = 0.05f * dIn;
+      // Friction angle of the deepest t-z curve of the store (0 for the user's curves).
+      float phiDeep = 0;
+      if (!st.userTz()) {
+        float depth = 0;
+        for (int k = 1; k <= st.curveCount; ++k) {
+          const TzCurve& c = st.curves[static_cast<std::size_t>(k)];
+          if (k == 1 || c.depth > depth) { depth = c.depth; phiDeep = c.friction; }
+        }
+      }
+      const float p = phiDeep <= 31.0f ? 0.5f : (phiDeep <= 38.0f ? 0.333f : 0.25f);
+      for (int j = 0; j < 9; ++j) {
+        const float w = kTipSandDrivenW[j];
+        const float load = quk * fpow(w / wr, p);
+        if (english) set(j + 2, load, w);
+        else set(j + 2, load * 4.448f, w * 0.0254f);
+      }
+      break;
+    }
+    case 3:
+      for (int j = 0; j < 9; ++j) set(j + 2, kTipShaftClayRatio[j] * qu, kTipShaftWOverD[j] * od);
+      break;
+    case 4:
+      for (int j = 0; j < 9; ++j) set(j + 2, kTipShaftSandRatio[j] * qu, kTipShaftWOverD[j] * od);
+      break;
+    default: {  // 5 and 6
+      if (type == 5) {
+        float e = 0;
+        profileLookup(st, kE50, xt, e);  // made as for the clay curve; the shape does not use it
+      }
+      for (int j = 0; j < 9; ++j) set(j + 2, kTipApiRatio[j] * qu, kTipApiWOverD[j] * od);
+      break;
+    }
+  }
+}
+
+void applyQwFactors(RunState& st) {
+  QwCurve& qw = st.tipCurve;
+  for (int j = 1; j <= qw.points; ++j) {
+    qw.q[static_cast<std::size_t>(j)] *= st.qFactor;
+    qw.w[static_cast<std::size_t>(j)] *= st.wFactor;
+  }
+}
+
+float tipLoadAt(const QwCurve& c, float w) {
+  if (w <= 1e-10f) return 0.0f;
+  const int nq = c.points;
+  if (nq <= 0) return 0.0f;
+  int k = nq + 1;
+  for (int j = 2; j <= nq; ++j) {
+    if (c.w[static_cast<std::size_t>(j)] >= w) { k = j; break; }
+  }
+  const auto ku = static_cast<std::size_t>(k);
+  // The entry after the last point is the origin: beyond the curve the load follows the
+  // line through the origin and the last point.
+  const float q2 = k <= nq ? c.q[ku] : 0.0f;
+  const float w2 = k <= nq ? c.w[ku] : 0.0f;
+  const float q1 = c.q[ku - 1], w1 = c.w[ku - 1];
+  if (w2 - w1 == 0) return q1;
+  return q1 + (q2 - q1) * (w - w1) / (w2 - w1);
+}
+
+float readCurve(const TzCurve& c, float x) {
+  for (int j = 1; j <= c.points; ++j) {
+    const auto ju = static_cast<std::size_t>(j);
+    if (c.z[ju] == x) return c.t[ju];
+    if (c.z[ju] > x) return c.t[ju - 1] + (c.t[ju] - c.t[ju - 1]) * (x - c.z[ju - 1]) / (c.z[ju] - c.z[ju - 1]);
+    if (j == c.points) return c.t[ju];
+  }
+  return 0.0f;
+}
+
+float sideTransfer(const RunState& st, float depth, float x) {
+  const int nc = st.curveCount;
+  for (int k = 1; k <= nc; ++k) {
+    const TzCurve& c = st.curves[static_cast<std::size_t>(k)];
+    if (c.depth == depth) return readCurve(c, x);
+    if (c.depth > depth) {
+      if (k == 1) return readCurve(c, x);  // above the first curve: its value
+      const TzCurve& above = st.curves[static_cast<std::size_t>(k - 1)];
+      const float t1 = readCurve(above, x);
+      const float t2 = readCurve(c, x);
+      return t1 + (t2 - t1) * (depth - above.depth) / (c.depth - above.depth);
+    }
+    if (k == nc) return readCurve(c, x);
+  }
+  return 0.0f;
+}
+
+}  // namespace vorten::engine

@@ -1,0 +1,54 @@
+// VORTEN engine: soil-property profiles, t-z curves and the Q-w tip curve.
+//
+// Lookups that fall below the soil profile end the run: the generators throw StopRun
+// with the stop code and the depth; the run writes the warning into the report.
+#pragma once
+
+#include "run_state.h"
+
+namespace vorten::engine {
+
+/// Thrown when a depth lies outside a profile; ends the run with `code`.
+struct StopRun {
+  int code;
+  float depth;
+};
+
+/// Value of a profile column at depth x; false when x lies below the deepest row.
+bool profileLookup(const RunState& st, ProfileColumn column, float x, float& value);
+
+/// Mean effective unit weight from the top of the soil down to x.
+float meanUnitWeight(const RunState& st, float x);
+
+/// Effective vertical stress at x in psi (the second input of the friction correlation).
+float effectiveStressPsi(const RunState& st, float x);
+
+/// Friction angle (degrees) from the blow count n and the effective stress s2 (psi).
+float frictionFromBlowCount(float n, float s2);
+
+/// Fills the store with the printed set (five curves per layer) / the analysis set (one
+/// curve per increment). Throws StopRun.
+void generatePrintedSet(RunState& st);
+void generateAnalysisSet(RunState& st);
+
+/// Generates one curve at depth x with soil type `type`. Throws StopRun.
+void generateCurve(const RunState& st, TzCurve& curve, float x, int type);
+
+/// Multiplier at depth x over the t-z factor rows (depths F, multipliers m).
+float factorAt(const RunState& st, const Table1<kMaxTzFactorRows>& m, float x);
+void applyTzFactors(RunState& st);
+
+/// Generates the Q-w curve at the pile tip. Throws StopRun.
+void generateTipCurve(RunState& st);
+void applyQwFactors(RunState& st);
+
+/// Tip load at tip movement w.
+float tipLoadAt(const QwCurve& curve, float w);
+
+/// t read from one curve at movement x.
+float readCurve(const TzCurve& curve, float x);
+
+/// Unit load transfer at a depth and movement x from the curve store.
+float sideTransfer(const RunState& st, float depth, float x);
+
+}  // namespace vorten::engine

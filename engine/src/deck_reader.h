@@ -1,0 +1,55 @@
+// VORTEN engine: reader of the input deck (.vt4d), record by record.
+//
+// A record starts on a new line; its values are separated by blanks or commas (a run of
+// them is one separator) and may run on over the following lines until the record has
+// all its values; whatever follows the last value on its line is skipped. A record of
+// no values reads no line. Every failure raises DeckError with a message in the
+// report's words that names the line and the position of the value on it.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorten::engine {
+
+class DeckError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class DeckReader {
+ public:
+  /// Reads the whole file. Returns false when it cannot be opened or read.
+  bool open(const std::string& path);
+  /// Builds the reader over text already in memory (tests, benchmarks).
+  void openText(std::string_view text);
+
+  /// Moves to the start of the next line: the next record begins there.
+  void beginRecord();
+  /// Record 1: the whole current line (call beginRecord first).
+  std::string readText();
+  /// Next value of the current record as an integer or a single-precision real;
+  /// `what` names the value in messages (capitals).
+  int readInt(const char* what);
+  float readReal(const char* what);
+
+  /// Line (from 1) and position on it (from 1) of the value read last.
+  int lastLine() const { return lastLine_; }
+  int lastItem() const { return lastItem_; }
+
+  /// Raises DeckError for the value read last with the given complaint.
+  [[noreturn]] void failAtLast(const std::string& complaint) const;
+
+ private:
+  std::string_view nextToken(const char* what);
+
+  std::vector<std::string> lines_;
+  int line_ = -1;          // index of the current line
+  std::size_t col_ = 0;    // next character of the current line
+  int item_ = 0;           // values taken from the current line
+  int lastLine_ = 0, lastItem_ = 0;
+};
+
+}  // namespace vorten::engine

@@ -1,0 +1,164 @@
+// VORTEN engine: the state of one run.
+//
+// Everything the deck gives, the curves made from it and the results live in one
+// RunState, created zero-filled for each call. Tables are indexed from 1 as the
+// analysis describes them; entry 0 and the entry after the last are zero, and some
+// lookups rely on that (the tip curve's point after its last one is the origin).
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace vorten::engine {
+
+inline constexpr int kMaxIncrements = 200;
+inline constexpr int kMaxTzCurves = 200;
+inline constexpr int kMaxTzPoints = 200;
+inline constexpr int kMaxQwPoints = 50;
+inline constexpr int kMaxLayers = 30;
+inline constexpr int kMaxProfileRows = 2 * kMaxLayers;
+inline constexpr int kMaxAePoints = 50;
+inline constexpr int kMaxTipMovements = 50;
+inline constexpr int kMaxHeadLoads = 50;
+inline constexpr int kMaxSettlementPoints = 99;
+inline constexpr int kMaxTzFactorRows = 50;
+inline constexpr int kGeneratedCurvePoints = 10;
+inline constexpr int kMaxPlottedGeneratedCurves = 30;
+
+/// A table of floats indexed 1..N with zero entries at 0 and N + 1.
+template <int N>
+using Table1 = std::array<float, N + 2>;
+
+/// Soil-property profile columns (one row at the top and one at the bottom of each layer).
+enum ProfileColumn {
+  kDepth = 0,    ///< XSTR (= XG1)
+  kUnitWeight,   ///< GAM1
+  kShearStrength,///< C1
+  kFriction,     ///< PHI1
+  kE50,          ///< EE50
+  kBlowCount,
+  kZPeak,        ///< ZPEAK
+  kResidual,     ///< tres/tmax
+  kUnitSide,     ///< ultimate unit side friction
+  kUnitTip,      ///< ultimate unit tip resistance
+  kProfileColumns
+};
+
+struct Layer {
+  int number = 0;
+  int type = 0;  ///< soil type 1..6
+  float top = 0;
+  float bottom = 0;
+};
+
+struct TzCurve {
+  int number = 0;
+  float depth = 0;
+  int points = 0;
+  Table1<kMaxTzPoints> t{};
+  Table1<kMaxTzPoints> z{};
+  // Working values of a generated curve.
+  int soilType = 0;
+  float tmax = 0;
+  float friction = 0;
+  float zPeak = 0;
+  float residual = 0;
+};
+
+struct QwCurve {
+  int points = 0;
+  Table1<kMaxQwPoints> q{};
+  Table1<kMaxQwPoints> w{};
+};
+
+/// One increment of a distribution, from the tip up (see solution.h).
+struct IncrementResult {
+  float bottomDepth = 0;  ///< depth of the bottom node in the depth frame
+  float bottomLoad = 0;
+  float bottomMovement = 0;
+  float middleDepth = 0;
+  float t = 0;            ///< unit load transfer
+  float transfer = 0;     ///< F = t x As
+  float averageLoad = 0;  ///< Pa
+  float compression = 0;  ///< delta
+  float middleMovement = 0;  ///< m' of the last evaluation
+};
+
+struct TipSolution {
+  float tipMovement = 0;
+  float tipLoad = 0;
+  float headLoad = 0;
+  float headMovement = 0;
+  bool uplift = false;
+};
+
+struct RunState {
+  // Control records.
+  std::string title;
+  int increments = 0;   ///< NINC
+  int printSwitch = 0;  ///< LSO
+  int units = 0;        ///< fUnits: 1 English, anything else S.I.
+  int methodTz = 0;     ///< METHODTZ: 2 user curves, otherwise generated
+  int methodQw = 0;     ///< METHODQW: 2 user curve, otherwise generated
+  bool english() const { return units == 1; }
+  bool userTz() const { return methodTz == 2; }
+  bool userQw() const { return methodQw == 2; }
+  bool hasSoilLayers() const { return !userTz() || !userQw(); }
+
+  // Unit labels, 3 characters each.
+  const char* depthLabel = "";
+  const char* movementLabel = "";
+  const char* forceLabel = "";
+  const char* stressLabel = "";
+
+  // Soil layers and profiles.
+  int layerCount = 0;
+  std::array<Layer, kMaxLayers + 2> layers{};
+  int profileRows = 0;
+  std::array<Table1<kMaxProfileRows>, kProfileColumns> profile{};
+
+  // t-z curves: user curves, the printed set, then the analysis set.
+  int curveCount = 0;
+  std::array<TzCurve, kMaxTzCurves + 2> curves{};
+
+  QwCurve tipCurve;
+
+  // Axial stiffness: AE against distance below the head.
+  int aeCount = 0;
+  Table1<kMaxAePoints> ae{};
+  Table1<kMaxAePoints> aeDepth{};
+
+  // Pile record.
+  float tolerance = 0;
+  float length = 0;
+  float headCoord = 0;
+  float diameter = 0;
+  float tipArea = 0;
+
+  // Tip movements (the search replaces them by its starting values) and results.
+  int tipMovementCount = 0;
+  Table1<kMaxTipMovements> tipMovements{};
+  std::array<TipSolution, kMaxTipMovements + 2> results{};
+
+  int headLoadCount = 0;
+  Table1<kMaxHeadLoads> headLoads{};
+
+  int settlementCount = 0;
+  Table1<kMaxSettlementPoints> settlementDepth{};
+  Table1<kMaxSettlementPoints> settlement{};
+
+  int modTz = 0;
+  int factorCount = 0;
+  Table1<kMaxTzFactorRows> factorDepth{};
+  Table1<kMaxTzFactorRows> tMultiplier{};
+  Table1<kMaxTzFactorRows> zMultiplier{};
+
+  int modQw = 0;
+  float qFactor = 0;
+  float wFactor = 0;
+
+  // Work space of one tip solution.
+  std::array<IncrementResult, kMaxIncrements + 2> distribution{};
+};
+
+}  // namespace vorten::engine

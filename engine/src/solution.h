@@ -1,0 +1,39 @@
+// VORTEN engine: the tip-up solution of the pile and the head-load search.
+#pragma once
+
+#include "run_state.h"
+
+namespace vorten::engine {
+
+/// Soil settlement at a depth from the settlement profile (0 outside it).
+float soilSettlementAt(const RunState& st, float depth);
+
+/// Axial stiffness at distance zm below the pile head.
+float axialStiffnessAt(const RunState& st, float zm);
+
+/// Solves the pile for tip movement wt from the tip up. When `distribution` is true the
+/// increments are kept in st.distribution (index 1 is the lowest increment).
+TipSolution solveTipMovement(RunState& st, float wt, bool distribution);
+
+/// Tip movements of deck block 9 when its count is 0, from the head loads.
+void generateTipMovements(RunState& st);
+
+/// Sorts the user's tip movements into ascending order.
+void sortTipMovements(RunState& st);
+
+/// Starting tip movement of the search for head load p (from the stored results).
+float startingTipMovement(const RunState& st, float p);
+
+/// Result of the search for one head load.
+struct HeadLoadResult {
+  float headLoad = 0;       ///< the target
+  float headMovement = 0;   ///< negated in an uplift case
+  float tipMovement = 0;
+  float tipLoad = 0;
+  bool converged = false;
+};
+
+/// Searches the tip movement that gives head load p, starting from w.
+HeadLoadResult searchHeadLoad(RunState& st, float p, float w);
+
+}  // namespace vorten::engine

@@ -1,0 +1,25 @@
+// VORTEN engine: line writer (see text_out.h).
+#include "text_out.h"
+
+namespace vorten::engine {
+
+bool TextOut::open(const std::string& path) {
+  close();
+  failed_ = false;
+  file_ = std::fopen(path.c_str(), "wb");
+  return file_ != nullptr;
+}
+
+void TextOut::line(std::string_view text) {
+  if (!file_) return;
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+  if (std::fwrite("\r\n", 1, 2, file_) != 2) failed_ = true;
+}
+
+void TextOut::close() {
+  if (!file_) return;
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+}
+
+}  // namespace vorten::engine

@@ -1,0 +1,34 @@
+// VORTEN engine: a text file written line by line from its start, CR LF line ends.
+//
+// The report and the plot-data file both go through this writer; it owns the file
+// handle and closes it when destroyed.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace vorten::engine {
+
+class TextOut {
+ public:
+  TextOut() = default;
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+  ~TextOut() { close(); }
+
+  /// Creates or truncates the file. Returns false when it cannot be opened.
+  bool open(const std::string& path);
+  bool isOpen() const { return file_ != nullptr; }
+  /// Writes text and the line end (nothing when the file is not open).
+  void line(std::string_view text = {});
+  void close();
+  /// A write failed since the file was opened.
+  bool failed() const { return failed_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+};
+
+}  // namespace vorten::engine

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what the build needs on Debian 12 (apt-get, only what is missing) and builds
+# VORTEN into build/ with CMake and Ninja. Extra arguments go to the CMake configure step.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+pkgs=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev locales)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build -G Ninja "$@" >/dev/null
+cmake --build build
+
+# A decimal-comma locale for the locale-independence tests, compiled into the build tree
+# so that no system-wide change (and no root) is needed.
+if [ ! -d build/locale/de_DE.UTF-8 ]; then
+  mkdir -p build/locale
+  localedef -i de_DE -f UTF-8 build/locale/de_DE.UTF-8 2>/dev/null ||
+    { [ -d build/locale/de_DE.UTF-8 ] || { echo "could not build the de_DE.UTF-8 locale" >&2; exit 1; }; }
+fi
