@@ -1,0 +1,23 @@
+// VORTEN project layer: text encodings of files read by the program.
+//
+// Text is held as UTF-8 everywhere. Files made by the program are UTF-8; files made by
+// the Windows program are in the Windows-1252 code page. A reader decides line by line:
+// a line that is valid UTF-8 is taken as it is, any other line is decoded as Windows-1252.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorten {
+
+/// True when text is well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
+/// Windows-1252 bytes as UTF-8. The five bytes that the code page leaves undefined
+/// (81, 8D, 8F, 90, 9D hex) become the control characters of the same number.
+std::string Windows1252ToUtf8(std::string_view text);
+
+/// A line of a file as UTF-8: unchanged when valid UTF-8, else decoded as Windows-1252.
+std::string DecodeFileLine(std::string_view line);
+
+}  // namespace vorten

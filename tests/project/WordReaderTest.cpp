@@ -1,0 +1,256 @@
+// Tests of the word reader: splitting, number reading with its messages, line handling,
+// line ends and encodings, files.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <functional>
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Errors.h"
+#include "WordReader.h"
+
+namespace vorten {
+namespace {
+
+// Name of a table row in the test list: its number and its text, with every character
+// other than a letter or a digit as "_".
+std::string RowName(std::size_t index, std::string_view text) {
+  std::string name = std::to_string(index);
+  if (!text.empty()) name += '_';
+  for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+const std::string kData = std::string(VORTEN_TEST_DATA) + "/project/";
+
+// Runs action and expects an EInOutError with exactly this message.
+void ExpectInOutError(const std::function<void()>& action, const std::string& message) {
+  try {
+    action();
+    ADD_FAILURE() << "no error; expected: " << message;
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.what(), message);
+  }
+}
+
+std::string FloatMessage(int line, int item) {
+  return "Error on Line " + std::to_string(line) + " Item " + std::to_string(item) +
+         "\rA floating point number was expected but not found.";
+}
+
+std::string IntegerMessage(int line, int item) {
+  return "Error on Line " + std::to_string(line) + " Item " + std::to_string(item) +
+         "\rAn integer was expected but not found.";
+}
+
+struct SplitCase {
+  const char* line;
+  std::vector<std::string> words;
+};
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.line << '"'; }
+
+class SplitWordsTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitWordsTest, SplitsAtBlanksAndTabs) {
+  EXPECT_EQ(TWordContainer::SplitWords(GetParam().line), GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SplitWordsTest,
+    testing::Values(SplitCase{"", {}}, SplitCase{"   \t  \t", {}},
+                    SplitCase{"1 2 3", {"1", "2", "3"}},
+                    SplitCase{" \t 10\t\t2.5  \t -3 \t", {"10", "2.5", "-3"}},
+                    SplitCase{"\x01" "a b\x02", {"a", "b"}},
+                    SplitCase{"a\x01" "b c", {"a\x01" "b", "c"}},  // only blank and tab split
+                    SplitCase{"a \x01 b", {"a", "b"}},
+                    SplitCase{"Pile \xC2\xB0 1", {"Pile", "\xC2\xB0", "1"}}),
+    [](const testing::TestParamInfo<SplitCase>& info) { return RowName(info.index, ""); });
+
+struct IntegerCase {
+  const char* word;
+  bool accepted;
+  std::int32_t value;
+};
+void PrintTo(const IntegerCase& c, std::ostream* os) { *os << '"' << c.word << '"'; }
+
+class ReadIntegerTest : public testing::TestWithParam<IntegerCase> {};
+
+TEST_P(ReadIntegerTest, AcceptsWholeNumbersInRange) {
+  const IntegerCase& c = GetParam();
+  TWordReader reader = TWordReader::FromText(std::string("7 ") + c.word + "\r\n");
+  EXPECT_EQ(reader.ReadInteger(), 7);
+  if (c.accepted)
+    EXPECT_EQ(reader.ReadInteger(), c.value);
+  else
+    ExpectInOutError([&] { reader.ReadInteger(); }, IntegerMessage(1, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReadIntegerTest,
+    testing::Values(IntegerCase{"3", true, 3}, IntegerCase{"3.0", true, 3},
+                    IntegerCase{"-0", true, 0}, IntegerCase{"1E2", true, 100},
+                    IntegerCase{"2147483647", true, INT32_MAX},
+                    IntegerCase{"-2147483648", true, INT32_MIN}, IntegerCase{"3.5", false, 0},
+                    IntegerCase{"2147483648", false, 0}, IntegerCase{"-2147483649", false, 0},
+                    IntegerCase{"1e99999", false, 0}, IntegerCase{"abc", false, 0},
+                    IntegerCase{"$FF", false, 0}, IntegerCase{"1,5", false, 0}),
+    [](const testing::TestParamInfo<IntegerCase>& info) { return RowName(info.index, info.param.word); });
+
+struct FloatCase {
+  const char* word;
+  bool accepted;
+  long double value;
+};
+void PrintTo(const FloatCase& c, std::ostream* os) { *os << '"' << c.word << '"'; }
+
+class ReadFloatTest : public testing::TestWithParam<FloatCase> {};
+
+TEST_P(ReadFloatTest, AcceptsRealNumbers) {
+  const FloatCase& c = GetParam();
+  TWordReader reader = TWordReader::FromText(std::string("x\n1 2 ") + c.word);
+  reader.ReadLine();
+  reader.ReadFloat();
+  reader.ReadFloat();
+  if (c.accepted)
+    EXPECT_EQ(reader.ReadFloat(), c.value);
+  else
+    ExpectInOutError([&] { reader.ReadFloat(); }, FloatMessage(2, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReadFloatTest,
+    testing::Values(FloatCase{"1.5E+003", true, 1500}, FloatCase{"-0.25", true, -0.25L},
+                    FloatCase{"1e-5", true, 1e-5L}, FloatCase{".5", true, 0.5L},
+                    FloatCase{"2,5", false, 0}, FloatCase{"1.5E", false, 0},
+                    FloatCase{"inf", false, 0}, FloatCase{"1e5000", false, 0},
+                    FloatCase{"12a", false, 0}),
+    [](const testing::TestParamInfo<FloatCase>& info) { return RowName(info.index, info.param.word); });
+
+TEST(WordReaderTest, ErrorNamesLineAndItemOfBadWord) {
+  TWordReader reader = TWordReader::FromText("1 2 3\r\n4 5\r\n6\r\n7 x 8\r\n");
+  for (int i = 1; i <= 7; ++i) ASSERT_EQ(reader.ReadFloat(), i);
+  ExpectInOutError([&] { reader.ReadFloat(); }, FloatMessage(4, 2));
+  EXPECT_EQ(reader.ReadInteger(), 8) << "the bad word is used up";
+}
+
+TEST(WordReaderTest, ReadingPastLastWordReportsIncompleteFile) {
+  TWordReader reader = TWordReader::FromText("1 2\n3\n");
+  EXPECT_EQ(reader.ReadInteger() + reader.ReadInteger() + reader.ReadInteger(), 6);
+  EXPECT_FALSE(reader.Eof());
+  ExpectInOutError([&] { reader.ReadWord(); }, "This file either invalid or incomplete.");
+  EXPECT_TRUE(reader.Eof());
+  ExpectInOutError([&] { reader.ReadFloat(); }, "This file either invalid or incomplete.");
+  ExpectInOutError([&] { reader.ReadLine(); }, "This file either invalid or incomplete.");
+}
+
+TEST(WordReaderTest, ValuesMaySpreadOverLinesAndBlankLinesAreSkipped) {
+  TWordReader reader = TWordReader::FromText("2\n\n  \t \n10.5\n\n\n20.5 3\n");
+  const int count = reader.ReadInteger();
+  std::vector<long double> values;
+  for (int i = 0; i < count; ++i) values.push_back(reader.ReadFloat());
+  EXPECT_EQ(values, (std::vector<long double>{10.5L, 20.5L}));
+  EXPECT_EQ(reader.Line(), 6);
+  EXPECT_EQ(reader.ReadInteger(), 3);
+}
+
+TEST(WordReaderTest, WordCountIsThatOfTheLineBeingRead) {
+  TWordReader reader = TWordReader::FromText("1 2 3 4 5 6 7 8 9\n1 2 3 4 5 6 7 8\n");
+  for (int i = 0; i < 4; ++i) reader.ReadFloat();
+  EXPECT_EQ(reader.CurrentLineWordCount(), 9);
+  for (int i = 0; i < 5; ++i) reader.ReadFloat();
+  EXPECT_EQ(reader.CurrentLineWordCount(), 9) << "the line moves only when the next word is read";
+  reader.ReadFloat();
+  EXPECT_EQ(reader.CurrentLineWordCount(), 8);
+  EXPECT_EQ(reader.Item(), 1);
+}
+
+TEST(WordReaderTest, ReadLineReturnsWholeLineAndMovesOn) {
+  TWordReader reader = TWordReader::FromText("  Pile  test\t1  \r\n5 6\r\n7\r\n");
+  EXPECT_EQ(reader.ReadLine(), "  Pile  test\t1  ");
+  EXPECT_EQ(reader.ReadInteger(), 5);
+  EXPECT_EQ(reader.ReadLine(), "5 6") << "the rest of a partly read line is skipped";
+  EXPECT_EQ(reader.Line(), 2);
+  EXPECT_EQ(reader.Item(), 0);
+  EXPECT_EQ(reader.ReadLine(), "7");
+  EXPECT_TRUE(reader.Eof());
+  ExpectInOutError([&] { reader.ReadWord(); }, "This file either invalid or incomplete.");
+}
+
+struct LinesCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> lines;
+};
+void PrintTo(const LinesCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+class LineSplitTest : public testing::TestWithParam<LinesCase> {};
+
+TEST_P(LineSplitTest, SplitsAtLineEnds) {
+  const TWordReader reader = TWordReader::FromText(GetParam().text);
+  std::vector<std::string> lines;
+  for (int i = 0; i < reader.LineCount(); ++i) lines.push_back(reader.Lines(i).OrigString());
+  EXPECT_EQ(lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LineSplitTest,
+    testing::Values(
+        LinesCase{"EmptyFileHasOneLine", "", {""}},
+        LinesCase{"CrLf", "a 1\r\nb 2\r\n", {"a 1", "b 2"}},
+        LinesCase{"Lf", "a 1\nb 2\n", {"a 1", "b 2"}},
+        LinesCase{"NoFinalLineEnd", "a\r\nb", {"a", "b"}},
+        LinesCase{"TrailingEmptyLine", "a\n\n", {"a", ""}},
+        LinesCase{"ByteOrderMarkDropped", "\xEF\xBB\xBF" "5\r\n", {"5"}},
+        LinesCase{"Utf8Kept", "Pf\xC3\xA4hle \xE2\x82\xAC\n", {"Pf\xC3\xA4hle \xE2\x82\xAC"}},
+        // a line that is not UTF-8 is Windows-1252; each line is decided on its own
+        LinesCase{"Windows1252Decoded", "Pf\xE4hle \x80 \x93x\x94\r\nPf\xC3\xA4hle\r\n",
+                  {"Pf\xC3\xA4hle \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D", "Pf\xC3\xA4hle"}},
+        LinesCase{"Windows1252UndefinedBytes", "\x81\x8D\x8F\x90\x9D",
+                  {"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"}},
+        LinesCase{"OverlongUtf8IsWindows1252", "\xC0\xAF", {"\xC3\x80\xC2\xAF"}}),
+    [](const testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });
+
+TEST(WordReaderTest, EmptyFileHasNoWords) {
+  TWordReader reader = TWordReader::FromText("");
+  EXPECT_EQ(reader.LineCount(), 1);
+  EXPECT_EQ(reader.CurrentLineWordCount(), 0);
+  EXPECT_FALSE(reader.Eof());
+  ExpectInOutError([&] { reader.ReadInteger(); }, "This file either invalid or incomplete.");
+}
+
+// A small deck as the Windows program writes it: CR LF and a Windows-1252 title.
+TEST(WordReaderFileTest, ReadsWindowsDeck) {
+  TWordReader reader(kData + "deck_windows1252_crlf.vt4d");
+  EXPECT_EQ(reader.ReadLine(), "Pf\xC3\xA4hle am \xC3\x9C" "fer \xE2\x80\x93 1");
+  EXPECT_EQ(reader.ReadInteger(), 50);
+  EXPECT_EQ(reader.ReadInteger(), 1);
+  EXPECT_EQ(reader.ReadInteger(), 2);
+  EXPECT_EQ(reader.ReadFloat(), 1e-5L);
+  EXPECT_EQ(reader.CurrentLineWordCount(), 5);
+  EXPECT_EQ(reader.ReadFloat(), 12.5L);
+  EXPECT_EQ(reader.ReadFloat(), 0);
+  EXPECT_EQ(reader.ReadFloat(), 0.6096L);
+  EXPECT_EQ(reader.ReadFloat(), 0.2918L);
+  ExpectInOutError([&] { reader.ReadInteger(); }, IntegerMessage(4, 1));
+  EXPECT_EQ(reader.ReadInteger(), 2);
+  ExpectInOutError([&] { reader.ReadWord(); }, "This file either invalid or incomplete.");
+}
+
+TEST(WordReaderFileTest, FileThatCannotBeOpenedOrRead) {
+  try {
+    TWordReader reader(kData + "no such file.vt4d");
+    ADD_FAILURE() << "a missing file must not open";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.ErrorCode(), ENOENT);
+    EXPECT_NE(std::string(e.what()).find("no such file.vt4d"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(TWordReader reader(kData), EInOutError) << "a folder is no text file";
+}
+
+}  // namespace
+}  // namespace vorten
