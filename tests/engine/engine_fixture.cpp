@@ -1,0 +1,125 @@
+#include "engine_fixture.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace vorten::test {
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "vorten-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::string crlf(const std::string& lfText) {
+  std::string out;
+  for (char c : lfText) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::tm fixedClock() {
+  std::tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 11;
+  t.tm_mday = 3;
+  t.tm_hour = 9;
+  t.tm_min = 5;
+  t.tm_sec = 7;
+  return t;
+}
+
+RunOutput runDeckFile(const TempDir& dir, const fs::path& deck) {
+  engine::RunControl rc;
+  rc.version = "2021.4.2";
+  const std::string stem = deck.stem().string();
+  rc.deckPath = deck.string();
+  rc.reportPath = (dir / (stem + ".vt4o")).string();
+  rc.plotPath = (dir / (stem + ".vt4p")).string();
+  rc.notesPath = (dir / (stem + ".vt4r")).string();
+  engine::RunOptions options;
+  options.clock = fixedClock();
+  RunOutput out;
+  out.result = engine::runAnalysis(rc, options);
+  // The report names the deck's folder; outputs of tests hold "<folder>/" instead.
+  out.report = readFile(rc.reportPath);
+  const std::string folderLine = "Path to file locations      : " + deck.parent_path().string() + "/";
+  if (const auto pos = out.report.find(folderLine); pos != std::string::npos)
+    out.report.replace(pos, folderLine.size(), "Path to file locations      : <folder>/");
+  out.plot = readFile(rc.plotPath);
+  out.folder = dir.path();
+  return out;
+}
+
+RunOutput runDeckText(const TempDir& dir, const std::string& deckText) {
+  const fs::path deck = dir / "DECK.vt4d";
+  writeFile(deck, deckText);
+  return runDeckFile(dir, deck);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      out.push_back(text.substr(start));
+      break;
+    }
+    out.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return out;
+}
+
+std::string baseClayDeck() {
+  return crlf(
+      "Base clay deck\n"
+      "12 1 1\n"
+      "1 1 \n"
+      "1\n"
+      "1 1 0.0  1.20000000000000E+0002\n"
+      "0.0361 5 0.0  0.01 0 0.0  0.0  10 0\n"
+      "0.0361 5 0.0  0.01 0 0.0  0.0  10 0\n"
+      "2\n"
+      "1E9 0\n"
+      "1E9 120\n"
+      "0.0001 120 0 12 113.1\n"
+      " 0\n"
+      " 0\n"
+      " 0\n"
+      " 0\n"
+      " 0\n");
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto pos = text.find(from);
+  EXPECT_NE(pos, std::string::npos) << "deck text lacks: " << from;
+  if (pos != std::string::npos) text.replace(pos, from.size(), to);
+  return text;
+}
+
+}  // namespace vorten::test
