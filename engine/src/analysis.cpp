@@ -576,6 +576,7 @@ void Analysis::solveTipMovements() {
   r.line(blanks(8) + std::string(28, '-'));
   r.line();
 
+  prepareSolution(st);
   const int nt = st.tipMovementCount;
   plot_.line(freeInteger(nt) + freeInteger(st.increments) + freeInteger(st.units));
   for (int k = 1; k <= nt; ++k) {

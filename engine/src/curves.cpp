@@ -422,30 +422,39 @@ float tipLoadAt(const QwCurve& c, float w) {
 }
 
 float readCurve(const TzCurve& c, float x) {
-  for (int j = 1; j <= c.points; ++j) {
-    const auto ju = static_cast<std::size_t>(j);
-    if (c.z[ju] == x) return c.t[ju];
-    if (c.z[ju] > x) return c.t[ju - 1] + (c.t[ju] - c.t[ju - 1]) * (x - c.z[ju - 1]) / (c.z[ju] - c.z[ju - 1]);
-    if (j == c.points) return c.t[ju];
-  }
-  return 0.0f;
+  // The first point at or beyond x: its t when it lies at x, otherwise the line from the
+  // point before it. Beyond the last point the last t holds.
+  const int np = c.points;
+  if (np <= 0) return 0.0f;
+  const float* z = c.z.data();
+  int j = 1;
+  while (j < np && z[j] < x) ++j;
+  if (z[j] == x || !(z[j] > x)) return c.t[static_cast<std::size_t>(j)];
+  const auto ju = static_cast<std::size_t>(j);
+  return c.t[ju - 1] + (c.t[ju] - c.t[ju - 1]) * (x - c.z[ju - 1]) / (c.z[ju] - c.z[ju - 1]);
 }
 
-float sideTransfer(const RunState& st, float depth, float x) {
+CurvePair curvesAt(const RunState& st, float depth) {
   const int nc = st.curveCount;
   for (int k = 1; k <= nc; ++k) {
-    const TzCurve& c = st.curves[static_cast<std::size_t>(k)];
-    if (c.depth == depth) return readCurve(c, x);
-    if (c.depth > depth) {
-      if (k == 1) return readCurve(c, x);  // above the first curve: its value
-      const TzCurve& above = st.curves[static_cast<std::size_t>(k - 1)];
-      const float t1 = readCurve(above, x);
-      const float t2 = readCurve(c, x);
-      return t1 + (t2 - t1) * (depth - above.depth) / (c.depth - above.depth);
-    }
-    if (k == nc) return readCurve(c, x);
+    const float d = st.curves[static_cast<std::size_t>(k)].depth;
+    if (d == depth) return {k, 0};
+    if (d > depth) return k == 1 ? CurvePair{1, 0} : CurvePair{k - 1, k};  // above the first curve: its value
+    if (k == nc) return {k, 0};
   }
-  return 0.0f;
+  return {};
 }
+
+float transferFrom(const RunState& st, CurvePair pair, float depth, float x) {
+  if (pair.upper == 0) return 0.0f;
+  const TzCurve& above = st.curves[static_cast<std::size_t>(pair.upper)];
+  if (pair.lower == 0) return readCurve(above, x);
+  const TzCurve& below = st.curves[static_cast<std::size_t>(pair.lower)];
+  const float t1 = readCurve(above, x);
+  const float t2 = readCurve(below, x);
+  return t1 + (t2 - t1) * (depth - above.depth) / (below.depth - above.depth);
+}
+
+float sideTransfer(const RunState& st, float depth, float x) { return transferFrom(st, curvesAt(st, depth), depth, x); }
 
 }  // namespace vorten::engine

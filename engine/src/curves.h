@@ -48,6 +48,16 @@ float tipLoadAt(const QwCurve& curve, float w);
 /// t read from one curve at movement x.
 float readCurve(const TzCurve& curve, float x);
 
+/// Curves that give t at a depth: `upper` alone (lower = 0), or interpolation in depth
+/// between `upper` and `lower`. The choice depends on the depth only, so the solution
+/// makes it once per increment.
+struct CurvePair {
+  int upper = 0;
+  int lower = 0;
+};
+CurvePair curvesAt(const RunState& st, float depth);
+float transferFrom(const RunState& st, CurvePair pair, float depth, float x);
+
 /// Unit load transfer at a depth and movement x from the curve store.
 float sideTransfer(const RunState& st, float depth, float x);
 

@@ -1,6 +1,7 @@
 // VORTEN engine: fixed-width field formatting (see fields.h).
 #include "fields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -22,24 +23,34 @@ std::string nonFinite(float value, int width) {
   return rightAlign(body, width);
 }
 
-// Mantissa digits (without the point) and decimal exponent of |value| rounded to
-// `digits` significant digits, so that |value| ~ d.ddd x 10^exponent.
-void scientificDigits(double magnitude, int digits, std::string& mantissa, int& exponent) {
+// Significant digits of |value| rounded to `digits` digits (written to `mantissa`, no
+// point) and the decimal exponent, so that |value| ~ d.ddd x 10^exponent.
+void scientificDigits(double magnitude, int digits, char* mantissa, int& exponent) {
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, digits - 1);
-  std::string text(buf, res.ptr);
-  const auto e = text.find('e');
-  exponent = std::atoi(text.c_str() + e + 1);
-  mantissa.clear();
-  for (std::size_t i = 0; i < e; ++i)
-    if (text[i] != '.') mantissa += text[i];
+  const char* e = buf;
+  while (e < res.ptr && *e != 'e') ++e;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exponent);
+  for (const char* p = buf; p < e; ++p)
+    if (*p != '.') *mantissa++ = *p;
 }
 
-std::string exponentText(int exponent) {
-  std::string out = exponent < 0 ? "E-" : "E+";
+// Writes "E+dd" / "E-dd" at out; returns the end.
+char* putExponent(char* out, int exponent) {
+  *out++ = 'E';
+  *out++ = exponent < 0 ? '-' : '+';
   const int a = std::abs(exponent);
-  if (a < 10) out += '0';
-  out += std::to_string(a);
+  if (a >= 100) *out++ = static_cast<char>('0' + a / 100);
+  *out++ = static_cast<char>('0' + a / 10 % 10);
+  *out++ = static_cast<char>('0' + a % 10);
+  return out;
+}
+
+std::string rightAlign(const char* body, const char* end, int width) {
+  const auto len = static_cast<int>(end - body);
+  if (len > width) return std::string(static_cast<std::size_t>(width), '*');
+  std::string out(static_cast<std::size_t>(width - len), ' ');
+  out.append(body, end);
   return out;
 }
 
@@ -49,37 +60,41 @@ std::string blanks(int count) { return std::string(static_cast<std::size_t>(coun
 
 std::string fieldS(float value, int width, int decimals) {
   if (!std::isfinite(value)) return nonFinite(value, width);
-  const bool negative = value < 0;
-  std::string mantissa;
+  char body[64];
+  char* p = body;
+  char mantissa[48] = {};
   int exponent = 0;
+  if (value < 0) *p++ = '-';
   if (value == 0) {
-    mantissa.assign(static_cast<std::size_t>(decimals) + 1, '0');
+    std::fill(mantissa, mantissa + decimals + 1, '0');
   } else {
     scientificDigits(std::fabs(static_cast<double>(value)), decimals + 1, mantissa, exponent);
   }
-  std::string body = negative ? "-" : "";
-  body += mantissa[0];
-  body += '.';
-  body += mantissa.substr(1);
-  body += exponentText(exponent);
-  return rightAlign(body, width);
+  *p++ = mantissa[0];
+  *p++ = '.';
+  p = std::copy(mantissa + 1, mantissa + 1 + decimals, p);
+  p = putExponent(p, exponent);
+  return rightAlign(body, p, width);
 }
 
 std::string fieldZ(float value, int width, int decimals) {
   if (!std::isfinite(value)) return nonFinite(value, width);
-  const bool negative = value < 0;
-  std::string mantissa;
+  char body[64];
+  char* p = body;
+  char mantissa[48] = {};
   int exponent = 0;
+  if (value < 0) *p++ = '-';
   if (value == 0) {
-    mantissa.assign(static_cast<std::size_t>(decimals), '0');
+    std::fill(mantissa, mantissa + decimals, '0');
   } else {
     scientificDigits(std::fabs(static_cast<double>(value)), decimals, mantissa, exponent);
     exponent += 1;  // 0.d1d2... form
   }
-  std::string body = negative ? "-0." : "0.";
-  body += mantissa;
-  body += exponentText(exponent);
-  return rightAlign(body, width);
+  *p++ = '0';
+  *p++ = '.';
+  p = std::copy(mantissa, mantissa + decimals, p);
+  p = putExponent(p, exponent);
+  return rightAlign(body, p, width);
 }
 
 std::string fieldF(float value, int width, int decimals) {

@@ -84,6 +84,17 @@ struct IncrementResult {
   float middleMovement = 0;  ///< m' of the last evaluation
 };
 
+/// What every solution shares for one increment (see prepareSolution).
+struct IncrementGeometry {
+  float zb = 0;          ///< distance of the bottom below the head
+  float zm = 0;          ///< distance of the middle below the head
+  float depth = 0;       ///< depth of the middle in the depth frame
+  float settlement = 0;  ///< soil settlement at the middle
+  float ae = 0;          ///< axial stiffness at the middle
+  int upperCurve = 0;    ///< t-z curves read at the middle (lowerCurve 0: upperCurve alone)
+  int lowerCurve = 0;
+};
+
 struct TipSolution {
   float tipMovement = 0;
   float tipLoad = 0;
@@ -156,6 +167,10 @@ struct RunState {
   int modQw = 0;
   float qFactor = 0;
   float wFactor = 0;
+
+  // Per-increment values shared by all solutions, once prepared.
+  bool solutionPrepared = false;
+  std::array<IncrementGeometry, kMaxIncrements + 2> geometry{};
 
   // Work space of one tip solution.
   std::array<IncrementResult, kMaxIncrements + 2> distribution{};

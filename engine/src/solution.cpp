@@ -50,6 +50,33 @@ float axialStiffnessAt(const RunState& st, float zm) {
   return ae[ku - 1] + (ae[ku] - ae[ku - 1]) * (zm - d[ku - 1]) / span;
 }
 
+namespace {
+
+void computeGeometry(const RunState& st, std::array<IncrementGeometry, kMaxIncrements + 2>& geometry) {
+  const int n = st.increments;
+  const float length = st.length;
+  const float dL = length / static_cast<float>(n);
+  const bool profile = st.settlementCount > 0;
+  for (int i = 1; i <= n; ++i) {
+    IncrementGeometry& g = geometry[static_cast<std::size_t>(i)];
+    g.zb = length - static_cast<float>(i - 1) * dL;
+    g.zm = g.zb - dL / 2.0f;
+    g.depth = st.headCoord + g.zm;
+    g.settlement = profile ? soilSettlementAt(st, g.depth) : 0.0f;
+    g.ae = axialStiffnessAt(st, g.zm);
+    const CurvePair pair = curvesAt(st, g.depth);
+    g.upperCurve = pair.upper;
+    g.lowerCurve = pair.lower;
+  }
+}
+
+}  // namespace
+
+void prepareSolution(RunState& st) {
+  computeGeometry(st, st.geometry);
+  st.solutionPrepared = true;
+}
+
 TipSolution solveTipMovement(RunState& st, float wt, bool distribution) {
   TipSolution out;
   out.tipMovement = wt;
@@ -57,26 +84,26 @@ TipSolution solveTipMovement(RunState& st, float wt, bool distribution) {
   out.tipLoad = out.uplift ? 0.0f : tipLoadAt(st.tipCurve, wt);
 
   const int n = st.increments;
-  const float length = st.length;
-  const float head = st.headCoord;
-  const float dL = length / static_cast<float>(n);
+  const float dL = st.length / static_cast<float>(n);
   const float as = st.diameter * kPi * dL;
   const bool profile = st.settlementCount > 0;
+  std::array<IncrementGeometry, kMaxIncrements + 2> local;
+  if (!st.solutionPrepared) computeGeometry(st, local);
+  const auto& geometry = st.solutionPrepared ? st.geometry : local;
 
   float p1 = out.tipLoad;
   float w1 = std::fabs(wt);
   for (int i = 1; i <= n; ++i) {
-    const float zb = length - static_cast<float>(i - 1) * dL;
-    const float zm = zb - dL / 2.0f;
-    const float depth = head + zm;
-    const float s = profile ? soilSettlementAt(st, depth) : 0.0f;
-    const float ae = axialStiffnessAt(st, zm);
+    const IncrementGeometry& g = geometry[static_cast<std::size_t>(i)];
+    const CurvePair curves{g.upperCurve, g.lowerCurve};
+    const float s = g.settlement;
+    const float ae = g.ae;
 
     float m = w1;
     float t = 0, f = 0, p2 = 0, pa = 0, delta = 0, w2 = 0, mNew = 0;
     for (int evaluations = 0;;) {
       const float r = profile ? (out.uplift ? s + m : m - s) : m;
-      t = sideTransfer(st, depth, std::fabs(r));
+      t = transferFrom(st, curves, g.depth, std::fabs(r));
       if (profile && r < 1e-8f) t = -t;
       f = t * as;
       p2 = p1 + f;
@@ -90,10 +117,10 @@ TipSolution solveTipMovement(RunState& st, float wt, bool distribution) {
     }
     if (distribution) {
       IncrementResult& inc = st.distribution[static_cast<std::size_t>(i)];
-      inc.bottomDepth = head + zb;
+      inc.bottomDepth = st.headCoord + g.zb;
       inc.bottomLoad = p1;
       inc.bottomMovement = w1;
-      inc.middleDepth = depth;
+      inc.middleDepth = g.depth;
       inc.t = t;
       inc.transfer = f;
       inc.averageLoad = pa;

@@ -11,6 +11,11 @@ float soilSettlementAt(const RunState& st, float depth);
 /// Axial stiffness at distance zm below the pile head.
 float axialStiffnessAt(const RunState& st, float zm);
 
+/// Fixes what every solution of this run shares per increment (depths, soil settlement,
+/// AE, the t-z curves to read). Call after the curves, the settlement profile and the
+/// factors are final; a state not prepared is worked out afresh for every solution.
+void prepareSolution(RunState& st);
+
 /// Solves the pile for tip movement wt from the tip up. When `distribution` is true the
 /// increments are kept in st.distribution (index 1 is the lowest increment).
 TipSolution solveTipMovement(RunState& st, float wt, bool distribution);

@@ -1,0 +1,105 @@
+// Whole analysis runs through the engine's C++ entry: the deck at every capacity limit and
+// a typical example. Each iteration reads the deck and writes the report and plot data.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "vorten/engine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A deck at the engine's capacities: 200 increments, 30 layers of all six soil types,
+// 50 axial-stiffness points, 50 user tip movements, 50 head loads of both signs, 99
+// settlement points and 50 t-z factor rows; distributions printed for every movement.
+std::string capacityDeck() {
+  std::ostringstream d;
+  d << "Capacity-limit deck\r\n200 0 1\r\n1 1 \r\n30\r\n";
+  const int layers = 30;
+  const double thickness = 40;  // inches: soil from 0 to 1200
+  for (int i = 1; i <= layers; ++i)
+    d << i << ' ' << ((i - 1) % 6 + 1) << ' ' << (i - 1) * thickness << ' ' << i * thickness << "\r\n";
+  for (int i = 1; i <= layers; ++i) {
+    const int type = (i - 1) % 6 + 1;
+    for (int row = 0; row < 2; ++row) {
+      const double depth = (i - 1 + row) * thickness;
+      const double gam = 0.03 + 0.00001 * depth;
+      const double side = 2 + 0.01 * depth;
+      const bool clay = type == 1 || type == 3 || type == 5;
+      const double c = clay ? 4 + 0.012 * depth : 0;
+      const double phi = !clay && i % 4 != 0 ? 30 + 0.005 * depth : 0;  // every fourth sand layer: from N
+      const double n = clay ? 0 : 15 + 0.03 * depth;
+      const double zpeak = type >= 5 ? 0.1 : 0;
+      const double res = type == 5 ? 0.85 : 0;
+      d << gam << ' ' << c << ' ' << phi << ' ' << (clay ? 0.008 : 0.0) << ' ' << n << ' ' << zpeak << ' ' << res << ' '
+        << side << " 0\r\n";
+    }
+  }
+  d << "50\r\n";
+  for (int j = 0; j < 50; ++j) d << (j < 25 ? 9e8 : 7e8) << ' ' << j * 1150.0 / 49 << "\r\n";
+  d << "0.0001 1150 0 24 452.4\r\n50\r\n";
+  for (int j = 0; j < 50; ++j) d << (j < 15 ? -2.0 + j * 0.13 : 0.0002 * (j - 14) * (j - 14)) << "\r\n";
+  d << "50\r\n";
+  for (int j = 0; j < 50; ++j) d << (j % 5 == 0 ? -40000.0 * (j / 5 + 1) : 30000.0 * (j + 1)) << "\r\n";
+  d << "99\r\n";
+  for (int j = 0; j < 99; ++j) d << j * 1200.0 / 98 << ' ' << 0.3 * (1 - j / 98.0) << "\r\n";
+  d << " 1\r\n50\r\n";
+  for (int j = 0; j < 50; ++j) d << j * 1200.0 / 49 << ' ' << 0.9 + 0.004 * j << ' ' << 1.1 - 0.004 * j << "\r\n";
+  d << " 1\r\n1.1 0.9\r\n";
+  return d.str();
+}
+
+struct Workspace {
+  fs::path dir;
+  vorten::engine::RunControl control;
+
+  explicit Workspace(const std::string& deckText, const fs::path& source = {}) {
+    std::string pattern = (fs::temp_directory_path() / "vorten-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    dir = pattern;
+    const fs::path deck = dir / "deck.vt4d";
+    if (source.empty()) {
+      std::ofstream(deck, std::ios::binary) << deckText;
+    } else {
+      fs::copy_file(source, deck);
+    }
+    control.version = "2021.4.2";
+    control.deckPath = deck.string();
+    control.reportPath = (dir / "deck.vt4o").string();
+    control.plotPath = (dir / "deck.vt4p").string();
+    control.notesPath = (dir / "deck.vt4r").string();
+  }
+  ~Workspace() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+void run(benchmark::State& state, const Workspace& ws) {
+  for (auto _ : state) {
+    const int result = vorten::engine::runAnalysis(ws.control);
+    if (result != 0) state.SkipWithError("the run did not finish");
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["report_bytes"] = static_cast<double>(fs::file_size(ws.control.reportPath));
+}
+
+void CapacityLimitRun(benchmark::State& state) {
+  const Workspace ws(capacityDeck());
+  run(state, ws);
+}
+
+void TypicalExampleRun(benchmark::State& state) {
+  const Workspace ws({}, fs::path(VORTEN_SOURCE_DIR) / "examples" / "01-driven-pile-clay-english.vt4d");
+  run(state, ws);
+}
+
+}  // namespace
+
+BENCHMARK(CapacityLimitRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypicalExampleRun)->Unit(benchmark::kMillisecond);
