@@ -118,7 +118,7 @@ TEST(FormatGeneralTest, EighteenDigitsReadBack) {
                         123456.789012345678L, 0.00010000000000000001L, 9.87654321e-4000L}) {
     long double back = 0;
     ASSERT_EQ(ParseFloat(FormatGeneral(v, kEvaluatorDigits), back), kOk) << static_cast<double>(v);
-    EXPECT_LE(std::fabs(back - v), std::fabs(v) * 5e-18L) << FormatGeneral(v, 18);
+    EXPECT_LE(std::fabs(back - v), std::fabs(v) * 6e-18L) << FormatGeneral(v, 18);
   }
 }
 

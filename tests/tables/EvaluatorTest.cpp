@@ -129,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{")(", kBrackets}, MessageCase{"(2+3", kInvalidCharacters},
         MessageCase{"+5", kInvalidCharacters}, MessageCase{"5++3", kInvalidCharacters},
         MessageCase{"abc", kInvalidCharacters}, MessageCase{"e-1", kInvalidCharacters},
-        MessageCase{"2*sin-1", kInvalidCharacters}, MessageCase{"-sin30", kInvalidCharacters},
+        MessageCase{"2*sin-1", kInvalidCharacters},
+        MessageCase{"2*sin(-1)", kInvalidCharacters},  // the bracket leaves 2*sin-1
+        MessageCase{"-sin30", kInvalidCharacters},
         MessageCase{"1e+5", kInvalidCharacters}, MessageCase{"1,5", kInvalidCharacters},
         MessageCase{"sin", kInvalidCharacters}, MessageCase{"0&abc", kInvalidCharacters},
         MessageCase{"abc|1", kInvalidCharacters}, MessageCase{"5\xC2\xB0", kInvalidCharacters},
