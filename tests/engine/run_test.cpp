@@ -253,10 +253,10 @@ TEST(Locale, ADecimalCommaLocaleChangesNoByte) {
   const fs::path deck = kExamples / "02-driven-pile-sand-si.vt4d";
   TempDir a, b;
   const RunOutput plain = runDeckFile(a, deck);
-  // The build makes the locale under build/locale; CTest passes it in LOCPATH.
+  // scripts/build.sh compiles the locale under build/locale.
   setenv("LOCPATH", (fs::path(VORTEN_BINARY_DIR) / "locale").c_str(), 0);
   ASSERT_NE(setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
-      << "the de_DE.UTF-8 locale is missing: scripts/build.sh makes it under build/locale (LOCPATH)";
+      << "the de_DE.UTF-8 locale is missing: scripts/build.sh makes it under build/locale";
   ASSERT_STREQ(localeconv()->decimal_point, ",");
   const RunOutput comma = runDeckFile(b, deck);
   setlocale(LC_ALL, "C");

@@ -125,8 +125,8 @@ TEST(FormatGeneralTest, EighteenDigitsReadBack) {
 // A user locale with a decimal comma changes neither writing nor reading.
 TEST(NumberFormatLocaleTest, DecimalCommaLocaleIsIgnored) {
   setenv("LOCPATH", VORTEN_BINARY_DIR "/locale", 1);  // where scripts/build.sh puts it
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-    GTEST_SKIP() << "locale de_DE.UTF-8 not available (scripts/build.sh builds it)";
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+      << "locale de_DE.UTF-8 not available (scripts/build.sh builds it)";
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   long double value = 0;
   const TParseResult point = ParseFloat("1.5", value);
