@@ -180,6 +180,7 @@ void Analysis::readControlRecords() {
   deck_.beginRecord();
   st.title = leftChars(deck_.readText(), kTitleWidth);
   st.increments = readCount("NUMBER OF INCREMENTS", kMaxIncrements);
+  if (st.increments < 1) deck_.failAtLast("THE NUMBER OF INCREMENTS MUST BE AT LEAST 1");
   st.printSwitch = deck_.readInt("PRINT SWITCH");
   st.units = deck_.readInt("UNIT SYSTEM");
   if (st.english()) {
@@ -351,6 +352,7 @@ void Analysis::readPileRecord() {
   st.length = deck_.readReal("PILE LENGTH");
   st.headCoord = deck_.readReal("HEAD COORDINATE");
   st.diameter = deck_.readReal("OUTSIDE DIAMETER");
+  if (!(st.diameter > 0)) deck_.failAtLast("THE OUTSIDE DIAMETER MUST BE POSITIVE");
   st.tipArea = deck_.readReal("TIP AREA");
   TextOut& r = report_;
   r.line();

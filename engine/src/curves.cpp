@@ -6,6 +6,8 @@
 // expression that uses it, are in double.
 #include "curves.h"
 
+#include "deck_reader.h"
+
 #include <cmath>
 
 namespace vorten::engine {
@@ -82,15 +84,17 @@ float frictionAt(const RunState& st, float x, int type) {
   return phi;
 }
 
-// Initial stiffness (psf per inch) of the driven-pile-in-sand t-z curve.
+// Initial stiffness (psf per inch) of the driven-pile-in-sand t-z curve, in double; its
+// constants are single-precision literals like every other constant of the engine.
 double sandDrivenStiffness(double phi) {
-  if (phi <= 28) return 6000.0;
-  if (phi <= 31) return 6000.0 + 1333.3 * (phi - 28);
-  if (phi <= 32) return 10000.0;
-  if (phi <= 34) return 10000.0 + 1333.3 * (phi - 32);
-  if (phi <= 35) return 14000.0;
-  if (phi <= 38) return 14000.0 + 1333.3 * (phi - 35);
-  return 18000.0;
+  constexpr double slope = 1333.3f;
+  if (phi <= 28.0f) return 6000.0f;
+  if (phi <= 31.0f) return 6000.0f + slope * (phi - 28.0f);
+  if (phi <= 32.0f) return 10000.0f;
+  if (phi <= 34.0f) return 10000.0f + slope * (phi - 32.0f);
+  if (phi <= 35.0f) return 14000.0f;
+  if (phi <= 38.0f) return 14000.0f + slope * (phi - 35.0f);
+  return 18000.0f;
 }
 
 void setPoint(TzCurve& c, int j, float t, float z) {
@@ -202,10 +206,11 @@ void generateCurve(const RunState& st, TzCurve& c, float x, int type) {
       for (int j = 0; j < 9; ++j) {
         const double z = static_cast<double>(kSandDrivenZ[j]);
         if (english) {
-          setPoint(c, j + 2, static_cast<float>(z / (z / static_cast<double>(tmax) + 144.0 / k)), kSandDrivenZ[j]);
+          setPoint(c, j + 2, static_cast<float>(z / (z / static_cast<double>(tmax) + 144.0f / k)), kSandDrivenZ[j]);
         } else {
-          const double tmaxPsf = 20.88 * static_cast<double>(tmax);
-          const double t = (z / (z / tmaxPsf + 1.0 / k)) / 20.88;
+          constexpr double psfPerKpa = 20.88f;
+          const double tmaxPsf = psfPerKpa * static_cast<double>(tmax);
+          const double t = (z / (z / tmaxPsf + 1.0f / k)) / psfPerKpa;
           setPoint(c, j + 2, static_cast<float>(t), kSandDrivenZ[j] * 0.0254f);
         }
       }
@@ -341,11 +346,15 @@ void generateTipCurve(RunState& st) {
     case 1: {
       float e = 0;
       profileLookup(st, kE50, xt, e);
+      // The parabola needs a positive z50; without it the curve would be all NaN.
+      if (!(e > 0)) throw DeckError("THE E50 AT THE PILE TIP IS NOT POSITIVE: THE TIP CURVE OF A DRIVEN PILE IN CLAY NEEDS IT");
       const float z50 = english ? 2.0f * e * od : 2.0f * e * od / 0.0254f;
       const float quk = english ? qu : qu / 4.448f;
       const float k = 0.5f * quk / fsqrt(z50);
       const float ratio = quk / k;
-      const float wu = ratio * ratio;
+      // With no tip resistance k is 0 and Qu / k undefined: wu is then 4 z50, its value
+      // for every other Qu.
+      const float wu = k == 0 ? 4.0f * z50 : ratio * ratio;
       for (int j = 2; j <= 8; ++j) {
         const float w = static_cast<float>(j - 1) * wu / 8.0f;
         set(j, k * fsqrt(w), w);

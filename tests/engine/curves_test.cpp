@@ -283,6 +283,20 @@ TEST(TipCurve, DrivenPileInClayParabola) {
   EXPECT_NEAR(q.q[9], 10000, 0.5f);
 }
 
+TEST(TipCurve, DrivenPileInClayWithoutResistance) {
+  // No tip resistance at all: zero loads on the movements of the parabola (wu = 4 z50).
+  Soil s;
+  s.units(1).layer(1, 0, 200, row(0.04f, 0, 0, 0.01f, 0, 0, 0, 5, 0), row(0.04f, 0, 0, 0.01f, 0, 0, 0, 5, 0))
+      .pile(10, 100, 0, 12, 1);
+  generateTipCurve(*s.st);
+  const QwCurve& q = s.st->tipCurve;
+  ASSERT_EQ(q.points, 10);
+  for (std::size_t j = 1; j <= 10; ++j) EXPECT_EQ(q.q[j], 0.0f) << j;
+  EXPECT_FLOAT_EQ(q.w[2], 0.12f);
+  EXPECT_FLOAT_EQ(q.w[9], 0.96f);
+  EXPECT_FLOAT_EQ(q.w[10], 9.6f);
+}
+
 TEST(TipCurve, UltimateResistanceFromStrengthOrFriction) {
   // Clay: unit tip 0 and shear strength 5 give q = 45; API clay and sand share one shape.
   Soil clay;

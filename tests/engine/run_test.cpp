@@ -179,7 +179,12 @@ TEST(DeckErrors, DamagedDecksEndWithAWarningAndResultThree) {
   const Case cases[] = {
       {"12 1 1", "12 1 x", "     INPUT DECK LINE 2, VALUE 3: AN INTEGER IS EXPECTED FOR THE UNIT SYSTEM"},
       {"12 1 1", "201 1 1", "     INPUT DECK LINE 2, VALUE 1: THE NUMBER OF INCREMENTS 201 EXCEEDS THE CAPACITY OF 200"},
+      {"12 1 1", "0 1 1", "     INPUT DECK LINE 2, VALUE 1: THE NUMBER OF INCREMENTS MUST BE AT LEAST 1"},
       {"1 1 0.0", "1 7 0.0", "     INPUT DECK LINE 5, VALUE 2: SOIL TYPE 7 IS NOT ONE OF 1 TO 6"},
+      {"0.0001 120 0 12 113.1", "0.0001 120 0 0 113.1", "     INPUT DECK LINE 11, VALUE 4: THE OUTSIDE DIAMETER MUST BE POSITIVE"},
+      // A driven pile in clay without e50 at its tip: the tip curve cannot be made.
+      {"0.0361 5 0.0  0.01 0 0.0  0.0  10 0\r\n2", "0.0361 5 0.0  0 0 0.0  0.0  10 0\r\n2",
+       "     THE E50 AT THE PILE TIP IS NOT POSITIVE: THE TIP CURVE OF A DRIVEN PILE IN CLAY NEEDS IT"},
       {"0.0361 5 0.0  0.01 0 0.0  0.0  10 0\r\n2", "0.0361 5 0.0  0.01 0 0.0  0.0  1O 0\r\n2",
        "     INPUT DECK LINE 7, VALUE 8: A NUMBER IS EXPECTED FOR THE UNIT SIDE FRICTION"},
       {"2\r\n1E9 0", "0\r\n1E9 0", "     INPUT DECK LINE 8, VALUE 1: THE AXIAL STIFFNESS TABLE HAS NO ROWS"},
