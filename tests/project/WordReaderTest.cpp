@@ -14,17 +14,10 @@
 #include "Errors.h"
 #include "WordReader.h"
 
+#include "RowName.h"
+
 namespace vorten {
 namespace {
-
-// Name of a table row in the test list: its number and its text, with every character
-// other than a letter or a digit as "_".
-std::string RowName(std::size_t index, std::string_view text) {
-  std::string name = std::to_string(index);
-  if (!text.empty()) name += '_';
-  for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-}
 
 const std::string kData = std::string(VORTEN_TEST_DATA) + "/project/";
 
