@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-pkgs=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev locales)
+pkgs=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev locales
+      libxlsxwriter-dev zlib1g-dev pkg-config unzip)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,82 @@
+// VORTEN plots: writing a file without ever destroying the previous good copy.
+#include "SafeFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "Errors.h"
+
+namespace vorten {
+
+namespace {
+
+[[noreturn]] void RaiseWriteError(const std::string& fileName, int error) {
+  throw EInOutError("Cannot write file \"" + fileName + "\": " + std::strerror(error), error);
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+TTempFileBeside::TTempFileBeside(std::string targetName) : fTarget(std::move(targetName)) {
+  std::vector<char> name(fTarget.begin(), fTarget.end());
+  const char suffix[] = ".tmp-XXXXXX";
+  name.insert(name.end(), suffix, suffix + sizeof suffix);  // with the terminating zero
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) RaiseWriteError(fTarget, errno);
+  ::close(fd);
+  fPath = name.data();
+}
+
+TTempFileBeside::~TTempFileBeside() {
+  if (!fCommitted) std::remove(fPath.c_str());
+}
+
+void TTempFileBeside::Write(std::string_view content) {
+  const int fd = ::open(fPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) RaiseWriteError(fTarget, errno);
+  const char* data = content.data();
+  std::size_t left = content.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      RaiseWriteError(fTarget, error);
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  if (::fsync(fd) != 0) {
+    const int error = errno;
+    ::close(fd);
+    RaiseWriteError(fTarget, error);
+  }
+  if (::close(fd) != 0) RaiseWriteError(fTarget, errno);
+}
+
+void TTempFileBeside::Commit() {
+  struct stat old {};
+  const mode_t mode = ::stat(fTarget.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
+  if (::chmod(fPath.c_str(), mode) != 0) RaiseWriteError(fTarget, errno);
+  if (std::rename(fPath.c_str(), fTarget.c_str()) != 0) RaiseWriteError(fTarget, errno);
+  fCommitted = true;
+}
+
+void WriteFileReplacing(const std::string& fileName, std::string_view content) {
+  TTempFileBeside file(fileName);
+  file.Write(content);
+  file.Commit();
+}
+
+}  // namespace vorten
