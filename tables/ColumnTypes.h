@@ -317,6 +317,11 @@ protected:
   virtual std::unique_ptr<TColumn> NewSameClass(TGridTable* newOwner) const = 0;
   /// EListError "List index out of bounds (%d)" when the row does not exist.
   void CheckRow(int row) const;
+  /// EListError unless 0 <= firstRow <= Count.
+  void CheckInsertPosition(int firstRow) const;
+  /// Removes rows first .. first+count-1 without any row rule (also used to undo a
+  /// failed insertion); subclasses remove their holders and call the base.
+  virtual void EraseRows(int first, int count);
   [[noreturn]] static void WrongType();
   /// Parent checks shared by the control-placing columns.
   void CheckParent(const void* parent, const char* changeMessage) const;
@@ -369,8 +374,9 @@ protected:
   void WriteTypePart(TStreamWriter& writer) const override;
   std::unique_ptr<TColumn> NewSameClass(TGridTable* newOwner) const override;
 
+  void EraseRows(int first, int count) override;
+
 private:
-  void StoreInt(int row, std::int32_t value);
   std::vector<std::string> fNames;
   std::vector<TIntStorage> fIntValues;
 };
@@ -403,6 +409,7 @@ protected:
   void ReadTypePart(TStreamReader& reader) override;
   void WriteTypePart(TStreamWriter& writer) const override;
   std::unique_ptr<TColumn> NewSameClass(TGridTable* newOwner) const override;
+  void EraseRows(int first, int count) override;
 
 private:
   std::int32_t fDefault = 0;
@@ -445,6 +452,7 @@ protected:
   void ReadTypePart(TStreamReader& reader) override;
   void WriteTypePart(TStreamWriter& writer) const override;
   std::unique_ptr<TColumn> NewSameClass(TGridTable* newOwner) const override;
+  void EraseRows(int first, int count) override;
 
 private:
   TFloatColumn* NeighbourFloat(int offset) const;
@@ -479,6 +487,7 @@ protected:
   void ReadTypePart(TStreamReader& reader) override;
   void WriteTypePart(TStreamWriter& writer) const override;
   std::unique_ptr<TColumn> NewSameClass(TGridTable* newOwner) const override;
+  void EraseRows(int first, int count) override;
 
 private:
   std::string fDefault;
@@ -539,6 +548,8 @@ protected:
   void ReadTypePart(TStreamReader& reader) override;
   void WriteTypePart(TStreamWriter& writer) const override;
   std::unique_ptr<TColumn> NewSameClass(TGridTable* newOwner) const override;
+  /// Frees the rows' objects and renumbers the rows after them.
+  void EraseRows(int first, int count) override;
 
 private:
   void RefreshButtonCaption(int row);

@@ -376,6 +376,7 @@ private:
   std::string fHelpPicture;
   bool fLoading = false;
   const void* fColControlParent = nullptr;
+  bool fWindowAttached = false;
   std::vector<std::unique_ptr<TColumn>> fColumns;
   std::unique_ptr<ITableWindow> fForm;
 };

@@ -1,0 +1,301 @@
+// VORTEN tables layer: component-stream values of table definitions.
+#include "ColStream.h"
+
+#include <cfloat>
+#include <cstring>
+
+#include "TextEncoding.h"
+
+namespace vorten {
+
+static_assert(LDBL_MANT_DIG == 64, "extended values need the 80-bit long double of x86");
+
+namespace {
+
+constexpr std::size_t kExtendedSize = 10;
+
+// Code points of the Windows-1252 bytes 80..9F hex (the five undefined bytes stand for the
+// control characters of the same number, as the decoder reads them).
+constexpr char16_t kUpperHalf[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Decodes one code point of valid UTF-8 at text[i], advancing i.
+std::uint32_t NextCodePoint(std::string_view text, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  std::size_t length = 1;
+  std::uint32_t code = c;
+  if (c >= 0xF0) {
+    length = 4;
+    code = c & 0x07u;
+  } else if (c >= 0xE0) {
+    length = 3;
+    code = c & 0x0Fu;
+  } else if (c >= 0xC0) {
+    length = 2;
+    code = c & 0x1Fu;
+  }
+  for (std::size_t k = 1; k < length; ++k)
+    code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+  i += length;
+  return code;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+void AppendLE(std::string& out, std::uint32_t value, int bytes) {
+  for (int k = 0; k < bytes; ++k) out += static_cast<char>((value >> (8 * k)) & 0xFF);
+}
+
+[[noreturn]] void ReadFailure() { throw EReadError(kStreamReadErrorMessage); }
+[[noreturn]] void InvalidValue() { throw EReadError(kInvalidPropertyValueMessage); }
+
+}  // namespace
+
+bool Utf8ToWindows1252(std::string_view text, std::string& out) {
+  out.clear();
+  if (!IsValidUtf8(text)) return false;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::uint32_t code = NextCodePoint(text, i);
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+      out += static_cast<char>(code);
+      continue;
+    }
+    int byte = -1;
+    for (int k = 0; k < 32; ++k)
+      if (kUpperHalf[k] == code) byte = 0x80 + k;
+    if (byte < 0) return false;
+    out += static_cast<char>(byte);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// TStreamWriter
+
+void TStreamWriter::WriteListBegin() { fOut += static_cast<char>(TValueType::List); }
+
+void TStreamWriter::WriteListEnd() { fOut += static_cast<char>(TValueType::Null); }
+
+void TStreamWriter::WriteInteger(std::int32_t value) {
+  if (value >= -128 && value <= 127) {
+    fOut += static_cast<char>(TValueType::Int8);
+    AppendLE(fOut, static_cast<std::uint32_t>(value), 1);
+  } else if (value >= -32768 && value <= 32767) {
+    fOut += static_cast<char>(TValueType::Int16);
+    AppendLE(fOut, static_cast<std::uint32_t>(value), 2);
+  } else {
+    fOut += static_cast<char>(TValueType::Int32);
+    AppendLE(fOut, static_cast<std::uint32_t>(value), 4);
+  }
+}
+
+void TStreamWriter::WriteFloat(long double value) {
+  unsigned char bytes[sizeof(long double)] = {};
+  std::memcpy(bytes, &value, sizeof value);
+  fOut += static_cast<char>(TValueType::Extended);
+  fOut.append(reinterpret_cast<const char*>(bytes), kExtendedSize);
+}
+
+void TStreamWriter::WriteBoolean(bool value) {
+  fOut += static_cast<char>(value ? TValueType::True : TValueType::False);
+}
+
+void TStreamWriter::WriteString(std::string_view text) {
+  if (text.empty()) {
+    fOut += static_cast<char>(TValueType::WString);
+    AppendLE(fOut, 0, 4);
+    return;
+  }
+  std::string bytes;
+  const bool valid = IsValidUtf8(text);
+  if (!valid || Utf8ToWindows1252(text, bytes)) {
+    if (!valid) bytes.assign(text);
+    if (bytes.size() <= 255) {
+      fOut += static_cast<char>(TValueType::String);
+      AppendLE(fOut, static_cast<std::uint32_t>(bytes.size()), 1);
+    } else {
+      fOut += static_cast<char>(TValueType::LString);
+      AppendLE(fOut, static_cast<std::uint32_t>(bytes.size()), 4);
+    }
+    fOut += bytes;
+    return;
+  }
+  // Characters outside the code page: UTF-16LE.
+  std::u16string units;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::uint32_t code = NextCodePoint(text, i);
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      units += static_cast<char16_t>(0xD800 + (code >> 10));
+      units += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    } else {
+      units += static_cast<char16_t>(code);
+    }
+  }
+  fOut += static_cast<char>(TValueType::WString);
+  AppendLE(fOut, static_cast<std::uint32_t>(units.size()), 4);
+  for (char16_t u : units) AppendLE(fOut, u, 2);
+}
+
+// ---------------------------------------------------------------------------------------
+// TStreamReader
+
+void TStreamReader::Require(std::size_t count) const {
+  if (count > fData.size() - fPos) ReadFailure();
+}
+
+std::uint8_t TStreamReader::ReadByte() {
+  Require(1);
+  return static_cast<std::uint8_t>(fData[fPos++]);
+}
+
+void TStreamReader::ReadBytes(void* target, std::size_t count) {
+  Require(count);
+  std::memcpy(target, fData.data() + fPos, count);
+  fPos += count;
+}
+
+TValueType TStreamReader::NextValue() const {
+  Require(1);
+  return static_cast<TValueType>(static_cast<std::uint8_t>(fData[fPos]));
+}
+
+bool TStreamReader::EndOfList() const { return NextValue() == TValueType::Null; }
+
+void TStreamReader::ReadListBegin() {
+  if (static_cast<TValueType>(ReadByte()) != TValueType::List) InvalidValue();
+}
+
+void TStreamReader::ReadListEnd() {
+  if (static_cast<TValueType>(ReadByte()) != TValueType::Null) InvalidValue();
+}
+
+std::int32_t TStreamReader::ReadInteger() {
+  switch (static_cast<TValueType>(ReadByte())) {
+    case TValueType::Int8: {
+      std::int8_t v;
+      ReadBytes(&v, 1);
+      return v;
+    }
+    case TValueType::Int16: {
+      unsigned char b[2];
+      ReadBytes(b, 2);
+      return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] | (b[1] << 8)));
+    }
+    case TValueType::Int32: {
+      unsigned char b[4];
+      ReadBytes(b, 4);
+      const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+                              (static_cast<std::uint32_t>(b[2]) << 16) |
+                              (static_cast<std::uint32_t>(b[3]) << 24);
+      return static_cast<std::int32_t>(u);
+    }
+    default:
+      InvalidValue();
+  }
+}
+
+long double TStreamReader::ReadFloat() {
+  if (static_cast<TValueType>(ReadByte()) != TValueType::Extended) InvalidValue();
+  unsigned char bytes[sizeof(long double)] = {};
+  ReadBytes(bytes, kExtendedSize);
+  const unsigned exponent = (bytes[8] | (bytes[9] << 8)) & 0x7FFFu;
+  const bool integerBit = (bytes[7] & 0x80u) != 0;
+  // Infinity and not-a-number; unnormals (no integer bit with a non-zero exponent) and
+  // pseudo-denormals (integer bit with a zero exponent) are not numbers either.
+  if (exponent == 0x7FFF || (exponent != 0) != integerBit) InvalidValue();
+  long double value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+bool TStreamReader::ReadBoolean() {
+  switch (static_cast<TValueType>(ReadByte())) {
+    case TValueType::False:
+      return false;
+    case TValueType::True:
+      return true;
+    default:
+      InvalidValue();
+  }
+}
+
+std::string TStreamReader::ReadString() {
+  auto readLength = [this](int bytes) {
+    unsigned char b[4] = {};
+    ReadBytes(b, static_cast<std::size_t>(bytes));
+    return static_cast<std::size_t>(b[0]) | (static_cast<std::size_t>(b[1]) << 8) |
+           (static_cast<std::size_t>(b[2]) << 16) | (static_cast<std::size_t>(b[3]) << 24);
+  };
+  switch (static_cast<TValueType>(ReadByte())) {
+    case TValueType::String:
+    case TValueType::LString: {
+      const bool shortString = static_cast<TValueType>(fData[fPos - 1]) == TValueType::String;
+      const std::size_t length = readLength(shortString ? 1 : 4);
+      Require(length);
+      const std::string_view bytes = fData.substr(fPos, length);
+      fPos += length;
+      return Windows1252ToUtf8(bytes);
+    }
+    case TValueType::Utf8String: {
+      const std::size_t length = readLength(4);
+      Require(length);
+      const std::string_view bytes = fData.substr(fPos, length);
+      fPos += length;
+      return DecodeFileLine(bytes);
+    }
+    case TValueType::WString: {
+      const std::size_t length = readLength(4);
+      if (length > (fData.size() - fPos) / 2) ReadFailure();
+      std::string out;
+      out.reserve(length);
+      std::size_t k = 0;
+      auto unitAt = [this](std::size_t index) {
+        const auto* p = reinterpret_cast<const unsigned char*>(fData.data() + fPos + 2 * index);
+        return static_cast<std::uint32_t>(p[0] | (p[1] << 8));
+      };
+      while (k < length) {
+        std::uint32_t u = unitAt(k++);
+        if (u >= 0xD800 && u <= 0xDBFF && k < length) {
+          const std::uint32_t low = unitAt(k);
+          if (low >= 0xDC00 && low <= 0xDFFF) {
+            ++k;
+            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+            continue;
+          }
+        }
+        if (u >= 0xD800 && u <= 0xDFFF) u = 0xFFFD;
+        AppendUtf8(out, u);
+      }
+      fPos += 2 * length;
+      return out;
+    }
+    default:
+      InvalidValue();
+  }
+}
+
+}  // namespace vorten
