@@ -146,6 +146,14 @@ void AddChart(lxw_workbook* workbook, lxw_chartsheet* chartSheet, const TGraphPl
       chart_series_set_name(series, name.c_str());
     if (!addMarkers) chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
   }
+  if (plot.LineCount() == 0) {
+    // A chart needs a series: a plot without curves gets one over the empty first two
+    // columns, where its first curve would be.
+    const std::string xRange = SeriesRange(dataSheet, 1, lastRow);
+    const std::string yRange = SeriesRange(dataSheet, 2, lastRow);
+    if (!chart_add_series(chart, xRange.c_str(), yRange.c_str()))
+      throw EWorkbookError(what + " could not take its series.");
+  }
   chart_title_off(chart);
   chart_axis_set_name(chart->x_axis, plot.XAxisTitle().c_str());
   chart_axis_set_name(chart->y_axis, plot.YAxisTitle().c_str());
