@@ -369,7 +369,7 @@ std::string ColumnLetters(int column) {
 std::string SeriesRange(const std::string& sheetName, int column, int lastRow) {
   const std::string letters = ColumnLetters(column);
   return "=" + sheetName + "!$" + letters + "$" + std::to_string(kFirstPointRow) + ":$" +
-         letters + "$" + std::to_string(lastRow);
+         letters + std::to_string(lastRow);
 }
 
 TWorkbookResult WriteWorkbook(const std::string& fileName,
