@@ -2,12 +2,20 @@
 // command does, and prints the load-settlement summary.
 //
 //   vorten-run DECK.vt4d
+//   vorten-run --convert IN OUT.vt4d
 //
 // Writes names.dat beside the deck, loads VORTEN2021_DLL.so from the runner's own folder,
 // calls IVORTEN with the call guard, deletes names.dat and prints the result, the paths
 // of the report and the plot-data file and the load-settlement summary. Exit status: 0
 // for a finished run, otherwise the engine's result code; 64 to 73 for the runner's own
 // failures (usage, missing deck, missing library, names.dat not writable).
+//
+// --convert reads a project file of any generation (".vt4d", ".vt3d" or ".vtd", chosen by
+// the extension as the desktop program opens files) and saves it as a current-generation
+// deck OUT (with its empty companion file OUT.gwi), as the desktop program's open and save
+// do. Exit status: 0 when converted; 64 for a usage error or an extension that is not a
+// project file's; 66 when IN cannot be read; 65 when IN is damaged or incomplete (the
+// reader's message is printed and OUT is not written); 73 when OUT cannot be written.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -21,6 +29,10 @@
 #include <system_error>
 #include <vector>
 
+#include "Errors.h"
+#include "ProgramData.h"
+#include "ProjectFile.h"
+#include "ProjectTables.h"
 #include "vorten/call_guard.h"
 #include "vorten/run_result.h"
 
@@ -29,6 +41,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kExitUsage = 64;
+constexpr int kExitDataError = 65;
 constexpr int kExitNoInput = 66;
 constexpr int kExitNoLibrary = 69;
 constexpr int kExitCannotWrite = 73;
@@ -143,11 +156,55 @@ void printRows(const std::vector<std::vector<std::string>>& rows, const std::str
     std::printf("  %16s %16s %16s %16s\n", row[0].c_str(), row[1].c_str(), row[2].c_str(), row[3].c_str());
 }
 
+void printUsage() {
+  std::cerr << "usage: vorten-run DECK.vt4d\n"
+               "       vorten-run --convert IN OUT.vt4d   (IN: .vt4d, .vt3d or .vtd project file)\n";
+}
+
+// Reads a project file of any generation and saves it as a current-generation deck.
+int convertProject(const std::string& in, const std::string& out) {
+  const int kind = vorten::ProjectFileKind(in);
+  if (kind == 0) {
+    std::cerr << "vorten-run: " << in << " is not a project file: its extension must be .vt4d, .vt3d or .vtd\n";
+    return kExitUsage;
+  }
+  if (vorten::ProjectFileKind(out) != vorten::kProjectFileCurrent) {
+    std::cerr << "vorten-run: " << out << " must have the extension .vt4d\n";
+    return kExitUsage;
+  }
+  std::error_code ec;
+  if (!fs::is_regular_file(in, ec)) {
+    std::cerr << "vorten-run: the project file " << in << " does not exist or is not a file\n";
+    return kExitNoInput;
+  }
+  vorten::TProjectTables tables;
+  vorten::TProjectReadResult read = vorten::TProgramData::CreateFromFile(tables, in, kind);
+  if (!read.Ok()) {
+    // The reader's lines are separated by a carriage return.
+    std::string message = read.Message;
+    for (char& c : message)
+      if (c == '\r') c = '\n';
+    std::cerr << "vorten-run: cannot convert " << in << ":\n" << message << "\n";
+    return kExitDataError;
+  }
+  read.Data->FileName = out;
+  try {
+    read.Data->Save();
+  } catch (const vorten::EVortenError& e) {
+    std::cerr << "vorten-run: cannot save " << out << ": " << e.what() << "\n";
+    return kExitCannotWrite;
+  }
+  std::printf("Converted %s to %s\n", in.c_str(), out.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || std::string(argv[1]).empty()) {
-    std::cerr << "usage: vorten-run DECK.vt4d\n";
+  if (argc == 4 && std::string(argv[1]) == "--convert" && argv[2][0] != '\0' && argv[3][0] != '\0')
+    return convertProject(argv[2], argv[3]);
+  if (argc != 2 || std::string(argv[1]).empty() || std::string(argv[1]) == "--convert") {
+    printUsage();
     return kExitUsage;
   }
   std::error_code ec;

@@ -1,0 +1,63 @@
+// VORTEN project layer: the project file, an input deck read and written by the program.
+//
+// TProgramData::Save writes the current generation (".vt4d"); TProgramData::CreateFromFile
+// reads it and the two older generations:
+//
+//   kind  extension  generation
+//   1     ".vt4d"    separate switches for the t-z and Q-w curves, nine-value layer
+//                    property records (eight-value ones are read too), modification factors
+//   2     ".vt3d"    one switch for both curve kinds, six-value layer property records,
+//                    modification factors
+//   3     ".vtd"     as kind 2 without the modification-factor records
+//
+// Number formats of the writer: integers as plain digits; cells as their display text
+// (general format, 8 significant digits; the soil type as its code); scalar values in
+// general format with 8 significant digits; layer depths in the 23-character exponent
+// form; "0.0" and two blanks for a value a soil type does not use. Values are separated by
+// one blank, lines end in CR LF.
+//
+// Reading stops at the first problem (a missing value, a word that is not a number, a
+// count beyond its table's capacity, a soil type outside 1 to 6) with a message for the
+// user; everything read before it stays in the project.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ProgramData.h"
+
+namespace vorten {
+
+/// Project file kinds, numbered as the filter of the open dialog.
+inline constexpr int kProjectFileCurrent = 1;   ///< ".vt4d"
+inline constexpr int kProjectFilePrevious = 2;  ///< ".vt3d"
+inline constexpr int kProjectFileOldest = 3;    ///< ".vtd"
+
+/// Kind of a project file by its extension (case-insensitive); 0 for any other extension.
+int ProjectFileKind(std::string_view fileName);
+
+/// Outcome of reading a project file.
+struct TProjectReadResult {
+  std::unique_ptr<TProgramData> Data;  ///< the project, possibly incomplete
+  std::string Message;                 ///< empty when the whole file was read
+  bool Ok() const noexcept { return Message.empty(); }
+};
+
+/// The deck of a project, as Save writes it. First derives the switches (Ntipmove,
+/// Ntopload, METHODTZ, METHODQW, METHOD) and gives every soil layer's data table its row
+/// number and its two rows. EVortenError for a soil layer without its data table (a soil
+/// type outside 1 to 6) or a t-z depth without its curve table.
+std::string ProjectDeckText(TProgramData& data);
+
+/// A value in the 23-character exponent form: a blank or "-", one digit, the point, 14
+/// digits, "E", the exponent's sign and four digits (" 2.40000000000000E+0002").
+std::string FormatExponent23(long double value);
+
+/// Writes content to fileName through a temporary file in the same folder that replaces
+/// the file only when it is complete (a symbolic link is followed and its target
+/// replaced). The old file's permissions are kept. Failures raise EInOutError and leave
+/// the old file and no temporary file behind.
+void WriteFileReplacing(const std::string& fileName, std::string_view content);
+
+}  // namespace vorten

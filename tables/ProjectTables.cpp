@@ -1,0 +1,270 @@
+// VORTEN tables layer: the catalogue of the project's tables.
+#include "ProjectTables.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorten {
+
+namespace {
+
+constexpr const char* kLayerTopLeft = "Location, 1=Top, 2=Bottom";
+constexpr const char* kLayerComments =
+    "Enter data for the top and the bottom of each layer. \r"
+    "Linear interpretation will be used for any depth between the top and the bottom.";
+
+struct TTableSettings {
+  int Identifier;
+  const char* Caption;
+  int MinRows;
+  int MaxRows;
+  const char* TopLeft;
+};
+
+void Configure(TGridTable& table, const TTableSettings& settings) {
+  table.SetIdentifier(settings.Identifier);
+  table.SetCaption(settings.Caption);
+  table.SetMinRows(settings.MinRows);
+  table.SetMaxRows(settings.MaxRows);
+  table.SetTopLeft(settings.TopLeft);
+  table.SetRowGroup(1);
+  table.SetHardwiredButton(false);
+}
+
+/// Chart of the X column against the Y column, with file reading and the clipboard.
+void ShowChart(TGridTableChart& table, bool invertedYAxis) {
+  table.GetDataFromFile = true;
+  table.VisibleChart = true;
+  table.XColumn = 1;
+  table.YColumn = 0;
+  table.InvertedYAxis = invertedYAxis;
+}
+
+TFloatColumn* AddFloat(TGridTable& table, std::vector<std::string> heading,
+                       const char* units = "", long double defaultValue = 0) {
+  auto* column = table.AddColumn<TFloatColumn>();
+  column->Heading() = std::move(heading);
+  column->SetUnitsString(units);
+  column->SetDefault(defaultValue);
+  column->SetTopDepth(false);
+  return column;
+}
+
+void AddTableColumn(TGridTable& table, std::vector<std::string> heading,
+                    const std::vector<int>& templateIdentifiers) {
+  auto* column = table.AddColumn<TTableColumn>();
+  column->Heading() = std::move(heading);
+  TGridTableList& templates = column->Templates();
+  templates.Clear();
+  for (int identifier : templateIdentifiers) templates.AddByIdent(identifier);
+}
+
+enum class TLayerKind { Clay, Sand, ClayAPI, SandAPI };
+
+/// The ten columns of a layer data table and the columns it shows.
+void BuildLayerData(TGridTableChart& table, TLayerKind kind) {
+  const bool api = kind == TLayerKind::ClayAPI || kind == TLayerKind::SandAPI;
+  const bool clay = kind == TLayerKind::Clay || kind == TLayerKind::ClayAPI;
+
+  AddFloat(table, {"Effective Unit ", "Weight,"}, "F/L^3");
+  AddFloat(table, {"Undrained Shear", "Strength,"}, "F/L^2");
+  AddFloat(table, {"e50"});
+  AddFloat(table, {"Friction ", "Angle (Deg.)"});
+  if (kind == TLayerKind::Clay)
+    AddFloat(table, {"Friction ", "Angle (Deg.)"});
+  else
+    AddFloat(table, {"Blow Counts ", "(optional)"});
+  AddFloat(table, {api ? "Z peak (*)" : "Z peak"}, "L");
+  switch (kind) {
+    case TLayerKind::Clay: AddFloat(table, {"t res"}, "", 0.9L); break;
+    case TLayerKind::Sand: AddFloat(table, {"t residual"}, "", 0.9L); break;
+    case TLayerKind::ClayAPI: AddFloat(table, {"tres/tmax (**)"}, "", 0); break;
+    case TLayerKind::SandAPI: AddFloat(table, {"t residual"}, "", 0.9L); break;
+  }
+  AddFloat(table, {"Ultimate Unit", "Side Friction,"}, "F/L^2");
+  AddFloat(table, {"Ultimate Unit", "Tip Resistance,"}, "F/L^2");
+  AddFloat(table, {"Dummy"})->SetVisible(false);
+
+  // Columns each kind of layer does not use.
+  using namespace layer_data;
+  std::vector<int> hidden;
+  if (clay)
+    hidden = {kFrictionAngle, kBlowCount};
+  else
+    hidden = {kShearStrength, kE50};
+  if (!api) {
+    hidden.push_back(kZPeak);
+    hidden.push_back(kResidualRatio);
+  } else if (!clay) {
+    hidden.push_back(kResidualRatio);
+  }
+  for (int column : hidden) table.GetColumn(column)->SetVisible(false);
+
+  switch (kind) {
+    case TLayerKind::Clay:
+    case TLayerKind::Sand:
+      table.SetComments(kLayerComments);
+      break;
+    case TLayerKind::ClayAPI:
+      table.SetComments(std::string(kLayerComments) +
+                        "\r(*) Enter zero to use Default (Z peak = 0.01 D)"
+                        "\r(**) Enter zero to use Default (tres/tmax = 0.9)");
+      break;
+    case TLayerKind::SandAPI:
+      table.SetComments(std::string(kLayerComments) +
+                        "\r(*) Enter zero to use Default (Z peak = 0.01 D)");
+      break;
+  }
+}
+
+}  // namespace
+
+const std::vector<std::string>& SoilTypeNames() {
+  static const std::vector<std::string> names = {
+      "Driven Pile in Clay (Coyle & Reese)",     "Driven Pile in Sand (Mosher)",
+      "Drilled Shaft in Clay (Reese & O'Neill)", "Drilled Shaft in Sand (Reese & O'Neill)",
+      "Driven Pile in Clay (API)",               "Driven Pile in Sand (API)"};
+  return names;
+}
+
+// The tables, created in the order of their identifiers among the chart-bearing tables.
+// Destroyed in reverse order: the tables holding sub-tables go first.
+struct TProjectTables::TOwned {
+  std::unique_ptr<TGridTableChart> D2 = std::make_unique<TGridTableChart>();
+  std::unique_ptr<TGridTableChart> tblDataClay2 = std::make_unique<TGridTableChart>();
+  std::unique_ptr<TGridTableChart> tblDataSand2 = std::make_unique<TGridTableChart>();
+  std::unique_ptr<TGridTableChart> TblTZDepth2 = std::make_unique<TGridTableChart>();
+  std::unique_ptr<TGridTableChart> TblTZCurves2 = std::make_unique<TGridTableChart>();
+  std::unique_ptr<TGridTableChart> TblQwcurve2 = std::make_unique<TGridTableChart>();
+  std::unique_ptr<TGridTableChart> TblSettlement2 = std::make_unique<TGridTableChart>();
+  std::unique_ptr<TGridTableChart> TblTZFactors2 = std::make_unique<TGridTableChart>();
+  std::unique_ptr<TGridTableChart> TblAE2 = std::make_unique<TGridTableChart>();
+  std::unique_ptr<TGridTableChart> tblDataClayAPI = std::make_unique<TGridTableChart>();
+  std::unique_ptr<TGridTableChart> tblDataSandAPI = std::make_unique<TGridTableChart>();
+  std::unique_ptr<TGridTable> TblTipMove = std::make_unique<TGridTable>();
+  std::unique_ptr<TGridTable> TblTopload = std::make_unique<TGridTable>();
+
+  ~TOwned() {
+    // Sub-tables first (they leave the register with their rows), then the rest.
+    D2.reset();
+    TblTZDepth2.reset();
+  }
+};
+
+TProjectTables::TProjectTables() : TProjectTables(std::make_unique<TOwned>()) {}
+
+// The public pointers are declared before fOwned and so are set from `owned` before it
+// is moved into fOwned.
+TProjectTables::TProjectTables(std::unique_ptr<TOwned> owned)
+    : D2(owned->D2.get()),
+      tblDataClay2(owned->tblDataClay2.get()),
+      tblDataSand2(owned->tblDataSand2.get()),
+      TblTZDepth2(owned->TblTZDepth2.get()),
+      TblTZCurves2(owned->TblTZCurves2.get()),
+      TblQwcurve2(owned->TblQwcurve2.get()),
+      TblSettlement2(owned->TblSettlement2.get()),
+      TblTZFactors2(owned->TblTZFactors2.get()),
+      TblAE2(owned->TblAE2.get()),
+      tblDataClayAPI(owned->tblDataClayAPI.get()),
+      tblDataSandAPI(owned->tblDataSandAPI.get()),
+      TblTipMove(owned->TblTipMove.get()),
+      TblTopload(owned->TblTopload.get()),
+      fOwned(std::move(owned)),
+      fTables{D2,           tblDataClay2,   tblDataSand2,   TblTZDepth2, TblTZCurves2,
+              TblQwcurve2,  TblSettlement2, TblTZFactors2,  TblAE2,      tblDataClayAPI,
+              tblDataSandAPI, TblTipMove,   TblTopload} {
+  Configure(*D2, {0, "Soil Layers", 1, 30, ""});
+  Configure(*tblDataClay2, {1, "Clay Layer Data", 2, 2, kLayerTopLeft});
+  Configure(*tblDataSand2, {2, "Sand Layer Data", 2, 2, kLayerTopLeft});
+  Configure(*TblTZDepth2, {3, "Depths for User-Defined t-z Curves", 2, 100, ""});
+  Configure(*TblTZCurves2, {4, "t-z curve", 2, 100, ""});
+  Configure(*TblQwcurve2, {5, "Tip Load vs. Tip Movement", 2, 50, ""});
+  Configure(*TblSettlement2, {6, "Soil Settlement Profile", 2, 100, ""});
+  Configure(*TblTZFactors2, {7, "Modification Factors on t-z Curves", 2, 50, ""});
+  Configure(*TblAE2, {8, "Axial Stiffness (AE) of Pile Sections", 2, 50, ""});
+  Configure(*tblDataClayAPI, {9, "Clay Layer Data", 2, 2, kLayerTopLeft});
+  Configure(*tblDataSandAPI, {10, "Sand Layer Data", 2, 2, kLayerTopLeft});
+  Configure(*TblTipMove, {179, "Tip Movements", 2, 100, ""});
+  Configure(*TblTopload, {10, "Pile-Head Loads", 1, 50, ""});
+
+  // "Soil Layers": the soil type chooses the layer data template (clay, sand, clay, sand,
+  // API clay, API sand). The items are in place before the table column is added, so its
+  // template list has one entry per item.
+  auto* soilType = D2->AddColumn<TEnumColumn>();
+  soilType->Heading() = {"Soil Type" + std::string(58, ' ')};
+  soilType->SetNames(SoilTypeNames());
+  AddFloat(*D2, {"Bottom of Layer"}, "L");
+  AddTableColumn(*D2, {"Layer Data"},
+                 {tblDataClay2->Identifier(), tblDataSand2->Identifier(),
+                  tblDataClay2->Identifier(), tblDataSand2->Identifier(),
+                  tblDataClayAPI->Identifier(), tblDataSandAPI->Identifier()});
+
+  BuildLayerData(*tblDataClay2, TLayerKind::Clay);
+  BuildLayerData(*tblDataSand2, TLayerKind::Sand);
+  BuildLayerData(*tblDataClayAPI, TLayerKind::ClayAPI);
+  BuildLayerData(*tblDataSandAPI, TLayerKind::SandAPI);
+
+  AddFloat(*TblTZDepth2, {"Depth below ground surface, "}, "L");
+  AddTableColumn(*TblTZDepth2, {"t-z Data  (click each button for data entry)  "},
+                 {TblTZCurves2->Identifier()});
+
+  AddFloat(*TblTZCurves2, {"Load Transfer (t),"}, "F/L^2");
+  AddFloat(*TblTZCurves2, {"Pile Movement (z),"}, "L");
+  ShowChart(*TblTZCurves2, false);
+
+  AddFloat(*TblQwcurve2, {"Total Tip Load (Q),"}, "F");
+  AddFloat(*TblQwcurve2, {"Tip Movement (w),"}, "L");
+  ShowChart(*TblQwcurve2, false);
+
+  AddFloat(*TblSettlement2, {"Depth,"}, "L");
+  AddFloat(*TblSettlement2, {"Settlement,"}, "L");
+  ShowChart(*TblSettlement2, true);
+
+  AddFloat(*TblTZFactors2, {"Depth"}, "L");
+  AddFloat(*TblTZFactors2, {"t-Multiplier"}, "", 1);
+  AddFloat(*TblTZFactors2, {"z-Multiplier"}, "", 1);
+  ShowChart(*TblTZFactors2, true);
+
+  AddFloat(*TblAE2, {"Depth (from pile top)"}, "L");
+  AddFloat(*TblAE2, {"Axial Stiffness  AE,"}, "F");
+  ShowChart(*TblAE2, true);
+
+  AddFloat(*TblTipMove, {"Tip Movement, "}, "L");
+  TblTipMove->SetComments("Values should be entered in increasing\rorder of magnitude\r");
+
+  AddFloat(*TblTopload, {"Axial Load at Pile Head"}, "F");
+  TblTopload->SetComments(
+      "Enter a positive number for Compression Load \rEnter a negative number for Uplift Load \r");
+}
+
+TProjectTables::~TProjectTables() = default;
+
+std::vector<TGridTable*> TProjectTables::ChartTables() const {
+  std::vector<TGridTable*> tables;
+  for (TGridTable* table : fTables)
+    if (table->Family() == TTableFamily::Chart) tables.push_back(table);
+  return tables;
+}
+
+std::vector<TGridTable*> TProjectTables::PlainTables() const {
+  std::vector<TGridTable*> tables;
+  for (TGridTable* table : fTables)
+    if (table->Family() == TTableFamily::Plain) tables.push_back(table);
+  return tables;
+}
+
+namespace {
+TGridTable* SubTable(const TGridTable& table, int column, int row) {
+  if (!table.CellExists(column, row)) return nullptr;
+  return dynamic_cast<TGridTable*>(table.GetColumn(column)->GetObjValue(row));
+}
+}  // namespace
+
+TGridTable* TProjectTables::LayerData(int row) const {
+  return SubTable(*D2, soil_layers::kLayerData, row);
+}
+
+TGridTable* TProjectTables::TZCurve(int row) const { return SubTable(*TblTZDepth2, 1, row); }
+
+}  // namespace vorten
