@@ -68,9 +68,10 @@ void TGraphPlot::ResizeLines(std::vector<std::unique_ptr<TLine>>& lines, int cou
   const std::size_t target = static_cast<std::size_t>(std::max(count, 0));
   if (lines.size() > target) lines.resize(target);
   while (lines.size() < target) {
-    const int points = lines.empty() ? 0 : lines.front()->Count();
-    auto line = std::make_unique<TLine>(*this, static_cast<long double>(lines.size() + 1));
-    line->SetCount(points);
+    // Every new line, a curve or a layer line, is made from the curves as they are at that
+    // moment: as many points as curve 0 has, and the number of curves plus one as Value.
+    auto line = std::make_unique<TLine>(*this, static_cast<long double>(LineCount() + 1));
+    line->SetCount(Count());
     lines.push_back(std::move(line));
   }
 }
@@ -136,7 +137,8 @@ void TGraphPlot::WindowClosed() noexcept {
 // Soil-layer lines
 
 void BuildSoilLayerLines(TGraphPlot& plot, const TPlotProjectData& project) {
-  const bool hasPoints = plot.LineCount() > 0 && plot.Count() > 0;
+  bool hasPoints = false;
+  for (int i = 0; i < plot.LineCount() && !hasPoints; ++i) hasPoints = plot.Lines(i).Count() > 0;
   const bool usesLayers = !(project.UserTz && project.UserQw);
   if (!hasPoints || !usesLayers) {
     plot.SetLayerLineCount(0);

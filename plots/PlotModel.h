@@ -148,8 +148,12 @@ public:
 
   // Layer lines, with the same rules.
   int LayerLineCount() const noexcept { return static_cast<int>(fLayerLines.size()); }
+  /// Removes layer lines from the end or appends new ones; like every line, a new layer
+  /// line takes its point count from curve 0 and its Value from the number of curves + 1.
   void SetLayerLineCount(int count);
+  /// Points of layer line 0; 0 when there are no layer lines.
   int LayerCount() const noexcept;
+  /// Gives every layer line max(count, 0) points; does nothing when there are none.
   void SetLayerCount(int count);
   TLine& LayerLines(int index) { return *fLayerLines[static_cast<std::size_t>(index)]; }
   const TLine& LayerLines(int index) const { return *fLayerLines[static_cast<std::size_t>(index)]; }

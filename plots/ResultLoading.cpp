@@ -139,9 +139,14 @@ void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProject
   // Every distribution point is three values, every summary record four.
   remaining.Require(static_cast<std::int64_t>(distributions) *
                     (3 * static_cast<std::int64_t>(increments) + 4));
-  load.SetCount(increments);
-  disp.SetCount(increments);
-  dispDown.SetCount(increments);
+  // Without distributions the only line that can exist is the soil-settlement line, whose
+  // points come from the settlement table below: the increment count is not given to it
+  // (a file of no tip movements bounds nothing about that count).
+  if (distributions > 0) {
+    load.SetCount(increments);
+    disp.SetCount(increments);
+    dispDown.SetCount(increments);
+  }
   const bool english = units == 1;
   for (int i = 0; i < distributions; ++i) {
     for (int j = 0; j < increments; ++j) {

@@ -21,7 +21,8 @@ inline constexpr int kMaxWorkbookCurves = 351;
 /// 27..702, empty beyond.
 std::string ColumnLetters(int column);
 
-/// The range formula of a series: "=" sheet "!$" letters "$6:$" letters "$" lastRow.
+/// The range formula of a series: "=" sheet "!$" letters "$6:$" letters lastRow, the
+/// first row absolute and the last row relative ("=Page_1!$A$6:$A40").
 std::string SeriesRange(const std::string& sheetName, int column, int lastRow);
 
 /// Outcome of WriteWorkbook.

@@ -55,16 +55,35 @@ TEST(PlotCountsTest, NegativeCountsCountAsZeroAndShrinkingKeepsTheRest) {
   EXPECT_EQ(plot.LineCount(), 0);
 }
 
-TEST(PlotCountsTest, LayerLinesFollowTheSameRulesApartFromTheCurves) {
+TEST(PlotCountsTest, LayerLinesAreMadeFromTheCurvesAndCountedApart) {
   TGraphPlot plot;
+  plot.SetLayerLineCount(2);  // no curves yet: no points, Value 1
+  EXPECT_EQ(plot.LayerCount(), 0);
+  EXPECT_EQ(plot.LayerLines(1).Value(), 1.0L);
+  EXPECT_EQ(plot.LayerLines(1).LineName(), "Curve #1");
+  plot.SetLayerLineCount(0);
+
   plot.SetLineCount(2);
   plot.SetCount(6);
   plot.SetLayerLineCount(3);
-  EXPECT_EQ(plot.LayerCount(), 0);  // the first layer line had no points
+  // A new layer line, like a new curve, takes curve 0's point count and the number of
+  // curves + 1 as its Value.
+  EXPECT_EQ(plot.LayerCount(), 6);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(plot.LayerLines(i).Count(), 6);
+    EXPECT_EQ(plot.LayerLines(i).Value(), 3.0L);
+    EXPECT_TRUE(plot.LayerLines(i).Visible);
+    EXPECT_TRUE(plot.LayerLines(i).Active);
+  }
   plot.SetLayerCount(1);
   plot.SetLayerLineCount(4);
-  EXPECT_EQ(plot.LayerLines(3).Count(), 1);
-  EXPECT_EQ(plot.LayerLineCount(), 4);
+  EXPECT_EQ(plot.LayerLines(2).Count(), 1);
+  EXPECT_EQ(plot.LayerLines(3).Count(), 6);
+  plot.SetLayerCount(-2);
+  EXPECT_EQ(plot.LayerLines(3).Count(), 0);
+  plot.SetLayerLineCount(-1);
+  EXPECT_EQ(plot.LayerLineCount(), 0);
+  // The curves are not touched by any of this.
   EXPECT_EQ(plot.LineCount(), 2);
   EXPECT_EQ(plot.Count(), 6);
 }
@@ -229,6 +248,14 @@ TEST(SoilLayerLinesTest, NoLayersWithoutPointsOrWhenBothCurveKindsAreUserDefined
   plot.SetCount(0);
   BuildSoilLayerLines(plot, LayeredProject(1));
   EXPECT_EQ(plot.LayerLineCount(), 0);
+
+  // Any curve with a point will do, not only the first.
+  plot.SetLineCount(3);
+  plot.Lines(2).SetCount(1);
+  BuildSoilLayerLines(plot, LayeredProject(1));
+  ASSERT_EQ(plot.LayerLineCount(), 6);
+  EXPECT_EQ(plot.LayerCount(), 1);
+  EXPECT_EQ(plot.LayerData(5, 0).y, 60.0L);
 }
 
 TEST(PlotResetTest, ResetForLoadingClearsCurvesAndDisplaySizes) {

@@ -206,6 +206,14 @@ TEST(ReadPlotDataTest, NoCurvesAndNoDistributionsReadWithoutInventingPoints) {
   ASSERT_EQ(plots.pltAxial.Count(), 1);
   EXPECT_EQ(plots.pltAxial.Data(0, 0), TFloatPoint{});
 
+  // No tip movements bound nothing about the increment count: the soil-settlement line
+  // still gets its points from the settlement table, and nothing is made for the count.
+  LoadText("0\n0\n0 2000000000 1\n", plots, project);
+  ASSERT_EQ(plots.pltDispDown.LineCount(), 1);
+  EXPECT_EQ(plots.pltDispDown.Count(), 1);
+  EXPECT_EQ(plots.pltDispDown.Data(0, 0), (TFloatPoint{1, 0}));
+  EXPECT_EQ(plots.pltLoad.LineCount(), 0);
+
   // A t-z curve without points keeps (0, 0) points instead of copying a missing one.
   LoadText("2\n1 0 10\n2 3 20 1 0.1 2 0.2 3 0.3\n0\n0 0 1\n", plots, project);
   ASSERT_EQ(plots.pltTZcurves.Lines(0).Count(), 3);
