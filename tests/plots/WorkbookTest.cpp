@@ -129,12 +129,18 @@ TEST_F(WorkbookFileTest, SecondAndFifthEntriesGiveLegendThenDataAndChartSheets) 
   EXPECT_EQ(Matches(legend, "<hyperlink ref=\"(D[0-9]+)\" location=\"Page_2!A1\""),
             std::vector<std::string>{"D4"});
   EXPECT_EQ(Matches(legend, "<row r=\"([0-9]+)\""), (std::vector<std::string>{"2", "3", "4"}));
+  // Every row fills the columns B to F with texts: the number, caption, sheet, chart, status.
+  for (const char* row : {"2", "3", "4"})
+    EXPECT_EQ(Matches(legend, std::string("<c r=\"([A-Z]+)") + row + "\"[^>]* t=\"s\">"),
+              (std::vector<std::string>{"B", "C", "D", "E", "F"}))
+        << "row " << row;
   const std::string strings = Part(book, "xl/sharedStrings.xml");
   for (const char* text :
        {">     N    <", ">                             Plot Name                             <",
         ">  Sheet Name  <", ">  Chart Name  <", ">          Status          <",
         ">Displacement Distribution<", ">t-z Curves<", ">Complete<", ">Axial Displacement (in)<",
-        ">Depth  (ft)<", ">Unit Load Transfer, t (lbs/in^2)<", ">60 in<"})
+        ">Depth  (ft)<", ">Unit Load Transfer, t (lbs/in^2)<", ">60 in<", "<t>1</t>", "<t>2</t>",
+        ">Page_2<", ">Plot_2<"})
     EXPECT_NE(strings.find(text), std::string::npos) << text;
 
   // First chart: one series per curve over rows 6 to 5 + Count, named by the curve.
