@@ -55,6 +55,8 @@ public:
   /// Builds a project from a project file of a kind (1 ".vt4d", 2 ".vt3d", 3 ".vtd"; see
   /// ProjectFile.h). Always yields a project; when the file could not be read whole, the
   /// result carries the message to show and the project holds what was read before.
+  /// Errors other than the reader's (EInOutError) propagate; a kind outside 1 to 3 is
+  /// refused with std::invalid_argument.
   static TProjectReadResult CreateFromFile(TProjectTables& tables, const std::string& fileName,
                                            int kind, TProgramDataHooks hooks = {});
   /// As CreateFromFile, with the file's contents given as text.
