@@ -70,9 +70,8 @@ TEST(DeckLayout, ValuesMaySpreadOverLinesAndExtraValuesAreLost) {
       {"2\r\n4.2E8 0\r\n4.2E8 480\r\n", "2\r\n4.2E8 0 4.2E8 480\r\n"},
       // The pile record on two lines.
       {"0.0001 480 0 14 153.94\r\n", "0.0001 480 0\r\n14 153.94\r\n"},
-      // A t-z point with a third value, a head-load line with two values.
+      // A t-z point with a third value.
       {"4 0.02\r\n", "4 0.02 777\r\n"},
-      {"80000\r\n", "80000 12345\r\n"},
       // Commas separate values too.
       {"1 0 5\r\n", "1,0,5\r\n"},
   };

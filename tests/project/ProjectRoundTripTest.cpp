@@ -29,29 +29,6 @@ std::vector<std::string> ExampleDecks() {
   return decks;
 }
 
-// The program loads a pile either by tip movements or by head loads. Two examples were
-// written by hand with both lists; the program reads them as loaded by head loads and
-// saves them without the tip movements.
-std::string AsSavedByTheProgram(const std::string& name, std::string deck) {
-  struct Change {
-    const char* Example;
-    const char* Written;  // the tip movements and the start of the head loads
-    const char* Saved;
-  };
-  const Change changes[] = {
-      {"05-user-curves-english.vt4d", "\r\n7\r\n0.5\r\n-0.1\r\n0.02\r\n0\r\n0.1\r\n-0.02\r\n1\r\n2\r\n80000\r\n",
-       "\r\n 0\r\n2\r\n80000\r\n"},
-      {"06-user-tz-downdrag-english.vt4d", "\r\n6\r\n0.05\r\n0.2\r\n-0.2\r\n0.02\r\n0.5\r\n-0.05\r\n2\r\n-40000\r\n",
-       "\r\n 0\r\n2\r\n-40000\r\n"}};
-  for (const Change& change : changes) {
-    if (name != change.Example) continue;
-    const std::size_t pos = deck.find(change.Written);
-    if (pos == std::string::npos) return "the loads of " + name + " have changed";
-    deck.replace(pos, std::string(change.Written).size(), change.Saved);
-  }
-  return deck;
-}
-
 class ExampleDeckTest : public ProjectTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(ExampleDeckTest, OpensSavesBackUnchangedAndRuns) {
@@ -62,7 +39,7 @@ TEST_P(ExampleDeckTest, OpensSavesBackUnchangedAndRuns) {
   const std::string saved = dir / GetParam();
   read.Data->FileName = saved;
   read.Data->Save();
-  EXPECT_EQ(ReadFile(saved), AsSavedByTheProgram(GetParam(), ReadFile(original)));
+  EXPECT_EQ(ReadFile(saved), ReadFile(original));
 
   engine::RunControl control;
   control.version = "2021.4.2";
