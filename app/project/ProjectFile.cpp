@@ -254,46 +254,6 @@ void CreateEmptyFile(const std::string& fileName) {
 
 }  // namespace
 
-void WriteFileReplacing(const std::string& fileName, std::string_view content) {
-  fs::path target(fileName);
-  std::error_code ec;
-  if (fs::is_symlink(target, ec)) {
-    const fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  std::string temporary = target.string() + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) RaiseFileError("Cannot create file", fileName, errno);
-
-  int error = 0;
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) {
-    if (fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd, 0666 & ~mask) != 0) error = errno;
-  }
-  const char* data = content.data();
-  std::size_t left = content.size();
-  while (error == 0 && left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno != EINTR) error = errno;
-      continue;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    RaiseFileError("Cannot write file", fileName, error);
-  }
-}
-
 void TProgramData::Save() {
   std::exception_ptr failure;
   try {

@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "ProgramData.h"
+#include "SafeFile.h"
 
 namespace vorten {
 
@@ -54,10 +55,5 @@ std::string ProjectDeckText(TProgramData& data);
 /// digits, "E", the exponent's sign and four digits (" 2.40000000000000E+0002").
 std::string FormatExponent23(long double value);
 
-/// Writes content to fileName through a temporary file in the same folder that replaces
-/// the file only when it is complete (a symbolic link is followed and its target
-/// replaced). The old file's permissions are kept. Failures raise EInOutError and leave
-/// the old file and no temporary file behind.
-void WriteFileReplacing(const std::string& fileName, std::string_view content);
 
 }  // namespace vorten

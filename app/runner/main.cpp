@@ -1,7 +1,7 @@
 // vorten-run: runs one analysis from the command line, as the desktop program's run
 // command does, and prints the load-settlement summary.
 //
-//   vorten-run DECK.vt4d
+//   vorten-run DECK.vt4d [--xlsx BOOK.xlsx]
 //   vorten-run --convert IN OUT.vt4d
 //
 // Writes names.dat beside the deck, loads VORTEN2021_DLL.so from the runner's own folder,
@@ -9,6 +9,13 @@
 // of the report and the plot-data file and the load-settlement summary. Exit status: 0
 // for a finished run, otherwise the engine's result code; 64 to 73 for the runner's own
 // failures (usage, missing deck, missing library, names.dat not writable).
+//
+// --xlsx BOOK.xlsx: after the run, the deck is read as the project and the plot-data file
+// is loaded into the result plots as the desktop program loads it; then the workbook of
+// every plot that has results is written to BOOK.xlsx (markers on, as the export starts).
+// When the results cannot be loaded (65) or the workbook cannot be written (73), the
+// message is printed; a finished run then exits with that code, a stopped run keeps the
+// engine's code.
 //
 // --convert reads a project file of any generation (".vt4d", ".vt3d" or ".vtd", chosen by
 // the extension as the desktop program opens files) and saves it as a current-generation
@@ -32,7 +39,10 @@
 #include "Errors.h"
 #include "ProgramData.h"
 #include "ProjectFile.h"
+#include "ProjectPlotData.h"
 #include "ProjectTables.h"
+#include "ResultLoading.h"
+#include "Workbook.h"
 #include "vorten/call_guard.h"
 #include "vorten/run_result.h"
 
@@ -157,7 +167,7 @@ void printRows(const std::vector<std::vector<std::string>>& rows, const std::str
 }
 
 void printUsage() {
-  std::cerr << "usage: vorten-run DECK.vt4d\n"
+  std::cerr << "usage: vorten-run DECK.vt4d [--xlsx BOOK.xlsx]\n"
                "       vorten-run --convert IN OUT.vt4d   (IN: .vt4d, .vt3d or .vtd project file)\n";
 }
 
@@ -198,19 +208,68 @@ int convertProject(const std::string& in, const std::string& out) {
   return 0;
 }
 
+// The reader's and the loader's messages separate their lines with a carriage return.
+std::string consoleText(std::string message) {
+  for (char& c : message)
+    if (c == '\r') c = '\n';
+  return message;
+}
+
+// Loads the results of the run into the plots, as the desktop program does after a run,
+// and writes the workbook of every plot that has results. 0, or the runner's exit code.
+int writeWorkbook(const fs::path& deck, const fs::path& plot, const std::string& book) {
+  vorten::TProjectTables tables;
+  vorten::TProjectReadResult read =
+      vorten::TProgramData::CreateFromFile(tables, deck.string(), vorten::kProjectFileCurrent);
+  if (!read.Ok()) {
+    std::cerr << "vorten-run: no workbook: the deck cannot be read as a project:\n"
+              << consoleText(read.Message) << "\n";
+    return kExitDataError;
+  }
+  const vorten::TPlotProjectData project = vorten::PlotProjectData(*read.Data, tables);
+  vorten::TPlotCatalogue plots;
+  const vorten::TPlotDataResult loaded = vorten::ReadPlotData(plot.string(), true, plots, project);
+  if (!loaded.Ok) {
+    std::cerr << "vorten-run: no workbook: " << consoleText(loaded.Message);
+    if (!loaded.Error.empty()) std::cerr << " (" << consoleText(loaded.Error) << ")";
+    std::cerr << "\n";
+    return kExitDataError;
+  }
+  const vorten::TWorkbookResult written =
+      vorten::WriteWorkbook(book, vorten::ExportPlots(plots, project.Downdrag), true);
+  if (!written.Ok) {
+    std::cerr << "vorten-run: no workbook: " << consoleText(written.Message) << "\n";
+    return kExitCannotWrite;
+  }
+  std::printf("Workbook:  %s\n", book.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--convert" && argv[2][0] != '\0' && argv[3][0] != '\0')
     return convertProject(argv[2], argv[3]);
-  if (argc != 2 || std::string(argv[1]).empty() || std::string(argv[1]) == "--convert") {
+  std::string deckArgument, book;
+  bool usageError = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--xlsx" && i + 1 < argc && argv[i + 1][0] != '\0' && book.empty())
+      book = argv[++i];
+    else if (!argument.empty() && argument[0] != '-' && deckArgument.empty())
+      deckArgument = argument;
+    else
+      usageError = true;
+  }
+  if (usageError || deckArgument.empty()) {
     printUsage();
     return kExitUsage;
   }
   std::error_code ec;
-  const fs::path deck = fs::absolute(argv[1], ec).lexically_normal();
+  const fs::path deck = fs::absolute(deckArgument, ec).lexically_normal();
+  if (!book.empty()) book = fs::absolute(book, ec).lexically_normal().string();
   if (ec || !fs::is_regular_file(deck, ec)) {
-    std::cerr << "vorten-run: the input deck " << argv[1] << " does not exist or is not a file\n";
+    std::cerr << "vorten-run: the input deck " << deckArgument << " does not exist or is not a file\n";
     return kExitNoInput;
   }
   const fs::path folder = deck.parent_path();
@@ -277,6 +336,10 @@ int main(int argc, char** argv) {
       std::printf("\nResults for the given head loads (zeros: no convergence):\n");
       printRows(summary.loadRows, force, length);
     }
+  }
+  if (!book.empty()) {
+    const int written = writeWorkbook(deck, plot, book);
+    if (written != 0 && result == vorten::kRunFinished) return written;
   }
   return result;
 }

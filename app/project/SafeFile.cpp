@@ -1,9 +1,10 @@
-// VORTEN plots: writing a file without ever destroying the previous good copy.
+// VORTEN project layer: writing a file without ever destroying the previous good copy.
 #include "SafeFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +28,17 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-TTempFileBeside::TTempFileBeside(std::string targetName) : fTarget(std::move(targetName)) {
+// The file that a write to fileName replaces: the target of a symbolic link, else the name.
+std::string ReplacedFile(const std::string& fileName) {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(fileName, ec)) {
+    const std::filesystem::path resolved = std::filesystem::canonical(fileName, ec);
+    if (!ec) return resolved.string();
+  }
+  return fileName;
+}
+
+TTempFileBeside::TTempFileBeside(std::string targetName) : fTarget(ReplacedFile(targetName)) {
   std::vector<char> name(fTarget.begin(), fTarget.end());
   const char suffix[] = ".tmp-XXXXXX";
   name.insert(name.end(), suffix, suffix + sizeof suffix);  // with the terminating zero

@@ -1,8 +1,10 @@
-// VORTEN plots: writing a file without ever destroying the previous good copy.
+// VORTEN project layer: writing a file without ever destroying the previous good copy.
 //
 // The new contents go to a temporary file in the same folder, which is renamed over the
 // old file only when it has been written completely; on any failure the temporary file is
-// removed and the old file stays as it was.
+// removed and the old file stays as it was. A target that is a symbolic link is resolved
+// first, so the link stays and the file it points to is replaced; the new file keeps the
+// old file's permissions.
 #pragma once
 
 #include <string>
