@@ -39,9 +39,8 @@
 #include "Errors.h"
 #include "ProgramData.h"
 #include "ProjectFile.h"
-#include "ProjectPlotData.h"
+#include "ProjectWorkspace.h"
 #include "ProjectTables.h"
-#include "ResultLoading.h"
 #include "Workbook.h"
 #include "vorten/call_guard.h"
 #include "vorten/run_result.h"
@@ -217,18 +216,14 @@ std::string consoleText(std::string message) {
 
 // Loads the results of the run into the plots, as the desktop program does after a run,
 // and writes the workbook of every plot that has results. 0, or the runner's exit code.
-int writeWorkbook(const fs::path& deck, const fs::path& plot, const std::string& book) {
-  vorten::TProjectTables tables;
-  vorten::TProjectReadResult read =
-      vorten::TProgramData::CreateFromFile(tables, deck.string(), vorten::kProjectFileCurrent);
-  if (!read.Ok()) {
-    std::cerr << "vorten-run: no workbook: the deck cannot be read as a project:\n"
-              << consoleText(read.Message) << "\n";
+int writeWorkbook(const fs::path& deck, const std::string& book) {
+  vorten::TProjectWorkspace workspace;
+  const std::string unread = workspace.OpenProject(deck.string(), vorten::kProjectFileCurrent);
+  if (!unread.empty()) {
+    std::cerr << "vorten-run: no workbook: the deck cannot be read as a project:\n" << consoleText(unread) << "\n";
     return kExitDataError;
   }
-  const vorten::TPlotProjectData project = vorten::PlotProjectData(*read.Data, tables);
-  vorten::TPlotCatalogue plots;
-  const vorten::TPlotDataResult loaded = vorten::ReadPlotData(plot.string(), true, plots, project);
+  const vorten::TPlotDataResult loaded = workspace.LoadResults(true);
   if (!loaded.Ok) {
     std::cerr << "vorten-run: no workbook: " << consoleText(loaded.Message);
     if (!loaded.Error.empty()) std::cerr << " (" << consoleText(loaded.Error) << ")";
@@ -236,7 +231,7 @@ int writeWorkbook(const fs::path& deck, const fs::path& plot, const std::string&
     return kExitDataError;
   }
   const vorten::TWorkbookResult written =
-      vorten::WriteWorkbook(book, vorten::ExportPlots(plots, project.Downdrag), true);
+      vorten::WriteWorkbook(book, vorten::ExportPlots(workspace.Plots, workspace.Project().downdrag == 1), true);
   if (!written.Ok) {
     std::cerr << "vorten-run: no workbook: " << consoleText(written.Message) << "\n";
     return kExitCannotWrite;
@@ -338,7 +333,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!book.empty()) {
-    const int written = writeWorkbook(deck, plot, book);
+    const int written = writeWorkbook(deck, book);
     if (written != 0 && result == vorten::kRunFinished) return written;
   }
   return result;
