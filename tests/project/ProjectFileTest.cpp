@@ -173,6 +173,37 @@ TEST_F(ProjectTest, ReadsThePreviousGenerationWithSixValueLayerRecords) {
   EXPECT_EQ(d.ModQw, 0);
 }
 
+// Six-value layer records of every soil type: clays (1, 3, 5) carry the shear strength and
+// e50, sands (2, 4, 6) the friction angle and the blow count; everything else is 0, also
+// the residual ratio that a new clay or sand row starts with.
+TEST_F(ProjectTest, ReadsOlderLayerRecordsOfEverySoilType) {
+  std::string deck = "Older layers\n20 0 1\n2\n6\n";
+  for (int type = 1; type <= 6; ++type)
+    deck += std::to_string(type) + " " + std::to_string(type) + " " + std::to_string(type - 1) + " " +
+            std::to_string(type) + "\n";
+  for (int type = 1; type <= 6; ++type)
+    for (int location = 0; location < 2; ++location) {
+      const int base = 100 * type + 10 * location;
+      for (int value = 1; value <= 6; ++value) deck += std::to_string(base + value) + (value < 6 ? " " : "\n");
+    }
+  deck += "2\n1E8 0\n1E8 600\n0.0001 600 0 18 254.47\n 0\n 0\n 0\n 0\n 0\n";
+  const TProjectReadResult read = ReadText(Crlf(deck), kProjectFilePrevious);
+  ASSERT_TRUE(read.Ok()) << read.Message;
+  ASSERT_EQ(Tables().D2->RowCount(), 6);
+  for (int type = 1; type <= 6; ++type) {
+    const TGridTable& data = *Tables().LayerData(type - 1);
+    EXPECT_EQ(Tables().D2->GetIntValue(0, type - 1), type);
+    const bool clay = type % 2 == 1;
+    for (int location = 0; location < 2; ++location) {
+      const long double b = 100 * type + 10 * location;
+      if (clay)
+        ExpectRow(data, location, {b + 1, b + 2, b + 4, 0, 0, 0, 0, b + 5, b + 6});
+      else
+        ExpectRow(data, location, {b + 1, 0, 0, b + 3, b + 4, 0, 0, b + 5, b + 6});
+    }
+  }
+}
+
 TEST_F(ProjectTest, ReadsTheOldestGenerationWithoutModificationFactors) {
   const TProjectReadResult read = ReadFixture("oldest_generation.vtd");
   ASSERT_TRUE(read.Ok()) << read.Message;
