@@ -30,10 +30,10 @@ int FillRows(TGridTable& table, const std::vector<std::string_view>& lines, char
     if (table.MaxRows() > 0 && filled >= table.MaxRows()) break;
     if (ParseNumberLine(line, numbers, decimalSeparator) != columns || columns == 0) continue;
     const int row = filled;
-    if (row >= rowsAtStart) {
-      table.SetChanged(true);
-      table.AddRowGroup();
-    }
+    // Values that arrive this way are edits like typed ones: without the flag, a table
+    // whose rows were only overwritten would not ask to be saved.
+    table.SetChanged(true);
+    if (row >= rowsAtStart) table.AddRowGroup();
     for (int k = 0; k < columns; ++k)
       table.VisibleColumn(k)->SetStringValue(row, FormatGeneral(numbers[k], kImportDigits));
     ++filled;

@@ -13,9 +13,10 @@
 // columns) fills the next table row: each number is entered, written with 15 significant
 // digits, into its visible column as typed text. Rows are added as needed (a row group at
 // a time) once the rows the table had are used up; filling stops at MaxRows rows (0: no
-// limit); afterwards the rows after the last filled one are deleted. Any row change marks
-// the table changed. An entry error of a column (EAssignError, EMathError) stops the
-// import and propagates; the rows filled before it stay.
+// limit); afterwards the rows after the last filled one are deleted. Every filled row, like
+// every row added or deleted, marks the table changed. An entry error of a column
+// (EAssignError, EMathError) stops the import and propagates; the rows filled before it
+// stay.
 #pragma once
 
 #include <optional>

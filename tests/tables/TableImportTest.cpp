@@ -92,6 +92,18 @@ TEST_F(ImportTest, ValuesAreEnteredWithFifteenDigits) {
   EXPECT_EQ(table.GetFloatValue(1, 0), 1e-30L);
 }
 
+TEST_F(ImportTest, RowsOverwrittenInPlaceMarkTheTableChanged) {
+  table.SetRowCount(2);
+  EXPECT_EQ(ImportRowsFromText(table, "1 2\r\n3 4\r\n"), 2);
+  EXPECT_EQ(table.RowCount(), 2) << "no row was added or deleted";
+  EXPECT_TRUE(table.Changed());
+  table.SetChanged(false);
+  EXPECT_EQ(PasteRowsFromText(table, std::string("5 6\r\n7 8\r\n")),
+            "2 row(s) were copied from the Clipboard");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"5 6", "7 8"}));
+  EXPECT_TRUE(table.Changed());
+}
+
 TEST_F(ImportTest, AOneLineFileImportsNothing) {
   table.SetRowCount(3);
   EXPECT_EQ(ImportRowsFromText(table, "1 2\r\n"), 0);
