@@ -142,6 +142,13 @@ TEST_F(RowsTest, RowGroupsAreInsertedAndDeletedWhole) {
   EXPECT_EQ(table.RowCount(), 8);
   EXPECT_EQ(table.GetColumn(1)->Count(), 8);
   EXPECT_EQ(majors, 3);
+  // Setting the row count gives exactly that count, also when it is no whole group.
+  for (int count : {5, 7}) {
+    table.SetRowCount(count);
+    EXPECT_EQ(table.RowCount(), count);
+    EXPECT_EQ(table.GetColumn(0)->Count(), count);
+    EXPECT_EQ(table.GetColumn(1)->Count(), count);
+  }
   table.SetRowGroup(0);
   EXPECT_EQ(table.RowGroup(), 1);
 }
