@@ -112,8 +112,4 @@ private:
   std::size_t fPos = 0;
 };
 
-/// UTF-8 text as Windows-1252 bytes; false (and out unspecified) when a character has no
-/// Windows-1252 code or the text is not valid UTF-8.
-bool Utf8ToWindows1252(std::string_view text, std::string& out);
-
 }  // namespace vorten

@@ -52,20 +52,65 @@ constexpr char16_t kUpperControls[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
 };
 
+}  // namespace
+
 void AppendUtf8(std::string& out, std::uint32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
   } else if (code < 0x800) {
     out += static_cast<char>(0xC0 | (code >> 6));
     out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
+  } else if (code < 0x10000) {
     out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
 }
 
-}  // namespace
+std::uint32_t NextCodePoint(std::string_view text, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  std::size_t length = 1;
+  std::uint32_t code = c;
+  if (c >= 0xF0) {
+    length = 4;
+    code = c & 0x07u;
+  } else if (c >= 0xE0) {
+    length = 3;
+    code = c & 0x0Fu;
+  } else if (c >= 0xC0) {
+    length = 2;
+    code = c & 0x1Fu;
+  }
+  for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+    code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+  i += length;
+  return code;
+}
+
+bool Utf8ToWindows1252(std::string_view text, std::string& out) {
+  out.clear();
+  if (!IsValidUtf8(text)) return false;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::uint32_t code = NextCodePoint(text, i);
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+      out += static_cast<char>(code);
+      continue;
+    }
+    int byte = -1;
+    for (int k = 0; k < 32; ++k)
+      if (kUpperControls[k] == code) byte = 0x80 + k;
+    if (byte < 0) return false;
+    out += static_cast<char>(byte);
+  }
+  return true;
+}
 
 std::string Windows1252ToUtf8(std::string_view text) {
   std::string out;

@@ -5,6 +5,7 @@
 // a line that is valid UTF-8 is taken as it is, any other line is decoded as Windows-1252.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,16 @@ bool IsValidUtf8(std::string_view text);
 /// Windows-1252 bytes as UTF-8. The five bytes that the code page leaves undefined
 /// (81, 8D, 8F, 90, 9D hex) become the control characters of the same number.
 std::string Windows1252ToUtf8(std::string_view text);
+
+/// UTF-8 text as Windows-1252 bytes; false (and out unspecified) when a character has no
+/// Windows-1252 code or the text is not valid UTF-8.
+bool Utf8ToWindows1252(std::string_view text, std::string& out);
+
+/// Appends the UTF-8 form of a code point (at most U+10FFFF).
+void AppendUtf8(std::string& out, std::uint32_t code);
+
+/// The code point of valid UTF-8 at text[i]; i moves past it.
+std::uint32_t NextCodePoint(std::string_view text, std::size_t& i);
 
 /// A line of a file as UTF-8: unchanged when valid UTF-8, else decoded as Windows-1252.
 std::string DecodeFileLine(std::string_view line);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ErrorMessage.h"
 #include "ColStream.h"
 #include "Errors.h"
 #include "Table.h"
@@ -45,16 +46,6 @@ std::string HexOf(std::string_view bytes) {
     out += digits[b & 15];
   }
   return out;
-}
-
-template <class F>
-std::string MessageOf(F&& f) {
-  try {
-    f();
-  } catch (const EVortenError& e) {
-    return e.what();
-  }
-  return {};
 }
 
 // ---------------------------------------------------------------------------------------

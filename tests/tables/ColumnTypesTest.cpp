@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ErrorMessage.h"
 #include "ColumnTypes.h"
 #include "Errors.h"
 #include "FakeTableWindow.h"
@@ -16,17 +17,6 @@
 
 namespace vorten {
 namespace {
-
-// The message of the EVortenError (or subclass) that f raises; empty when none.
-template <class F>
-std::string MessageOf(F&& f) {
-  try {
-    f();
-  } catch (const EVortenError& e) {
-    return e.what();
-  }
-  return {};
-}
 
 // ---------------------------------------------------------------------------------------
 // Float columns

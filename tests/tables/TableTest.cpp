@@ -6,22 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "ErrorMessage.h"
 #include "Errors.h"
 #include "FakeTableWindow.h"
 #include "Table.h"
 
 namespace vorten {
 namespace {
-
-template <class F>
-std::string MessageOf(F&& f) {
-  try {
-    f();
-  } catch (const EVortenError& e) {
-    return e.what();
-  }
-  return {};
-}
 
 // ---------------------------------------------------------------------------------------
 // Registers and identifiers
