@@ -19,16 +19,16 @@ namespace vorten {
 namespace {
 
 // Bytes from hex pairs and quoted text: Hex(R"(06 03 "abc")").
-std::string Hex(std::string_view spec) {
+std::string Hex(std::string_view layout) {
   std::string out;
-  for (std::size_t i = 0; i < spec.size();) {
-    const char c = spec[i];
+  for (std::size_t i = 0; i < layout.size();) {
+    const char c = layout[i];
     if (c == '"') {
-      const std::size_t end = spec.find('"', i + 1);
-      out.append(spec.substr(i + 1, end - i - 1));
+      const std::size_t end = layout.find('"', i + 1);
+      out.append(layout.substr(i + 1, end - i - 1));
       i = end + 1;
     } else if (std::isxdigit(static_cast<unsigned char>(c))) {
-      out += static_cast<char>(std::stoi(std::string(spec.substr(i, 2)), nullptr, 16));
+      out += static_cast<char>(std::stoi(std::string(layout.substr(i, 2)), nullptr, 16));
       i += 2;
     } else {
       ++i;
