@@ -1,9 +1,6 @@
 // VORTEN project layer: the project file reader and writer.
 #include "ProjectFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
