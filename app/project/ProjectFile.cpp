@@ -1,7 +1,6 @@
 // VORTEN project layer: the project file reader and writer.
 #include "ProjectFile.h"
 
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
