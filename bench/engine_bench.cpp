@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "vorten/engine.h"
+#include "engine/include/vorten/engine.h"
 
 namespace fs = std::filesystem;
 

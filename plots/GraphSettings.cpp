@@ -1,12 +1,12 @@
 // VORTEN plots: the graph-settings file.
-#include "GraphSettings.h"
+#include "plots/GraphSettings.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "ResultLoading.h"
-#include "SafeFile.h"
-#include "WordReader.h"
+#include "plots/ResultLoading.h"
+#include "base/SafeFile.h"
+#include "base/WordReader.h"
 
 namespace vorten {
 

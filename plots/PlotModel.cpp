@@ -1,11 +1,11 @@
 // VORTEN plots: the plot model.
-#include "PlotModel.h"
+#include "plots/PlotModel.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "NumberFormat.h"
-#include "Units.h"
+#include "base/NumberFormat.h"
+#include "base/Units.h"
 
 namespace vorten {
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "PlotWindow.h"
+#include "plots/PlotWindow.h"
 
 namespace vorten {
 

@@ -1,13 +1,13 @@
 // VORTEN plots: loading the plot-data file into the result plots.
-#include "ResultLoading.h"
+#include "plots/ResultLoading.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "Errors.h"
-#include "NumberFormat.h"
-#include "WordReader.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
+#include "base/WordReader.h"
 
 namespace vorten {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "PlotModel.h"
+#include "plots/PlotModel.h"
 
 namespace vorten {
 

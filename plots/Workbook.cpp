@@ -1,5 +1,5 @@
 // VORTEN plots: the spreadsheet workbook of chosen result plots.
-#include "Workbook.h"
+#include "plots/Workbook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,8 @@
 #include <xlsxwriter.h>
 #include <zlib.h>
 
-#include "Errors.h"
-#include "SafeFile.h"
+#include "base/Errors.h"
+#include "base/SafeFile.h"
 
 namespace vorten {
 

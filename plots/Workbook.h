@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "PlotModel.h"
+#include "plots/PlotModel.h"
 
 namespace vorten {
 

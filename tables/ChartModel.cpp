@@ -1,10 +1,10 @@
 // VORTEN tables layer: what the chart above a chart-bearing table shows.
-#include "ChartModel.h"
+#include "tables/ChartModel.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Table.h"
+#include "tables/Table.h"
 
 namespace vorten {
 

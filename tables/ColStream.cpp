@@ -1,10 +1,10 @@
 // VORTEN tables layer: component-stream values of table definitions.
-#include "ColStream.h"
+#include "tables/ColStream.h"
 
 #include <cfloat>
 #include <cstring>
 
-#include "TextEncoding.h"
+#include "base/TextEncoding.h"
 
 namespace vorten {
 

@@ -9,7 +9,7 @@
 //   table:       "FLEXCOLUMN2", list of template identifiers (-1 for an empty entry)
 //                (older form: any other string, then one integer table position)
 //   string:      string Default, extended MinWidth (inches)
-#include "ColumnTypes.h"
+#include "tables/ColumnTypes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,10 +17,10 @@
 #include <new>
 #include <vector>
 
-#include "ColStream.h"
-#include "Evaluator.h"
-#include "NumberFormat.h"
-#include "Table.h"
+#include "tables/ColStream.h"
+#include "tables/Evaluator.h"
+#include "base/NumberFormat.h"
+#include "tables/Table.h"
 
 namespace vorten {
 

@@ -31,8 +31,8 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "Units.h"
+#include "base/Errors.h"
+#include "base/Units.h"
 
 namespace vorten {
 

@@ -3,7 +3,7 @@
 // The entry is handled as a sequence of characters (decoded from UTF-8), because the
 // subtraction marker U+203A is one character in the working text. Sub-results go back
 // into the text in general format with 18 significant digits.
-#include "Evaluator.h"
+#include "tables/Evaluator.h"
 
 #include <array>
 #include <cmath>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "NumberFormat.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
 
 namespace vorten {
 

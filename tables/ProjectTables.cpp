@@ -1,5 +1,5 @@
 // VORTEN tables layer: the catalogue of the project's tables.
-#include "ProjectTables.h"
+#include "tables/ProjectTables.h"
 
 #include <string>
 #include <utility>

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "Table.h"
+#include "tables/Table.h"
 
 namespace vorten {
 

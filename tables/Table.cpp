@@ -1,10 +1,10 @@
 // VORTEN tables layer: grid tables, registers, table reference lists.
-#include "Table.h"
+#include "tables/Table.h"
 
 #include <algorithm>
 #include <new>
 
-#include "ColStream.h"
+#include "tables/ColStream.h"
 
 namespace vorten {
 

@@ -30,8 +30,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ColumnTypes.h"
-#include "TableWindow.h"
+#include "tables/ColumnTypes.h"
+#include "tables/TableWindow.h"
 
 namespace vorten {
 

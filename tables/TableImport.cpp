@@ -1,8 +1,8 @@
 // VORTEN tables layer: reading rows from text and copying rows as text.
-#include "TableImport.h"
+#include "tables/TableImport.h"
 
-#include "NumberFormat.h"
-#include "Table.h"
+#include "base/NumberFormat.h"
+#include "tables/Table.h"
 
 namespace vorten {
 

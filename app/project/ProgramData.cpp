@@ -1,11 +1,11 @@
 // VORTEN project layer: the project data model.
-#include "ProgramData.h"
+#include "app/project/ProgramData.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <utility>
 
-#include "ProjectTables.h"
+#include "tables/ProjectTables.h"
 
 namespace vorten {
 

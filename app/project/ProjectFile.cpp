@@ -1,5 +1,5 @@
 // VORTEN project layer: the project file reader and writer.
-#include "ProjectFile.h"
+#include "app/project/ProjectFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,10 +14,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Errors.h"
-#include "NumberFormat.h"
-#include "ProjectTables.h"
-#include "WordReader.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
+#include "tables/ProjectTables.h"
+#include "base/WordReader.h"
 
 namespace vorten {
 

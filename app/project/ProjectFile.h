@@ -25,8 +25,8 @@
 #include <string>
 #include <string_view>
 
-#include "ProgramData.h"
-#include "SafeFile.h"
+#include "app/project/ProgramData.h"
+#include "base/SafeFile.h"
 
 namespace vorten {
 

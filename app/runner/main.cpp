@@ -36,14 +36,14 @@
 #include <system_error>
 #include <vector>
 
-#include "Errors.h"
-#include "ProgramData.h"
-#include "ProjectFile.h"
-#include "ProjectWorkspace.h"
-#include "ProjectTables.h"
-#include "Workbook.h"
-#include "vorten/call_guard.h"
-#include "vorten/run_result.h"
+#include "base/Errors.h"
+#include "app/project/ProgramData.h"
+#include "app/project/ProjectFile.h"
+#include "app/workspace/ProjectWorkspace.h"
+#include "tables/ProjectTables.h"
+#include "plots/Workbook.h"
+#include "engine/include/vorten/call_guard.h"
+#include "engine/include/vorten/run_result.h"
 
 namespace fs = std::filesystem;
 

@@ -1,14 +1,14 @@
 // VORTEN engine: the stages of one run and the report they write (see analysis.h).
-#include "analysis.h"
+#include "engine/src/analysis.h"
 
 #include <algorithm>
 #include <ctime>
 
-#include "curves.h"
-#include "fields.h"
-#include "solution.h"
-#include "vorten/call_guard.h"
-#include "vorten/run_result.h"
+#include "engine/src/curves.h"
+#include "engine/src/fields.h"
+#include "engine/src/solution.h"
+#include "engine/include/vorten/call_guard.h"
+#include "engine/include/vorten/run_result.h"
 
 namespace vorten::engine {
 namespace {

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "deck_reader.h"
-#include "run_state.h"
-#include "text_out.h"
-#include "vorten/engine.h"
+#include "engine/src/deck_reader.h"
+#include "engine/src/run_state.h"
+#include "engine/src/text_out.h"
+#include "engine/include/vorten/engine.h"
 
 namespace vorten::engine {
 

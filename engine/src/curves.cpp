@@ -4,9 +4,9 @@
 // elementary functions are evaluated in double on float arguments and rounded once.
 // Only the initial stiffness K of the driven-pile-in-sand t-z curve, and the one
 // expression that uses it, are in double.
-#include "curves.h"
+#include "engine/src/curves.h"
 
-#include "deck_reader.h"
+#include "engine/src/deck_reader.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // with the stop code and the depth; the run writes the warning into the report.
 #pragma once
 
-#include "run_state.h"
+#include "engine/src/run_state.h"
 
 namespace vorten::engine {
 

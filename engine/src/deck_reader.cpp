@@ -1,5 +1,5 @@
 // VORTEN engine: input deck reader (see deck_reader.h).
-#include "deck_reader.h"
+#include "engine/src/deck_reader.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,5 +1,5 @@
 // VORTEN engine: fixed-width field formatting (see fields.h).
-#include "fields.h"
+#include "engine/src/fields.h"
 
 #include <algorithm>
 #include <charconv>

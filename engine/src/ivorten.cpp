@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "vorten/call_guard.h"
-#include "vorten/engine.h"
+#include "engine/include/vorten/call_guard.h"
+#include "engine/include/vorten/engine.h"
 
 extern "C" __attribute__((visibility("default"))) std::int32_t IVORTEN(std::int32_t guard, std::int32_t /*mode*/) {
   if (guard != vorten::kCallGuard) return vorten::kRunRefused;

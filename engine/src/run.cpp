@@ -1,10 +1,10 @@
 // VORTEN engine: run control (names.dat) and the C++ entry of one analysis.
 #include <fstream>
 
-#include "analysis.h"
-#include "fields.h"
-#include "vorten/call_guard.h"
-#include "vorten/engine.h"
+#include "engine/src/analysis.h"
+#include "engine/src/fields.h"
+#include "engine/include/vorten/call_guard.h"
+#include "engine/include/vorten/engine.h"
 
 namespace vorten::engine {
 namespace {

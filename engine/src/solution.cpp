@@ -1,10 +1,10 @@
 // VORTEN engine: load-settlement solution (see solution.h).
-#include "solution.h"
+#include "engine/src/solution.h"
 
 #include <cmath>
 #include <utility>
 
-#include "curves.h"
+#include "engine/src/curves.h"
 
 namespace vorten::engine {
 namespace {

@@ -1,7 +1,7 @@
 // VORTEN engine: the tip-up solution of the pile and the head-load search.
 #pragma once
 
-#include "run_state.h"
+#include "engine/src/run_state.h"
 
 namespace vorten::engine {
 

@@ -1,5 +1,5 @@
 // VORTEN engine: line writer (see text_out.h).
-#include "text_out.h"
+#include "engine/src/text_out.h"
 
 namespace vorten::engine {
 

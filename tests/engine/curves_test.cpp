@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "curves.h"
+#include "engine/src/curves.h"
 
 using namespace vorten::engine;
 

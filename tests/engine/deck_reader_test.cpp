@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "deck_reader.h"
+#include "engine/src/deck_reader.h"
 
 using vorten::engine::DeckError;
 using vorten::engine::DeckReader;

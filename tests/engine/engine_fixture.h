@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "vorten/engine.h"
+#include "engine/include/vorten/engine.h"
 
 namespace vorten::test {
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "fields.h"
+#include "engine/src/fields.h"
 
 using namespace vorten::engine;
 

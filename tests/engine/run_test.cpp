@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine_fixture.h"
-#include "vorten/call_guard.h"
+#include "tests/engine/engine_fixture.h"
+#include "engine/include/vorten/call_guard.h"
 
 namespace fs = std::filesystem;
 using namespace vorten::test;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "curves.h"
-#include "solution.h"
+#include "engine/src/curves.h"
+#include "engine/src/solution.h"
 
 using namespace vorten::engine;
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <string_view>
 
-#include "ChartModel.h"
-#include "Errors.h"
-#include "Table.h"
-#include "TableImport.h"
+#include "tables/ChartModel.h"
+#include "base/Errors.h"
+#include "tables/Table.h"
+#include "tables/TableImport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "vorten/engine.h"
+#include "engine/include/vorten/engine.h"
 
 namespace {
 

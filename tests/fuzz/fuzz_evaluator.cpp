@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Errors.h"
-#include "Evaluator.h"
+#include "base/Errors.h"
+#include "tables/Evaluator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view entry(reinterpret_cast<const char*>(data), size);

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "ProgramData.h"
-#include "ProjectFile.h"
-#include "ProjectTables.h"
+#include "app/project/ProgramData.h"
+#include "app/project/ProjectFile.h"
+#include "tables/ProjectTables.h"
 
 namespace {
 

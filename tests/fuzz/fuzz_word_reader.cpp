@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "Errors.h"
-#include "NumberFormat.h"
-#include "TextEncoding.h"
-#include "WordReader.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
+#include "base/TextEncoding.h"
+#include "base/WordReader.h"
 
 namespace {
 

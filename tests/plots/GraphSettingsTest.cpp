@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "GraphSettings.h"
-#include "ResultLoading.h"
-#include "WordReader.h"
+#include "base/Errors.h"
+#include "plots/GraphSettings.h"
+#include "plots/ResultLoading.h"
+#include "base/WordReader.h"
 
 namespace vorten {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "PlotModel.h"
+#include "plots/PlotModel.h"
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
 namespace vorten {
 namespace {

@@ -5,11 +5,11 @@
 #include <ostream>
 #include <string>
 
-#include "Errors.h"
-#include "ResultLoading.h"
-#include "WordReader.h"
+#include "base/Errors.h"
+#include "plots/ResultLoading.h"
+#include "base/WordReader.h"
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
 namespace vorten {
 namespace {

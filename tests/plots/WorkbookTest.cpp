@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "ResultLoading.h"
-#include "Workbook.h"
+#include "plots/ResultLoading.h"
+#include "plots/Workbook.h"
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
 namespace vorten {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ChartModel.h"
-#include "Table.h"
+#include "tables/ChartModel.h"
+#include "tables/Table.h"
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
 namespace vorten {
 namespace {

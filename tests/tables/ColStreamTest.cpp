@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "ErrorMessage.h"
-#include "ColStream.h"
-#include "Errors.h"
-#include "Table.h"
+#include "tests/support/ErrorMessage.h"
+#include "tables/ColStream.h"
+#include "base/Errors.h"
+#include "tables/Table.h"
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
 namespace vorten {
 namespace {

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "ErrorMessage.h"
-#include "ColumnTypes.h"
-#include "Errors.h"
-#include "FakeTableWindow.h"
-#include "Table.h"
+#include "tests/support/ErrorMessage.h"
+#include "tables/ColumnTypes.h"
+#include "base/Errors.h"
+#include "tests/tables/FakeTableWindow.h"
+#include "tables/Table.h"
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
 namespace vorten {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "Errors.h"
-#include "Evaluator.h"
+#include "base/Errors.h"
+#include "tables/Evaluator.h"
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
 namespace vorten {
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "Table.h"
-#include "TableWindow.h"
+#include "tables/Table.h"
+#include "tables/TableWindow.h"
 
 namespace vorten {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "FakeTableWindow.h"
-#include "Table.h"
-#include "TableImport.h"
+#include "tests/tables/FakeTableWindow.h"
+#include "tables/Table.h"
+#include "tables/TableImport.h"
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
 namespace vorten {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ErrorMessage.h"
-#include "Errors.h"
-#include "FakeTableWindow.h"
-#include "Table.h"
+#include "tests/support/ErrorMessage.h"
+#include "base/Errors.h"
+#include "tests/tables/FakeTableWindow.h"
+#include "tables/Table.h"
 
 namespace vorten {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "vorten/call_guard.h"
+#include "engine/include/vorten/call_guard.h"
 
 namespace vorten {
 

@@ -1,5 +1,5 @@
 // VORTEN project layer: word reader.
-#include "WordReader.h"
+#include "base/WordReader.h"
 
 #include <cerrno>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <memory>
 
-#include "Errors.h"
-#include "NumberFormat.h"
-#include "TextEncoding.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
+#include "base/TextEncoding.h"
 
 namespace vorten {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "NumberFormat.h"
-#include "ProgramData.h"
-#include "ProjectFile.h"
-#include "ProjectTables.h"
-#include "ProjectTestSupport.h"
-#include "RowName.h"
-#include "vorten/engine.h"
+#include "base/NumberFormat.h"
+#include "app/project/ProgramData.h"
+#include "app/project/ProjectFile.h"
+#include "tables/ProjectTables.h"
+#include "tests/support/ProjectTestSupport.h"
+#include "tests/support/RowName.h"
+#include "engine/include/vorten/engine.h"
 
 namespace fs = std::filesystem;
 

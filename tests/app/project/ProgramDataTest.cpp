@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ProgramData.h"
-#include "ProjectTables.h"
-#include "ProjectTestSupport.h"
-#include "RowName.h"
+#include "app/project/ProgramData.h"
+#include "tables/ProjectTables.h"
+#include "tests/support/ProjectTestSupport.h"
+#include "tests/support/RowName.h"
 
 namespace vorten::test {
 namespace {

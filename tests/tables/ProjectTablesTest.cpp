@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ProjectTables.h"
-#include "ProjectTestSupport.h"
-#include "RowName.h"
+#include "tables/ProjectTables.h"
+#include "tests/support/ProjectTestSupport.h"
+#include "tests/support/RowName.h"
 
 namespace vorten::test {
 namespace {

@@ -1,5 +1,5 @@
 // VORTEN project layer: unit codes, their labels and factors, and the unit-text grammar.
-#include "Units.h"
+#include "base/Units.h"
 
 #include <algorithm>
 #include <array>

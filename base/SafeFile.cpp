@@ -1,5 +1,5 @@
 // VORTEN project layer: writing a file without ever destroying the previous good copy.
-#include "SafeFile.h"
+#include "base/SafeFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 namespace vorten {
 

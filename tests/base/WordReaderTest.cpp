@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Errors.h"
-#include "WordReader.h"
+#include "base/Errors.h"
+#include "base/WordReader.h"
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
 namespace vorten {
 namespace {

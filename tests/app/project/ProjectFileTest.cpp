@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "ProgramData.h"
-#include "ProjectFile.h"
-#include "ProjectTables.h"
-#include "ProjectTestSupport.h"
-#include "RowName.h"
-#include "WordReader.h"
-#include "vorten/engine.h"
+#include "base/Errors.h"
+#include "app/project/ProgramData.h"
+#include "app/project/ProjectFile.h"
+#include "tables/ProjectTables.h"
+#include "tests/support/ProjectTestSupport.h"
+#include "tests/support/RowName.h"
+#include "base/WordReader.h"
+#include "engine/include/vorten/engine.h"
 
 namespace fs = std::filesystem;
 

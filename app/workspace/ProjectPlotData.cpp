@@ -1,7 +1,7 @@
-#include "ProjectPlotData.h"
+#include "app/workspace/ProjectPlotData.h"
 
-#include "ProgramData.h"
-#include "ProjectTables.h"
+#include "app/project/ProgramData.h"
+#include "tables/ProjectTables.h"
 
 namespace vorten {
 

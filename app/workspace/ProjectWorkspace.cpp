@@ -1,6 +1,6 @@
-#include "ProjectWorkspace.h"
+#include "app/workspace/ProjectWorkspace.h"
 
-#include "ProjectPlotData.h"
+#include "app/workspace/ProjectPlotData.h"
 
 namespace vorten {
 

@@ -5,7 +5,7 @@
 // before the results are loaded.
 #pragma once
 
-#include "PlotModel.h"
+#include "plots/PlotModel.h"
 
 namespace vorten {
 

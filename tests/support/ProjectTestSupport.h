@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "ProgramData.h"
-#include "ProjectFile.h"
-#include "ProjectTables.h"
+#include "app/project/ProgramData.h"
+#include "app/project/ProjectFile.h"
+#include "tables/ProjectTables.h"
 
 namespace vorten::test {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "Units.h"
+#include "base/Units.h"
 
 namespace vorten {
 namespace {

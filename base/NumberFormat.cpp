@@ -1,5 +1,5 @@
 // VORTEN project layer: general number format and locale-independent number reading.
-#include "NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <cctype>
 
-#include "NumberFormat.h"
+#include "base/NumberFormat.h"
 
-#include "RowName.h"
+#include "tests/support/RowName.h"
 
 namespace vorten {
 namespace {

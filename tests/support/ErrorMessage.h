@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 namespace vorten {
 

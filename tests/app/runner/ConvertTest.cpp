@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ProjectTestSupport.h"
+#include "tests/support/ProjectTestSupport.h"
 
 namespace fs = std::filesystem;
 

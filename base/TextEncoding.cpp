@@ -1,5 +1,5 @@
 // VORTEN project layer: UTF-8 check and Windows-1252 decoding.
-#include "TextEncoding.h"
+#include "base/TextEncoding.h"
 
 #include <cstdint>
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "PlotModel.h"
-#include "ProgramData.h"
-#include "ProjectFile.h"
-#include "ProjectTables.h"
-#include "ResultLoading.h"
+#include "plots/PlotModel.h"
+#include "app/project/ProgramData.h"
+#include "app/project/ProjectFile.h"
+#include "tables/ProjectTables.h"
+#include "plots/ResultLoading.h"
 
 namespace vorten {
 
