@@ -35,7 +35,7 @@ int FillRows(TGridTable& table, const std::vector<std::string_view>& lines, char
     table.SetChanged(true);
     if (row >= rowsAtStart) table.AddRowGroup();
     for (int k = 0; k < columns; ++k)
-      table.VisibleColumn(k)->SetStringValue(row, FormatGeneral(numbers[k], kImportDigits));
+      table.VisibleColumn(k)->SetStringValue(row, FormatGeneral(numbers[static_cast<std::size_t>(k)], kImportDigits));
     ++filled;
   }
   if (filled > 0) {

@@ -27,7 +27,7 @@ inline constexpr int kMaxPlottedGeneratedCurves = 30;
 
 /// A table of floats indexed 1..N with zero entries at 0 and N + 1.
 template <int N>
-using Table1 = std::array<float, N + 2>;
+using Table1 = std::array<float, static_cast<std::size_t>(N) + 2>;
 
 /// Soil-property profile columns (one row at the top and one at the bottom of each layer).
 enum ProfileColumn {

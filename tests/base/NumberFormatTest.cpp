@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{std::numeric_limits<long double>::infinity(), 8, "INF"},
         FormatCase{-std::numeric_limits<long double>::infinity(), 8, "-INF"},
         FormatCase{std::numeric_limits<long double>::quiet_NaN(), 8, "NAN"}),
-    [](const testing::TestParamInfo<FormatCase>& info) { return RowName(info.index, info.param.expected); });
+    [](const testing::TestParamInfo<FormatCase>& row) { return RowName(row.index, row.param.expected); });
 
 struct ParseCase {
   const char* text;
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"1 ", kBad, 0}, ParseCase{"--1", kBad, 0},
                     ParseCase{"1.2.3", kBad, 0}, ParseCase{"1e5.0", kBad, 0},
                     ParseCase{"1e5000", kRange, 0}, ParseCase{"-1e5000", kRange, 0}),
-    [](const testing::TestParamInfo<ParseCase>& info) { return RowName(info.index, info.param.text); });
+    [](const testing::TestParamInfo<ParseCase>& row) { return RowName(row.index, row.param.text); });
 
 TEST(ParseFloatTest, DenormalValueIsKept) {
   long double value = 0;

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"Restricted_F4_is_F", "F4/L", kRestricted, 5.71014666200284058664801136235L},
         ConversionCase{"Restricted_F6_is_F", "F6", kRestricted, 224.8089237L},
         ConversionCase{"Restricted_L3_is_L", "L3", kRestricted, 39.37007874L}),
-    [](const testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ConversionCase>& row) { return std::string(row.param.name); });
 
 TEST(UnitConversionTest, ValueSurvivesThereAndBack) {
   const long double toSI = UnitConversionFactor(kUnitsEnglish, kUnitsSI, "F/L^3");
@@ -102,12 +102,12 @@ struct LabelCase {
 };
 void PrintTo(const LabelCase& c, std::ostream* os) { *os << '"' << c.unitText << '"'; }
 
-std::string LabelCaseName(const testing::TestParamInfo<LabelCase>& info) {
+std::string LabelCaseName(const testing::TestParamInfo<LabelCase>& row) {
   std::string name;
-  for (const char* p = info.param.unitText; *p; ++p)
+  for (const char* p = row.param.unitText; *p; ++p)
     name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return std::to_string(info.index) + "_" + name + "_units" + std::to_string(info.param.units) +
-         (info.param.set == kRestricted ? "_restricted" : "");
+  return std::to_string(row.index) + "_" + name + "_units" + std::to_string(row.param.units) +
+         (row.param.set == kRestricted ? "_restricted" : "");
 }
 
 class UnitDisplayTextTest : public testing::TestWithParam<LabelCase> {};

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"a\x01" "b c", {"a\x01" "b", "c"}},  // only blank and tab split
                     SplitCase{"a \x01 b", {"a", "b"}},
                     SplitCase{"Pile \xC2\xB0 1", {"Pile", "\xC2\xB0", "1"}}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return RowName(info.index, ""); });
+    [](const testing::TestParamInfo<SplitCase>& row) { return RowName(row.index, ""); });
 
 struct IntegerCase {
   const char* word;
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"2147483648", false, 0}, IntegerCase{"-2147483649", false, 0},
                     IntegerCase{"1e99999", false, 0}, IntegerCase{"abc", false, 0},
                     IntegerCase{"$FF", false, 0}, IntegerCase{"1,5", false, 0}),
-    [](const testing::TestParamInfo<IntegerCase>& info) { return RowName(info.index, info.param.word); });
+    [](const testing::TestParamInfo<IntegerCase>& row) { return RowName(row.index, row.param.word); });
 
 struct FloatCase {
   const char* word;
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FloatCase{"2,5", false, 0}, FloatCase{"1.5E", false, 0},
                     FloatCase{"inf", false, 0}, FloatCase{"1e5000", false, 0},
                     FloatCase{"12a", false, 0}),
-    [](const testing::TestParamInfo<FloatCase>& info) { return RowName(info.index, info.param.word); });
+    [](const testing::TestParamInfo<FloatCase>& row) { return RowName(row.index, row.param.word); });
 
 TEST(WordReaderTest, ErrorNamesLineAndItemOfBadWord) {
   TWordReader reader = TWordReader::FromText("1 2 3\r\n4 5\r\n6\r\n7 x 8\r\n");
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"Windows1252UndefinedBytes", "\x81\x8D\x8F\x90\x9D",
                   {"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"}},
         LinesCase{"OverlongUtf8IsWindows1252", "\xC0\xAF", {"\xC3\x80\xC2\xAF"}}),
-    [](const testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LinesCase>& row) { return std::string(row.param.name); });
 
 TEST(WordReaderTest, EmptyFileHasNoWords) {
   TWordReader reader = TWordReader::FromText("");

@@ -125,8 +125,8 @@ TEST_P(PlotUnitsTest, UnitsAreKeptWithinOneToThree) {
 INSTANTIATE_TEST_SUITE_P(Rows, PlotUnitsTest,
                          testing::Values(UnitsCase{0, 1}, UnitsCase{-4, 1}, UnitsCase{1, 1},
                                          UnitsCase{2, 2}, UnitsCase{3, 3}, UnitsCase{7, 3}),
-                         [](const testing::TestParamInfo<UnitsCase>& info) {
-                           return RowName(info.index, std::to_string(info.param.set));
+                         [](const testing::TestParamInfo<UnitsCase>& row) {
+                           return RowName(row.index, std::to_string(row.param.set));
                          });
 
 struct AxisCase {
@@ -156,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AxisCase{"Mixed", "F2/F1", 1, "Mixed (tons/F1)"},
                     AxisCase{"Codes", "F/L^2", 3, "Codes (F/L^2)"},
                     AxisCase{"w", "", 1, "w"}),
-    [](const testing::TestParamInfo<AxisCase>& info) {
-      return RowName(info.index, info.param.title);
+    [](const testing::TestParamInfo<AxisCase>& row) {
+      return RowName(row.index, row.param.title);
     });
 
 TEST(PlotCatalogueTest, AxisTitlesFollowThePlotsUnitSystem) {

@@ -186,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, FirstLoadTest,
                          testing::Values(FirstLoadCase{"1000", {0, 0}},
                                          FirstLoadCase{"0", {0, -0.4L}},
                                          FirstLoadCase{"-1000", {-1000, -0.4L}}),
-                         [](const testing::TestParamInfo<FirstLoadCase>& info) {
-                           return RowName(info.index, info.param.load);
+                         [](const testing::TestParamInfo<FirstLoadCase>& row) {
+                           return RowName(row.index, row.param.load);
                          });
 
 TEST(ReadPlotDataTest, NoCurvesAndNoDistributionsReadWithoutInventingPoints) {
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"HugeDistributionCount", "0\n0\n2147483647 2147483647 1\n1 2 3\n"},
         DamagedCase{"HugeIncrementCount", "0\n0\n1 2000000000 1\n1 2 3\n"},
         DamagedCase{"EmptyFile", ""}),
-    [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DamagedCase>& row) { return std::string(row.param.name); });
 
 TEST(ReadPlotDataTest, FileWithTheMostCurvesIsRead) {
   std::string text = "101\n";

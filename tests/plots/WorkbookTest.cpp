@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, ColumnLettersTest,
                                          LettersCase{27, "AA"}, LettersCase{52, "AZ"},
                                          LettersCase{53, "BA"}, LettersCase{702, "ZZ"},
                                          LettersCase{703, ""}, LettersCase{0, ""}),
-                         [](const testing::TestParamInfo<LettersCase>& info) {
-                           return RowName(info.index, std::to_string(info.param.column));
+                         [](const testing::TestParamInfo<LettersCase>& row) {
+                           return RowName(row.index, std::to_string(row.param.column));
                          });
 
 TEST(SeriesRangeTest, AbsoluteRangeFromRowSix) {

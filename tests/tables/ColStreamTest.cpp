@@ -40,7 +40,8 @@ std::string Hex(std::string_view layout) {
 std::string HexOf(std::string_view bytes) {
   static const char* digits = "0123456789ABCDEF";
   std::string out;
-  for (unsigned char b : bytes) {
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
     if (!out.empty()) out += ' ';
     out += digits[b >> 4];
     out += digits[b & 15];
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"not utf8", [](auto& w) { w.WriteString("\xFF"); }, Hex("06 01 FF")},
         WriteCase{"long", [](auto& w) { w.WriteString(std::string(256, 'x')); },
                   Hex("0C 00 01 00 00") + std::string(256, 'x')}),
-    [](const auto& info) { return RowName(info.index, info.param.name); });
+    [](const auto& row) { return RowName(row.index, row.param.name); });
 
 TEST(StreamReadTest, ReadsEveryIntegerKind) {
   const std::string bytes = Hex("02 80 03 00 80 04 FF FF FF 7F 02 05");
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"wide empty", Hex("12 00 00 00 00"), ""},
                     TextCase{"utf8", Hex("14 02 00 00 00 C3 A9"), "\xC3\xA9"},
                     TextCase{"utf8 invalid", Hex("14 01 00 00 00 E9"), "\xC3\xA9"}),
-    [](const auto& info) { return RowName(info.index, info.param.name); });
+    [](const auto& row) { return RowName(row.index, row.param.name); });
 
 struct BadCase {
   const char* name;
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"extended of int", Hex("02 01"), 2, "Invalid property value"},
         BadCase{"boolean of int", Hex("02 01"), 3, "Invalid property value"},
         BadCase{"list of end", Hex("00"), 4, "Invalid property value"}),
-    [](const auto& info) { return RowName(info.index, info.param.name); });
+    [](const auto& row) { return RowName(row.index, row.param.name); });
 
 TEST(StreamReadTest, ZeroAndDenormalExtendedValuesAreNumbers) {
   const std::string bytes = Hex("05 00 00 00 00 00 00 00 00 00 80 05 01 00 00 00 00 00 00 00 00 00");
@@ -394,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Error reading graphic parameters", 1},
         DamagedCase{"chart settings cut", Hex("02 01") + kFloatColumn + Hex("09 08 02 01 02"), true,
                     "Error reading graphic parameters", 1}),
-    [](const auto& info) { return RowName(info.index, info.param.name); });
+    [](const auto& row) { return RowName(row.index, row.param.name); });
 
 TEST(ColDamagedTest, EveryTruncationFailsWithAReadMessage) {
   for (bool chart : {false, true}) {

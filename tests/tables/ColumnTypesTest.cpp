@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{"2.5", std::nullopt, "Value must be an integer."},
                     EntryCase{"1e10", std::nullopt, "Value must be an integer."},
                     EntryCase{"-2147483649", std::nullopt, "Value must be an integer."}),
-    [](const auto& info) { return RowName(info.index, info.param.text); });
+    [](const auto& row) { return RowName(row.index, row.param.text); });
 
 class IntEntryWindowOpenTest : public testing::TestWithParam<EntryCase> {};
 
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{"2.5", std::nullopt, "Entry must be an integer."},
                     EntryCase{"-2.5", std::nullopt, "Entry must be an integer."},
                     EntryCase{"3.0000001", std::nullopt, "Entry must be an integer."}),
-    [](const auto& info) { return RowName(info.index, info.param.text); });
+    [](const auto& row) { return RowName(row.index, row.param.text); });
 
 class IntEntryWindowClosedTest : public testing::TestWithParam<EntryCase> {};
 
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntEntryWindowClosedTest,
                          testing::Values(EntryCase{"11", 11, ""}, EntryCase{"2.5", 2, ""},
                                          EntryCase{"3.5", 4, ""}, EntryCase{"-2.5", -2, ""},
                                          EntryCase{"-0.4", 0, ""}),
-                         [](const auto& info) { return RowName(info.index, info.param.text); });
+                         [](const auto& row) { return RowName(row.index, row.param.text); });
 
 TEST(IntColumnTest, AValueBeyondTheIntegerRangeIsAMathErrorWhenTheWindowIsClosed) {
   TGridTable table;

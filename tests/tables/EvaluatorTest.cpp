@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"((1+2)*(3+4))/7", 3}, ValueCase{" 3 \t+ 4 ", 7},
                     ValueCase{"1e-5*2", 0.00002L}, ValueCase{"1.5E3/3", 500},
                     ValueCase{"(1e-30)-1e-30", 0}, ValueCase{"1+1=2", 1}),
-    [](const testing::TestParamInfo<ValueCase>& info) { return RowName(info.index, info.param.entry); });
+    [](const testing::TestParamInfo<ValueCase>& row) { return RowName(row.index, row.param.entry); });
 
 INSTANTIATE_TEST_SUITE_P(
     IntegerAndLogic, EvaluateValueTest,
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"1&0", 0}, ValueCase{"2&3", 1}, ValueCase{"0|0", 0},
                     ValueCase{"0|5", 1}, ValueCase{"1|abc", 1}, ValueCase{"2=2", 1},
                     ValueCase{"2=3", 0}, ValueCase{"2+3&0", 2}, ValueCase{"1+2*3=7&1", 0}),
-    [](const testing::TestParamInfo<ValueCase>& info) { return RowName(info.index, info.param.entry); });
+    [](const testing::TestParamInfo<ValueCase>& row) { return RowName(row.index, row.param.entry); });
 
 INSTANTIATE_TEST_SUITE_P(
     ConstantsAndFunctions, EvaluateValueTest,
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"frac-2.75", -0.75L}, ValueCase{"round2.5", 2}, ValueCase{"round3.5", 4},
         ValueCase{"round-2.5", -2}, ValueCase{"round-2.6", -3}, ValueCase{"ceil1.2", 2},
         ValueCase{"ceil-1.2", -1}, ValueCase{"floor-1.2", -2}, ValueCase{"floor1.8", 1}),
-    [](const testing::TestParamInfo<ValueCase>& info) { return RowName(info.index, info.param.entry); });
+    [](const testing::TestParamInfo<ValueCase>& row) { return RowName(row.index, row.param.entry); });
 
 INSTANTIATE_TEST_SUITE_P(
     HexFactorialPower, EvaluateValueTest,
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"(-2)^3", -8}, ValueCase{"(-2)^-2", 0.25L}, ValueCase{"0^0", 1},
                     ValueCase{"0^2.5", 0}, ValueCase{"10^-2", 0.01L}, ValueCase{"2^-100000", 0},
                     ValueCase{"1e4000*1e-4000", 1}),
-    [](const testing::TestParamInfo<ValueCase>& info) { return RowName(info.index, info.param.entry); });
+    [](const testing::TestParamInfo<ValueCase>& row) { return RowName(row.index, row.param.entry); });
 
 struct MessageCase {
   const char* entry;
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"inf", kInvalidCharacters}, MessageCase{"nan", kInvalidCharacters},
         MessageCase{"$FG", kHex}, MessageCase{"$", kHex}, MessageCase{"$100000000", kHex},
         MessageCase{"$-1", kHex}, MessageCase{"2.5!", kFactorial}, MessageCase{"pi!", kFactorial}),
-    [](const testing::TestParamInfo<MessageCase>& info) { return RowName(info.index, info.param.entry); });
+    [](const testing::TestParamInfo<MessageCase>& row) { return RowName(row.index, row.param.entry); });
 
 struct FaultCase {
   const char* entry;
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault<EZeroDivide>("0^-1"), Fault<EInvalidOp>("(-8)^(1/3)"), Fault<EOverflow>("2^100000"),
         Fault<EOverflow>("0.5^-100000"), Fault<EInvalidOp>("ceil3e9"),
         Fault<EInvalidOp>("floor-3e9"), Fault<EInvalidOp>("round1e19")),
-    [](const testing::TestParamInfo<FaultCase>& info) { return RowName(info.index, info.param.entry); });
+    [](const testing::TestParamInfo<FaultCase>& row) { return RowName(row.index, row.param.entry); });
 
 TEST(EvaluatorTest, MathErrorsHaveReadableMessages) {
   try {
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"sqrt", true}, NameCase{"!", true}, NameCase{"$", true},
                     NameCase{"pi", false}, NameCase{"e", false}, NameCase{"", false},
                     NameCase{"si", false}, NameCase{"sin1", false}, NameCase{"2*sin", false}),
-    [](const testing::TestParamInfo<NameCase>& info) { return RowName(info.index, info.param.text); });
+    [](const testing::TestParamInfo<NameCase>& row) { return RowName(row.index, row.param.text); });
 
 }  // namespace
 }  // namespace vorten

@@ -82,8 +82,8 @@ TEST_P(CatalogueTableTest, HasItsSettings) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueTableTest,
                          ::testing::Range(0, static_cast<int>(std::size(kTables))),
-                         [](const auto& info) {
-                           return RowName(static_cast<std::size_t>(info.param), kTables[info.param].Name);
+                         [](const auto& row) {
+                           return RowName(static_cast<std::size_t>(row.param), kTables[row.param].Name);
                          });
 
 // Headings, units and defaults of one column.
@@ -163,9 +163,9 @@ TEST_P(CatalogueColumnTest, HasItsHeadingUnitsAndDefault) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueColumnTest,
                          ::testing::Range(0, static_cast<int>(std::size(kColumns))),
-                         [](const auto& info) {
-                           const ColumnCase& c = kColumns[info.param];
-                           return RowName(static_cast<std::size_t>(info.param),
+                         [](const auto& row) {
+                           const ColumnCase& c = kColumns[row.param];
+                           return RowName(static_cast<std::size_t>(row.param),
                                           std::string(c.Table) + "_" + std::to_string(c.Column));
                          });
 

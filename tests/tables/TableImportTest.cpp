@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"1.5;2", ',', {}},
                     LineCase{"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17", '.',
                              {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}}),
-    [](const auto& info) { return RowName(info.index, info.param.line); });
+    [](const auto& row) { return RowName(row.index, row.param.line); });
 
 TEST(ListSeparatorTest, SemicolonOnlyWithTheDecimalComma) {
   EXPECT_EQ(ListSeparatorFor('.'), ',');

@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Generations, ConvertedFixtureTest,
                          ::testing::Values(std::make_pair("previous_generation.vt3d",
                                                           "previous_generation_converted.vt4d"),
                                            std::make_pair("oldest_generation.vtd", "oldest_generation_converted.vt4d")),
-                         [](const auto& info) { return RowName(info.index, info.param.first); });
+                         [](const auto& row) { return RowName(row.index, row.param.first); });
 
 // ---------------------------------------------------------------------------------------
 // Read failures
@@ -394,8 +394,8 @@ TEST_P(ReadFailureTest, ReportsAndKeepsWhatWasRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, ReadFailureTest, ::testing::Range(0, static_cast<int>(std::size(kFailures))),
-                         [](const auto& info) {
-                           return RowName(static_cast<std::size_t>(info.param), kFailures[info.param].Name);
+                         [](const auto& row) {
+                           return RowName(static_cast<std::size_t>(row.param), kFailures[row.param].Name);
                          });
 
 TEST_F(ProjectTest, AMissingFileIsReportedWithANewProject) {

@@ -52,7 +52,7 @@ TEST_P(ExampleDeckTest, OpensSavesBackUnchangedAndRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleDeckTest, ::testing::ValuesIn(ExampleDecks()),
-                         [](const auto& info) { return RowName(info.index, info.param); });
+                         [](const auto& row) { return RowName(row.index, row.param); });
 
 TEST(ExampleDecks, AreThere) { EXPECT_GE(ExampleDecks().size(), 6u); }
 
@@ -84,7 +84,7 @@ public:
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:-+=()/&'\"#";
     std::string title;
     const int length = Int(0, 80);
-    for (int i = 0; i < length; ++i) title += characters[static_cast<std::size_t>(Int(0, characters.size() - 1))];
+    for (int i = 0; i < length; ++i) title += characters[static_cast<std::size_t>(Int(0, static_cast<int>(characters.size()) - 1))];
     if (Chance(20)) title += "\xC3\xA9t\xC3\xA9";  // UTF-8 text
     return title;
   }
