@@ -1,0 +1,105 @@
+// VORTEN analysis run: one run of the engine on a saved input deck, shared by the desktop
+// program's run command and vorten-run.
+//
+// A run, in order:
+//   1. The deck's path is made absolute and checked: a path the engine cannot take (a
+//      line break in it, longer than the system allows) or a deck that is itself one of
+//      the run's files (names.dat, the report, plot-data or run-notes file) is refused
+//      before anything is written.
+//   2. An exclusive lock on "names.lock" in the deck's folder is taken for the whole run,
+//      so two runs in one folder (two runners, or the runner beside the desktop program)
+//      follow each other instead of overwriting each other's names.dat.
+//   3. names.dat is created as a new regular file in the deck's folder (never through a
+//      symbolic link) with the version, the user identification and the four paths.
+//   4. The engine library is loaded by its absolute path and IVORTEN is found.
+//   5. The current directory becomes the deck's folder for the call only, the call is
+//      made with the call guard, and the directory is restored.
+//   6. names.dat is deleted (only the file this run wrote), the library unloaded and the
+//      lock released, on every path once names.dat was written.
+// Messages to show (library failures, refusals) go through the reporter as they arise;
+// the outcome says how far the run came and what the engine returned.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/workspace/ProjectWorkspace.h"
+
+namespace vorten {
+
+/// The files of one run, all absolute paths derived from the deck's.
+struct TRunFiles {
+  std::string Deck;
+  std::string Report;      ///< ".vt4o"
+  std::string PlotData;    ///< ".vt4p"
+  std::string Notes;       ///< ".vt4r"
+  std::string RunControl;  ///< names.dat in the deck's folder
+  std::string Lock;        ///< names.lock in the deck's folder
+
+  /// The files of a deck (made absolute against the current directory).
+  static TRunFiles ForDeck(const std::string& deckPath);
+};
+
+/// The user identification written to lines 2 to 4 of names.dat.
+struct TUserIdentification {
+  std::string Company;
+  std::string City;
+  std::string State;
+  std::int32_t Number = 0;
+};
+
+/// Where the messages of a run go.
+class IRunReporter {
+public:
+  virtual ~IRunReporter() = default;
+  /// An information box with one OK button (the desktop program) or a line on standard
+  /// error (the runner). Lines of a message are separated by "\n".
+  virtual void Information(const std::string& text) = 0;
+  /// A second run in the folder holds the lock; this run waits for it.
+  virtual void Waiting(const std::string& lockFile) { (void)lockFile; }
+};
+
+/// How far a run came.
+enum class TRunStage {
+  Refused,           ///< the deck's path was refused; nothing was written
+  RunControlFailed,  ///< names.dat could not be created; the engine was not called
+  LibraryFailed,     ///< the library or its entry could not be loaded; no call was made
+  Called,            ///< the engine was called; Result holds its code
+};
+
+struct TRunOutcome {
+  TRunStage Stage = TRunStage::Refused;
+  std::int32_t Result = -1;  ///< the engine's result code when Stage is Called
+  TRunFiles Files;
+  /// After a call that did not finish: the warning line of the report, or the file that
+  /// could not be written when the report itself could not be.
+  std::string Warning;
+  bool Called() const noexcept { return Stage == TRunStage::Called; }
+};
+
+/// The messages of a run.
+inline constexpr const char* kRunInitFailedMessage = "Attempt to initialize DLL failed";
+inline constexpr const char* kRunControlWriteMessage = "An error occured while writing file names";
+inline constexpr const char* kRunCompletedMessage =
+    "Computations are completed. Please, check output file for results or error messages.";
+
+/// The longest path the engine can be handed (the system's limit).
+std::size_t MaxRunPathLength();
+
+/// Why the deck's path cannot be run, or empty when it can.
+std::string RunPathRefusal(const std::string& deckPath);
+
+/// Runs the engine of the library file on the saved deck (see the banner).
+TRunOutcome RunEngine(const std::string& deckPath, const std::string& libraryPath,
+                      const TUserIdentification& user, IRunReporter& reporter);
+
+/// The library file beside the program: the folder of the running executable followed by
+/// VORTEN2021_DLL.so.
+std::string EngineLibraryPath();
+
+/// After a run: loads the plot-data file beside the workspace's project into its plots
+/// when the file exists (ShowOutput records the outcome; a file that cannot be read is
+/// reported through the reporter). Returns true when results were loaded.
+bool LoadRunResults(TProjectWorkspace& workspace, IRunReporter& reporter);
+
+}  // namespace vorten

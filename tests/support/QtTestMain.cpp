@@ -1,0 +1,13 @@
+// Test main for widget tests: one QApplication (offscreen, set by CTest) for the whole
+// executable, the numeric locale back to "C" as the program does, then GoogleTest.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <clocale>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
