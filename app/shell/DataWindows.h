@@ -1,0 +1,44 @@
+// VORTEN desktop program: the four data windows (project title, pile properties, Q-w
+// modification factors, text-editor choice) as the main window sees them.
+//
+// Each window is a child window of the main window's MDI area, created on demand (one
+// instance each), loaded from the project when activated, committed to the project when
+// deactivated, and destroyed when closed. The windows reach the project only through the
+// host, never through a pointer kept from before: New and Open replace the project.
+#pragma once
+
+#include <QString>
+
+class QMdiArea;
+
+namespace vorten {
+
+class TProjectWorkspace;
+
+/// What a data window needs of the main window.
+class IDataWindowHost {
+public:
+  virtual ~IDataWindowHost() = default;
+  virtual QMdiArea* MdiArea() = 0;
+  /// The current project with its tables and plots.
+  virtual TProjectWorkspace& Workspace() = 0;
+  /// A committed edit changed the project.
+  virtual void SetDataChanged() = 0;
+  /// The text-editor command of the settings ("Word Processor").
+  virtual QString EditorCommand() const = 0;
+  virtual void SetEditorCommand(const QString& command) = 0;
+};
+
+enum class TDataWindowKind { Title, PileProperties, QwFactors, EditorChoice };
+
+/// Opens the window (or brings the open one to the front).
+void ShowDataWindow(TDataWindowKind kind, IDataWindowHost& host);
+/// The window is open.
+bool DataWindowOpen(TDataWindowKind kind);
+/// Commits and closes every open data window; false (after the window's message) when one
+/// refuses because a field holds an invalid value: the caller then stops.
+bool CloseDataWindows(IDataWindowHost& host);
+/// Loads the open windows again from the project (after a unit switch: new values and labels).
+void RefreshDataWindows(IDataWindowHost& host);
+
+}  // namespace vorten
