@@ -1,15 +1,16 @@
 // VORTEN engine: run control (names.dat) and the C++ entry of one analysis.
 #include <fstream>
 
-#include "engine/src/analysis.h"
-#include "engine/src/fields.h"
 #include "engine/include/vorten/call_guard.h"
 #include "engine/include/vorten/engine.h"
+#include "engine/src/analysis.h"
+#include "engine/src/fields.h"
 
 namespace vorten::engine {
 namespace {
 
-// One line of the run-control file without its line end; false at the end of the file.
+// One line of the run-control file without its line end (LF, or CR LF); false at the end
+// of the file.
 bool readLine(std::istream& in, std::string& line) {
   if (!std::getline(in, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -47,7 +48,7 @@ RunControl readRunControl(const std::string& path) {
       if (rc.pathReadError) break;
       continue;  // a missing line leaves the path empty
     }
-    *p = leftChars(line, 255);
+    *p = line;  // whole and exactly as written
   }
   return rc;
 }

@@ -1,6 +1,8 @@
 // VORTEN engine: line writer (see text_out.h).
 #include "engine/src/text_out.h"
 
+#include "engine/include/vorten/run_control.h"
+
 namespace vorten::engine {
 
 bool TextOut::open(const std::string& path) {
@@ -13,7 +15,7 @@ bool TextOut::open(const std::string& path) {
 void TextOut::line(std::string_view text) {
   if (!file_) return;
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
-  if (std::fwrite("\r\n", 1, 2, file_) != 2) failed_ = true;
+  if (std::fputs(kLineEnd, file_) == EOF) failed_ = true;
 }
 
 void TextOut::close() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -19,11 +20,14 @@ class TextOut {
 
   /// Creates or truncates the file. Returns false when it cannot be opened.
   bool open(const std::string& path);
-  bool isOpen() const { return file_ != nullptr; }
   /// Writes text and the line end (nothing when the file is not open).
   void line(std::string_view text = {});
+  /// Writes each text as a line.
+  void lines(std::initializer_list<std::string_view> texts) {
+    for (std::string_view text : texts) line(text);
+  }
   void close();
-  /// A write failed since the file was opened.
+  /// A write or the closing failed since the file was opened.
   bool failed() const { return failed_; }
 
  private:

@@ -41,8 +41,7 @@ TEST(DeckReader, RecordsRunOnAndSkipTheRestOfTheirLastLine) {
   EXPECT_EQ(r.readInt("F"), 6);
   r.beginRecord();
   EXPECT_EQ(r.readInt("G"), 7);
-  EXPECT_EQ(r.lastLine(), 5);
-  EXPECT_EQ(r.lastItem(), 1);
+  EXPECT_EQ(errorOf([&] { r.failAtLast("X"); }), "INPUT DECK LINE 5, VALUE 1: X");
 }
 
 TEST(DeckReader, RealsInEveryWrittenForm) {
