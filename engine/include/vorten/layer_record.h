@@ -11,17 +11,11 @@
 
 namespace vorten::layer_record {
 
-/// The nine slots of a record, in their order.
+/// The nine slots of a record, in their order: effective unit weight, undrained shear
+/// strength, friction angle, e50, blow count, z peak, tres/tmax, unit side friction, unit tip
+/// resistance.
 enum Property {
-  kUnitWeight,
-  kShearStrength,
-  kFrictionAngle,
-  kE50,
-  kBlowCount,
-  kZPeak,
-  kResidualRatio,
-  kUnitSide,
-  kUnitTip,
+  kUnitWeight, kShearStrength, kFrictionAngle, kE50, kBlowCount, kZPeak, kResidualRatio, kUnitSide, kUnitTip,
   kSlotCount
 };
 
@@ -52,8 +46,5 @@ inline constexpr Slot kSlots[kSoilTypeCount + 1][kSlotCount] = {
     {kValue, kValue, kPlaceholder, kValue, kSkipped, kValue, kValue, kValue, kValue},
     {kValue, kPlaceholder, kValue, kSkipped, kValue, kValue, kKeptPlaceholder, kValue, kValue},
 };
-
-/// The slot of a property in the records of a soil type (1 to 6, see isSoilType).
-constexpr Slot slotOf(int soilType, Property property) { return kSlots[soilType][property]; }
 
 }  // namespace vorten::layer_record
