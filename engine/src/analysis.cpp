@@ -1,32 +1,59 @@
-// VORTEN engine: the stages of one run (see analysis.h).
-#include "engine/src/analysis.h"
-
+// VORTEN engine: one analysis run, from the opened report to the closed files.
+//
+// Analysis owns the files of the run and the RunState; execute() walks the stages in
+// their fixed order: report header, input deck block by block with its echo, curves,
+// tip movements and loads, solution, summary, head-load search. A stop, a damaged deck
+// or a solution beyond the range of single-precision numbers ends the report with a
+// warning block. The files are closed and their writes checked at the end.
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <memory>
 
 #include "engine/include/vorten/call_guard.h"
+#include "engine/include/vorten/engine.h"
 #include "engine/src/curves.h"
+#include "engine/src/deck_reader.h"
 #include "engine/src/fields.h"
+#include "engine/src/report.h"
 #include "engine/src/solution.h"
 
 namespace vorten::engine {
 namespace {
 
-// The end of the warning for a solution that leaves the single-precision numbers: the
-// run ends as for a damaged deck.
-[[noreturn]] void failBeyondRange(const char* what, float value) {
+class Analysis {
+ public:
+  Analysis(const RunControl& control, const RunOptions& options)
+      : control_(control), options_(options), st_(std::make_unique<RunState>()), out_(*st_) {}
+  ~Analysis() {
+    if (notes_) std::fclose(notes_);
+  }
+  Analysis(const Analysis&) = delete;
+  Analysis& operator=(const Analysis&) = delete;
+
+  int execute();
+
+ private:
+  int openInputAndOutputs();
+  void analyse();
+  void makeCurves();
+  void solveTipMovements();
+  void searchHeadLoads();
+  int closeFiles(int result);
+  void console(const std::string& text);
+
+  RunControl control_;
+  RunOptions options_;
+  std::unique_ptr<RunState> st_;
+  DeckReader deck_;
+  Report out_;
+  std::FILE* notes_ = nullptr;
+};
+
+// The solution for a tip movement or a head load that left the single-precision numbers.
+[[noreturn]] void failSolution(const char* what, float value) {
   const std::string number = fieldS(value, 10, 3);
-  throw DeckError(std::string("THE SOLUTION FOR ") + what + " " + number.substr(number.find_first_not_of(' ')) +
-                  " EXCEEDS THE RANGE OF SINGLE-PRECISION NUMBERS");
-}
-
-}  // namespace
-
-Analysis::Analysis(const RunControl& control, const RunOptions& options)
-    : control_(control), options_(options), st_(std::make_unique<RunState>()), out_(*st_) {}
-
-Analysis::~Analysis() {
-  if (notes_) std::fclose(notes_);
+  failBeyondRange(std::string("SOLUTION FOR ") + what + " " + number.substr(number.find_first_not_of(' ')));
 }
 
 void Analysis::console(const std::string& text) {
@@ -164,7 +191,7 @@ void Analysis::solveTipMovements() {
   prepareSolution(st);
   for (int k = 1; k <= st.tipMovementCount; ++k) {
     TipSolution sol = solveTipMovement(st, st.tipMovements[k], true);
-    if (!sol.finite) failBeyondRange("TIP MOVEMENT", sol.tipMovement);
+    if (!sol.finite) failSolution("TIP MOVEMENT", sol.tipMovement);
     out_.tipResult(sol);
     if (sol.uplift) {  // the stored table runs from uplift to compression
       sol.headLoad = -sol.headLoad;
@@ -190,8 +217,19 @@ void Analysis::searchHeadLoads() {
   out_.headLoadHeading();
   for (int j = 1; j <= nh; ++j) {
     const HeadLoadResult res = searchHeadLoad(st, st.headLoads[j], starts[j]);
-    if (!res.finite) failBeyondRange("HEAD LOAD", res.headLoad);
+    if (!res.finite) failSolution("HEAD LOAD", res.headLoad);
     out_.headLoadResult(res);
+  }
+}
+
+}  // namespace
+
+int runAnalysis(const RunControl& control, const RunOptions& options) {
+  try {
+    Analysis analysis(control, options);
+    return analysis.execute();
+  } catch (...) {
+    return kRunFileError;  // not even the report could be set up
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/include/vorten/call_guard.h"
 #include "engine/include/vorten/soil_type.h"
 #include "engine/src/deck_reader.h"
+#include "engine/src/fields.h"
 
 namespace vorten::engine {
 
@@ -54,6 +55,13 @@ float curveValue(const CurvePoint (&c)[K], float n) {
     if (n <= c[i].n) return c[i - 1].phi + (c[i].phi - c[i - 1].phi) * (n - c[i - 1].n) / (c[i].n - c[i - 1].n);
   }
   return c[K - 1].phi;
+}
+
+// A generated curve whose points leave the single-precision numbers ends the run.
+template <int N>
+void requireFinite(const Table1<N>& a, const Table1<N>& b, int points, const std::string& curve) {
+  for (int j = 1; j <= points; ++j)
+    if (!std::isfinite(a[j]) || !std::isfinite(b[j])) failBeyondRange(curve);
 }
 
 float fsqrt(float x) { return static_cast<float>(std::sqrt(static_cast<double>(x))); }
@@ -235,6 +243,7 @@ void generateCurve(const RunState& st, TzCurve& c, float x, int type) {
       fillClayDriven(c, tmax, english);
       break;
   }
+  requireFinite(c.t, c.z, c.points, "T-Z CURVE GENERATED AT X =" + fieldZ(x, 9, 2));
 }
 
 void generatePrintedSet(RunState& st) {
@@ -391,15 +400,11 @@ void generateTipCurve(RunState& st) {
     case kDrilledShaftInSand:
       for (int j = 0; j < 9; ++j) set(j + 2, kTipShaftSandRatio[j] * qu, kTipShaftWOverD[j] * od);
       break;
-    default: {  // the API types
-      if (type == kDrivenPileInClayApi) {
-        float e = 0;
-        profileLookup(st, kE50, xt, e);  // made as for the clay curve; the shape does not use it
-      }
+    default:  // the API types
       for (int j = 0; j < 9; ++j) set(j + 2, kTipApiRatio[j] * qu, kTipApiWOverD[j] * od);
       break;
-    }
   }
+  requireFinite(qw.q, qw.w, qw.points, "GENERATED Q-W CURVE");
 }
 
 void applyQwFactors(RunState& st) {

@@ -17,28 +17,6 @@ bool isSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A real as the deck writes it: optional sign, digits with an optional point (or a point
-// and digits), optional exponent E or D (either case) with optional sign and digits.
-bool isRealSyntax(std::string_view s) {
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < s.size() && isDigit(s[i])) ++i, ++digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t expDigits = 0;
-    while (i < s.size() && isDigit(s[i])) ++i, ++expDigits;
-    if (expDigits == 0) return false;
-  }
-  return i == s.size();
-}
-
 // Position of the leading significant digit of a well-formed real relative to the
 // point (1 for 1.5, 0 for 0.5, -2 for 0.005) plus its exponent: > 0 means |value| >= 1.
 long decimalMagnitude(std::string_view s) {
@@ -64,6 +42,10 @@ long decimalMagnitude(std::string_view s) {
 }
 
 }  // namespace
+
+void failBeyondRange(const std::string& what) {
+  throw DeckError("THE " + what + " EXCEEDS THE RANGE OF SINGLE-PRECISION NUMBERS");
+}
 
 bool DeckReader::open(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -159,13 +141,20 @@ int DeckReader::readInt(const char* what) {
 }
 
 float DeckReader::readReal(const char* what) {
+  // A real as the deck writes it: optional sign, digits with an optional point (or a point
+  // and digits), optional exponent E or D (either case) with optional sign and digits.
   std::string_view tok = nextToken(what);
-  if (!isRealSyntax(tok)) failAtLast(std::string("A NUMBER IS EXPECTED FOR THE ") + what);
-  std::string text(tok.front() == '+' ? tok.substr(1) : tok);
+  const bool plus = tok.front() == '+';
+  if (plus) tok.remove_prefix(1);
+  std::string text(tok);
   for (char& c : text)
     if (c == 'D' || c == 'd') c = 'E';
+  const std::size_t first = !plus && !text.empty() && text.front() == '-' ? 1 : 0;
   float value = 0;
   auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (first >= text.size() || !(isDigit(text[first]) || text[first] == '.') || res.ptr != text.data() + text.size() ||
+      (res.ec != std::errc() && res.ec != std::errc::result_out_of_range))
+    failAtLast(std::string("A NUMBER IS EXPECTED FOR THE ") + what);
   if (res.ec == std::errc::result_out_of_range) {
     // Below the smallest single-precision number: zero; above the largest: an error.
     if (decimalMagnitude(text) > 0) failAtLast(std::string("THE ") + what + " IS TOO LARGE");

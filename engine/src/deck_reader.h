@@ -24,6 +24,10 @@ class DeckError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// Raises DeckError for a value of the run (`what`) beyond the single-precision numbers: the
+/// run ends as for a damaged deck.
+[[noreturn]] void failBeyondRange(const std::string& what);
+
 class DeckReader {
  public:
   /// Reads the whole file. Returns false when it cannot be opened or read.

@@ -11,14 +11,8 @@ namespace vorten::engine {
 namespace {
 
 const char* const kSoilTypeNames[kSoilTypeCount + 1] = {
-    "",
-    "  Driven Pile in Clay   ",
-    "  Driven Pile in Sand   ",
-    " Drilled Shaft in Clay  ",
-    " Drilled Shaft in Sand  ",
-    "Driven Pile in Clay, API",
-    "Driven Pile in Sand, API",
-};
+    "", "  Driven Pile in Clay   ", "  Driven Pile in Sand   ", " Drilled Shaft in Clay  ",
+    " Drilled Shaft in Sand  ", "Driven Pile in Clay, API", "Driven Pile in Sand, API"};
 
 const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
                                  "July",    "August",   "September", "October", "November", "December"};
@@ -176,18 +170,16 @@ void Report::qwCurve(const char* caption, bool toReport, bool toPlot) {
   for (int j = 1; j <= qw.points; ++j) toBoth(fieldS(qw.q[j], 18, 4) + fieldS(qw.w[j], 19, 4), toReport, toPlot);
 }
 
-void Report::resultColumns() {
-  report.lines({blanks(8) + "TOP  LOAD     TOP MOVEMENT     TIP MOVEMENT" + blanks(5) + "TIP  LOAD",
-                blanks(11) + force() + blanks(13) + length() + blanks(14) + length() + blanks(12) + force()});
-}
-
-void Report::resultsTitle(const std::string& titleLine, const char* heading) {
+void Report::resultsTitle(const std::string& titleLine, const char* heading, bool columns) {
   report.lines({titleLine, "", "", blanks(8) + heading, blanks(8) + std::string(28, '-'), ""});
+  if (columns)
+    report.lines({"", blanks(8) + "TOP  LOAD     TOP MOVEMENT     TIP MOVEMENT" + blanks(5) + "TIP  LOAD",
+                  blanks(11) + force() + blanks(13) + length() + blanks(14) + length() + blanks(12) + force()});
 }
 
 void Report::tipResultsHeading() {
   report.lines({"", ""});
-  resultsTitle(" " + fieldA(st_.title, kTitleWidth), "RESULTS DUE TO TIP MOVEMENTS");
+  resultsTitle(" " + fieldA(st_.title, kTitleWidth), "RESULTS DUE TO TIP MOVEMENTS", false);
   plot.line(freeInteger(st_.tipMovementCount) + freeInteger(st_.increments) + freeInteger(st_.units));
 }
 
@@ -223,9 +215,7 @@ void Report::tipResult(const TipSolution& sol) {
 
 void Report::tipResultsTable() {
   report.line(" ");
-  resultsTitle(" " + fieldA(st_.title, kTitleWidth), "RESULTS DUE TO TIP MOVEMENTS");
-  report.line();
-  resultColumns();
+  resultsTitle(" " + fieldA(st_.title, kTitleWidth), "RESULTS DUE TO TIP MOVEMENTS", true);
   for (int k = 1; k <= st_.tipMovementCount; ++k) {
     const TipSolution& res = st_.results[k];
     toBoth(resultRow(res.headLoad, res.headMovement, res.tipMovement, res.tipLoad), true, true);
@@ -234,9 +224,7 @@ void Report::tipResultsTable() {
 
 void Report::headLoadHeading() {
   report.line("1");
-  resultsTitle(blanks(8) + fieldA(st_.title, kTitleWidth), "RESULTS DUE TO APPLIED LOADS");
-  report.line();
-  resultColumns();
+  resultsTitle(blanks(8) + fieldA(st_.title, kTitleWidth), "RESULTS DUE TO APPLIED LOADS", true);
 }
 
 void Report::headLoadResult(const HeadLoadResult& res) {

@@ -63,8 +63,8 @@ class Report {
   /// The soil headings are printed only for the two unit systems of the deck.
   bool soilHeadings() const { return st_.units == kUnitsEnglish || st_.units == kUnitsSI; }
   bool si() const { return st_.units == kUnitsSI; }
-  void resultColumns();
-  void resultsTitle(const std::string& titleLine, const char* heading);
+  /// The title of a results section; `columns`: followed by the captions of its table.
+  void resultsTitle(const std::string& titleLine, const char* heading, bool columns);
   void toBoth(const std::string& text, bool toReport, bool toPlot);
 
   const RunState& st_;

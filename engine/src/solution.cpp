@@ -1,8 +1,8 @@
 // VORTEN engine: load-settlement solution (see solution.h).
 #include "engine/src/solution.h"
 
+#include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "engine/src/curves.h"
 
@@ -134,24 +134,14 @@ void generateTipMovements(RunState& st) {
   auto add = [&st, &n](const float (&set)[9]) {
     for (float w : set) st.tipMovements[++n] = st.english() ? w : w * kMetresPerInch;
   };
-  if (!anyPositive && !anyNegative) {
-    add(kPositiveSet);
-  } else {
-    if (anyNegative) add(kNegativeSet);
-    if (anyPositive) add(kPositiveSet);
-  }
+  if (anyNegative) add(kNegativeSet);
+  if (anyPositive || !anyNegative) add(kPositiveSet);  // all loads zero: the compression set
   st.tipMovementCount = n;
 }
 
 void sortTipMovements(RunState& st) {
-  auto& w = st.tipMovements;
-  const int n = st.tipMovementCount;
-  for (int i = 1; i <= n; ++i) {
-    int smallest = i;
-    for (int j = i + 1; j <= n; ++j)
-      if (w[j] < w[smallest]) smallest = j;
-    std::swap(w[i], w[smallest]);
-  }
+  const auto first = st.tipMovements.entries.begin() + 1;
+  std::sort(first, first + st.tipMovementCount);
 }
 
 float startingTipMovement(const RunState& st, float p) {
@@ -180,10 +170,6 @@ HeadLoadResult searchHeadLoad(RunState& st, float p, float w) {
   float bestPositive = 0, bestNegative = 0, wPositive = 0, wNegative = 0;
   for (int solutions = 1;; ++solutions) {
     const TipSolution sol = solveTipMovement(st, w, false);
-    if (!sol.finite) {
-      out.finite = false;
-      return out;
-    }
     const float residual = sol.uplift ? p + sol.headLoad : sol.headLoad - p;
     if (residual > 0 && (!havePositive || residual < bestPositive)) {
       havePositive = true;
@@ -200,6 +186,7 @@ HeadLoadResult searchHeadLoad(RunState& st, float p, float w) {
       out.tipMovement = w;
       out.tipLoad = sol.tipLoad;
       out.converged = true;
+      out.finite = sol.finite;
       return out;
     }
     if (solutions == kMaxSolutions) return out;  // not converged: zeros

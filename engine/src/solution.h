@@ -37,11 +37,10 @@ struct HeadLoadResult {
   float tipMovement = 0;
   float tipLoad = 0;
   bool converged = false;
-  bool finite = true;  ///< false when a solution of the search was not finite
+  bool finite = true;  ///< the solution it converged to is finite
 };
 
-/// Searches the tip movement that gives head load p, starting from w; stops at the first
-/// solution that is not finite.
+/// Searches the tip movement that gives head load p, starting from w.
 HeadLoadResult searchHeadLoad(RunState& st, float p, float w);
 
 }  // namespace vorten::engine

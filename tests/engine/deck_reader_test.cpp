@@ -60,6 +60,7 @@ TEST(DeckReader, BadValuesNameTheirLineAndPosition) {
       {"1 2\n3 99999999999\n", true, "INPUT DECK LINE 2, VALUE 2: THE VALUE IS OUT OF RANGE"},
       {"1 2\n3 inf\n", false, "INPUT DECK LINE 2, VALUE 2: A NUMBER IS EXPECTED FOR THE VALUE"},
       {"1 2\n3 1.2.3\n", false, "INPUT DECK LINE 2, VALUE 2: A NUMBER IS EXPECTED FOR THE VALUE"},
+      {"1 2\n3 +-5\n", false, "INPUT DECK LINE 2, VALUE 2: A NUMBER IS EXPECTED FOR THE VALUE"},
       {"1 2\n3\n", false, "THE INPUT DECK ENDS EARLY AFTER LINE 2: THE VALUE IS MISSING"},
   };
   for (const Case& c : cases) {
