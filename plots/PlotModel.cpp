@@ -6,6 +6,7 @@
 
 #include "base/NumberFormat.h"
 #include "base/Units.h"
+#include "engine/include/vorten/soil_type.h"
 
 namespace vorten {
 
@@ -152,21 +153,12 @@ void BuildSoilLayerLines(TGraphPlot& plot, const TPlotProjectData& project) {
     TLine& line = plot.LayerLines(i);
     std::string name = "LAYER " + std::to_string(i + 1);
     TFloatPoint& point = line.Points(0);
-    switch (layer.SoilType) {
-      case 1:
-      case 3:
-      case 5:
-        name += " CLAY ";
-        point.x = kLayerFillClay;
-        break;
-      case 2:
-      case 4:
-      case 6:
-        name += " SAND ";
-        point.x = kLayerFillSand;
-        break;
-      default:
-        break;
+    if (isClay(layer.SoilType)) {
+      name += " CLAY ";
+      point.x = kLayerFillClay;
+    } else if (isSand(layer.SoilType)) {
+      name += " SAND ";
+      point.x = kLayerFillSand;
     }
     line.SetLineName(std::move(name));
     point.y = project.Units == 1 ? layer.BottomDepth / 12 : layer.BottomDepth;
