@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Errors.h"
@@ -113,8 +114,7 @@ TEST_F(GraphSettingsFileTest, NothingIsWrittenUnlessResultsAreShownAndAPlotChang
   EXPECT_TRUE(WriteGraphSettings(settings, plots, false, true, true));
   EXPECT_FALSE(plots.PltQW.AnyChange);
   const std::string text = ReadAll(settings);
-  EXPECT_EQ(text, FormatGraphSettings(GraphSettingsPlots(
-                      static_cast<const TPlotCatalogue&>(plots), false)));
+  EXPECT_EQ(text, FormatGraphSettings(std::as_const(plots).ResultPlots(false)));
   EXPECT_EQ(text.rfind(":Plot Caption\r\nLoad Distribution\r\n6 20   :LineCount, Count\r\n", 0),
             0u);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
