@@ -245,6 +245,23 @@ TEST_F(GraphSettingsFileTest, MissingFileOrNoResultsReadsNothing) {
   EXPECT_TRUE(ReadGraphSettings(settings, plots, false, true, true));
 }
 
+// A settings name that leads to a device is an error, not a missing file; a link that
+// leads nowhere is a missing file.
+TEST_F(GraphSettingsFileTest, OnlyARegularFileIsRead) {
+  TPlotCatalogue plots;
+  Load(plots, false);
+  fs::create_symlink("/dev/zero", settings);
+  try {
+    ReadGraphSettings(settings, plots, false, true, true);
+    ADD_FAILURE() << "a device was read as settings";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + settings + "\": Not a regular file");
+  }
+  fs::remove(settings);
+  fs::create_symlink(folder / "nowhere.vt4g", settings);
+  EXPECT_FALSE(ReadGraphSettings(settings, plots, false, true, true));
+}
+
 TEST_F(GraphSettingsFileTest, FailedWriteKeepsTheOldFileAndTheChangeFlags) {
   TPlotCatalogue plots;
   Load(plots, false);
