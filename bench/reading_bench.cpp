@@ -111,7 +111,8 @@ const fs::path& LargePlotDataFile() {
     std::fprintf(out, " %d %d 1\n", kMovements, kIncrements);
     for (int i = 0; i < kMovements; ++i)
       for (int j = 0; j < kIncrements; ++j)
-        std::fprintf(out, " %10.3E   %10.3E   %10.3E\n", 1200.0 - 0.6 * j, 1000.0 * i + j, 1e-4 * i);
+        std::fprintf(out, " %10.3E   %10.3E   %10.3E\n", 1200.0 - 0.6 * j, 1000.0 * i + j,
+                     1e-4 * i);
     for (int i = 0; i < kMovements + 50; ++i)
       std::fprintf(out, "%17.4E%16.4E%16.4E%16.4E\n", 1000.0 * i, 1e-3 * i, 1e-4 * i, 10.0 * i);
     std::fclose(out);

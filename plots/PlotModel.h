@@ -253,6 +253,7 @@ void BuildSoilLayerLines(TGraphPlot& plot, const TPlotProjectData& project);
 /// and m, by the file's unit flag).
 struct TLoadSettlementRecord {
   long double HeadLoad = 0, HeadMovement = 0, TipMovement = 0, TipLoad = 0;
+  friend bool operator==(const TLoadSettlementRecord&, const TLoadSettlementRecord&) = default;
 };
 
 /// The load-settlement records of the last plot-data file loaded (see ResultLoading.h).

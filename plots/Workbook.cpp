@@ -210,15 +210,18 @@ std::vector<TPart> ReadPackage(const std::string& path, const std::string& fileN
     unz_file_info64 info{};
     char name[1024];
     if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.size_filename >= sizeof name ||
         info.uncompressed_size > info.compressed_size * 1100 + 1024 ||  // beyond any deflate
         unzOpenCurrentFile(zip) != UNZ_OK)
       break;
     TPart part{name, std::string(static_cast<std::size_t>(info.uncompressed_size), '\0'),
                info.dosDate};
     std::size_t done = 0;
-    for (int got = 1; got > 0 && done < part.Data.size(); done += static_cast<std::size_t>(got))
+    for (int got = 1; got > 0 && done < part.Data.size(); done += static_cast<std::size_t>(got)) {
+      const std::size_t chunk = std::min(kChunk, part.Data.size() - done);
       got = std::max(0, unzReadCurrentFile(zip, part.Data.data() + done,
-                                           static_cast<unsigned>(std::min(kChunk, part.Data.size() - done))));
+                                           static_cast<unsigned>(chunk)));
+    }
     char more = 0;
     const bool whole = done == part.Data.size() && unzReadCurrentFile(zip, &more, 1) == 0;
     if (unzCloseCurrentFile(zip) != UNZ_OK || !whole) break;  // also a checksum mismatch
@@ -241,10 +244,11 @@ void WritePackage(const std::string& path, const std::vector<TPart>& parts,
     ok = zipOpenNewFileInZip64(zip, part.Name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                Z_DEFLATED, Z_DEFAULT_COMPRESSION,
                                part.Data.size() >= 0xFFFFFFFFu) == ZIP_OK;
-    for (std::size_t done = 0; ok && done < part.Data.size(); done += kChunk)
-      ok = zipWriteInFileInZip(zip, part.Data.data() + done,
-                               static_cast<unsigned>(std::min(kChunk, part.Data.size() - done))) ==
+    for (std::size_t done = 0; ok && done < part.Data.size(); done += kChunk) {
+      const std::size_t chunk = std::min(kChunk, part.Data.size() - done);
+      ok = zipWriteInFileInZip(zip, part.Data.data() + done, static_cast<unsigned>(chunk)) ==
            ZIP_OK;
+    }
     ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
   }
   int error = ok ? 0 : errno;
@@ -282,6 +286,7 @@ std::string RelationshipTarget(const std::string& relsPart, const std::string& t
   std::string folder = relsPart.substr(0, relsPart.rfind("_rels/"));
   std::string_view rest = target;
   while (rest.substr(0, 3) == "../") {
+    if (folder.empty()) return target;  // outside the package: never there
     rest.remove_prefix(3);
     folder.pop_back();  // its slash
     folder.erase(folder.rfind('/') == std::string::npos ? 0 : folder.rfind('/') + 1);
@@ -294,14 +299,15 @@ std::string RelationshipTarget(const std::string& relsPart, const std::string& t
 void CheckPackage(const std::vector<TPart>& parts, const std::string& fileName) {
   std::vector<std::string> required{"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml"};
   for (const TPart& part : parts) {
-    if (part.Name.ends_with(".xml") || part.Name.ends_with(".rels")) {
-      if (!IsCompleteXml(part.Data))
-        throw EWorkbookError(WriteFailure(fileName, "the workbook part \"" + part.Name +
-                                                        "\" is incomplete (the disk may be full)."));
-    }
+    const bool xml = part.Name.ends_with(".xml") || part.Name.ends_with(".rels");
+    if (xml && !IsCompleteXml(part.Data))
+      throw EWorkbookError(WriteFailure(fileName, "the workbook part \"" + part.Name +
+                                                      "\" is incomplete (the disk may be full)."));
     if (part.Name == "[Content_Types].xml")
-      for (std::string_view tag : Tags(part.Data, "Override"))
-        required.push_back(Attribute(tag, "PartName").substr(1));  // named from the root: "/xl/..."
+      for (std::string_view tag : Tags(part.Data, "Override")) {
+        const std::string name = Attribute(tag, "PartName");  // from the root: "/xl/..."
+        required.push_back(name.starts_with('/') ? name.substr(1) : name);
+      }
     if (part.Name.ends_with(".rels"))
       for (std::string_view tag : Tags(part.Data, "Relationship"))
         if (Attribute(tag, "TargetMode") != "External")
@@ -359,8 +365,8 @@ bool IsCompleteXml(std::string_view xml) {
   for (std::size_t at = 0;;) {
     const std::size_t lt = xml.find('<', at);
     // Outside the root element only white space may stand between the markup.
-    if (open.empty() && xml.substr(at, lt == npos ? npos : lt - at).find_first_not_of(kSpace) != npos)
-      return false;
+    const std::string_view text = xml.substr(at, lt == npos ? npos : lt - at);
+    if (open.empty() && text.find_first_not_of(kSpace) != npos) return false;
     if (lt == npos) break;
     const std::string_view rest = xml.substr(lt);
     std::size_t end = npos;  // the length of the markup at lt

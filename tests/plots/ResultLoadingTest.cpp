@@ -305,26 +305,32 @@ TEST(ReadPlotDataTest, FileWithTheMostCurvesIsRead) {
 TEST(ReadPlotDataTest, SummaryKeepsEveryLoadSettlementRecordAsWritten) {
   const std::string golden = std::string(VORTEN_TEST_DATA) + "/engine/golden/";
   TPlotCatalogue plots;
-  ASSERT_TRUE(ReadPlotData(golden + "01-driven-pile-clay-english.vt4p", true, plots, EnglishLayers()).Ok);
   const TLoadSettlementSummary& summary = plots.Summary;
+  ASSERT_TRUE(
+      ReadPlotData(golden + "01-driven-pile-clay-english.vt4p", true, plots, EnglishLayers()).Ok);
   EXPECT_EQ(summary.Units, kUnitsEnglish);
   ASSERT_EQ(summary.TipMovements.size(), 9u);
-  EXPECT_EQ(summary.TipMovements.front(), (TLoadSettlementRecord{471.54L, 2.4361E-04L, 1.0E-04L, 10.055L}));
-  EXPECT_EQ(summary.TipMovements.back(), (TLoadSettlementRecord{2.0466E+05L, 5.0777L, 5.0L, 2.9010E+04L}));
+  EXPECT_EQ(summary.TipMovements.front(),
+            (TLoadSettlementRecord{471.54L, 2.4361E-04L, 1.0E-04L, 10.055L}));
+  EXPECT_EQ(summary.TipMovements.back(),
+            (TLoadSettlementRecord{2.0466E+05L, 5.0777L, 5.0L, 2.9010E+04L}));
   EXPECT_EQ(summary.HeadLoads, (std::vector<TLoadSettlementRecord>{
                                    {5.0E+04L, 2.49E-02L, 1.0006E-02L, 1.0062E+03L},
                                    {1.0E+05L, 4.9056E-02L, 1.9093E-02L, 1.9198E+03L}}));
 
   // An uplift head load keeps its sign.
-  ASSERT_TRUE(ReadPlotData(golden + "06-user-tz-downdrag-english.vt4p", true, plots, EnglishLayers()).Ok);
+  ASSERT_TRUE(
+      ReadPlotData(golden + "06-user-tz-downdrag-english.vt4p", true, plots, EnglishLayers()).Ok);
   ASSERT_EQ(summary.HeadLoads.size(), 2u);
-  EXPECT_EQ(summary.HeadLoads[0], (TLoadSettlementRecord{-4.0E+04L, 5.7889E-02L, 2.3753E-02L, 4.9962E+04L}));
+  EXPECT_EQ(summary.HeadLoads[0],
+            (TLoadSettlementRecord{-4.0E+04L, 5.7889E-02L, 2.3753E-02L, 4.9962E+04L}));
 
   // S.I. values stay in kN and metres; a file without head loads has none.
   ASSERT_TRUE(ReadPlotData(kData + "sand-si.vt4p", true, plots, {}).Ok);
   EXPECT_EQ(summary.Units, kUnitsSI);
   ASSERT_EQ(summary.TipMovements.size(), 8u);
-  EXPECT_EQ(summary.TipMovements.front(), (TLoadSettlementRecord{274.24L, 8.1279E-04L, 1.0E-04L, 180.49L}));
+  EXPECT_EQ(summary.TipMovements.front(),
+            (TLoadSettlementRecord{274.24L, 8.1279E-04L, 1.0E-04L, 180.49L}));
   EXPECT_TRUE(summary.HeadLoads.empty());
 
   // A load that fails keeps only what it read before the failure.

@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     XmlCase{"BlankOnly", " \r\n", false},
                     XmlCase{"DeclarationOnly", kPart.substr(0, kPart.find('\n') + 1), false},
                     XmlCase{"CutInsideATag", kPart.substr(0, kPart.find("sheetId")), false},
-                    XmlCase{"CutBeforeTheRootEnds", kPart.substr(0, kPart.rfind("</workbook>")), false},
+                    XmlCase{"CutBeforeTheRootEnds", kPart.substr(0, kPart.rfind("</workbook>")),
+                            false},
                     XmlCase{"CutInsideTheRootEnd", kPart.substr(0, kPart.size() - 3), false},
                     XmlCase{"EndTagsCrossed", "<a><b></a></b>", false},
                     XmlCase{"ZerosAfterTheRoot", kPart + std::string(4, '\0'), false},
@@ -105,7 +106,8 @@ std::string Part(const fs::path& zip, const std::string& part) {
   FILE* pipe = popen(("unzip -p '" + zip.string() + "' '" + part + "' 2>/dev/null").c_str(), "r");
   if (!pipe) return out;
   char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    out.append(buffer, got);
   pclose(pipe);
   return out;
 }
