@@ -36,7 +36,6 @@ bool IsCompleteXml(std::string_view xml);
 struct TWorkbookResult {
   bool Ok = false;
   std::string Message;  ///< why nothing was written, when Ok is false
-  explicit operator bool() const noexcept { return Ok; }
 };
 
 /// Writes the workbook of the plots, in the order given, to fileName (an existing file is

@@ -20,7 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <regex>
 #include <string>
 
 #include "plots/Workbook.h"
@@ -170,11 +169,10 @@ TEST_F(FullScratchTest, FullFolderOfTheWorkbookKeepsThePreviousOne) {
   const TWorkbookResult result = Export(folder);
   EXPECT_GT(gFullFiles, 0) << "no scratch file was made beside the workbook";
   EXPECT_FALSE(result.Ok);
-  EXPECT_TRUE(std::regex_match(
-      result.Message,
-      std::regex("Cannot write file \"" + book.string() +
-                 "\": the workbook part \"[^\"]+\\.xml\" is incomplete \\(the disk may be "
-                 "full\\)\\.")))
+  const std::string start = "Cannot write file \"" + book.string() + "\": the workbook part \"";
+  EXPECT_TRUE(result.Message.starts_with(start) &&
+              result.Message.ends_with(".xml\" is incomplete (the disk may be full).") &&
+              result.Message.size() > start.size() + 40)
       << result.Message;
   EXPECT_TRUE(ReadAll(book) == "previous workbook") << "the previous workbook was changed";
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2)
