@@ -106,29 +106,16 @@ void ReadBlock(TWordReader& reader, TGraphPlot& plot) {
   }
 }
 
-bool FileExists(const std::string& fileName) {
+// Something stands at the name (a link is followed); the reader refuses all but files.
+bool Exists(const std::string& fileName) {
   std::error_code error;
-  return std::filesystem::is_regular_file(fileName, error);
+  return std::filesystem::exists(fileName, error);
 }
 
 }  // namespace
 
 std::string GraphSettingsFileName(const std::string& projectFileName) {
   return ChangeFileExt(projectFileName, ".vt4g");
-}
-
-std::vector<TGraphPlot*> GraphSettingsPlots(TPlotCatalogue& plots, bool downdrag) {
-  std::vector<TGraphPlot*> list{&plots.pltLoad, &plots.pltDisp};
-  if (downdrag) list.push_back(&plots.pltDispDown);
-  list.insert(list.end(), {&plots.pltAxial, &plots.pltTZcurves, &plots.PltQW});
-  return list;
-}
-
-std::vector<const TGraphPlot*> GraphSettingsPlots(const TPlotCatalogue& plots, bool downdrag) {
-  std::vector<const TGraphPlot*> list{&plots.pltLoad, &plots.pltDisp};
-  if (downdrag) list.push_back(&plots.pltDispDown);
-  list.insert(list.end(), {&plots.pltAxial, &plots.pltTZcurves, &plots.PltQW});
-  return list;
 }
 
 std::string FormatGraphSettings(const std::vector<const TGraphPlot*>& plots) {
@@ -140,25 +127,20 @@ std::string FormatGraphSettings(const std::vector<const TGraphPlot*>& plots) {
 bool WriteGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
                         bool resultsShown, bool plotDataExists) {
   if (!resultsShown || !plotDataExists) return false;
-  const std::vector<TGraphPlot*> list = GraphSettingsPlots(plots, downdrag);
+  const std::vector<TGraphPlot*> list = plots.ResultPlots(downdrag);
   bool changed = false;
   for (const TGraphPlot* plot : list) changed = changed || plot->AnyChange;
   if (!changed) return false;
-  WriteFileReplacing(fileName, FormatGraphSettings(GraphSettingsPlots(
-                                   static_cast<const TPlotCatalogue&>(plots), downdrag)));
+  WriteFileReplacing(fileName, FormatGraphSettings({list.begin(), list.end()}));
   for (TGraphPlot* plot : list) plot->AnyChange = false;
   return true;
 }
 
-void ReadGraphSettingsFrom(TWordReader& reader, const std::vector<TGraphPlot*>& plots) {
-  for (TGraphPlot* plot : plots) ReadBlock(reader, *plot);
-}
-
 bool ReadGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
                        bool resultsShown, bool plotDataExists) {
-  if (!resultsShown || !plotDataExists || !FileExists(fileName)) return false;
+  if (!resultsShown || !plotDataExists || !Exists(fileName)) return false;
   TWordReader reader(fileName);
-  ReadGraphSettingsFrom(reader, GraphSettingsPlots(plots, downdrag));
+  for (TGraphPlot* plot : plots.ResultPlots(downdrag)) ReadBlock(reader, *plot);
   return true;
 }
 

@@ -2,11 +2,10 @@
 //
 // It keeps the display settings that the user gave the main result plots in their windows
 // (legend, soil layers, wall switch, markers, font size, line width, graph title, curve
-// names, active and visible curves). Six plots take part, in this order: pltLoad,
-// pltDisp, pltDispDown (only when the project uses down-drag), pltAxial, pltTZcurves,
-// PltQW. Each has one block; a block whose curve and point counts differ from the plot's
-// current results is read and skipped, so settings never land on curves they were not
-// made for.
+// names, active and visible curves). The result plots take part, in the order of
+// TPlotCatalogue::ResultPlots (pltDispDown only when the project uses down-drag). Each has
+// one block; a block whose curve and point counts differ from the plot's current results
+// is read and skipped, so settings never land on curves they were not made for.
 #pragma once
 
 #include <string>
@@ -16,14 +15,8 @@
 
 namespace vorten {
 
-class TWordReader;
-
 /// The graph-settings file of a project: its name with the extension ".vt4g".
 std::string GraphSettingsFileName(const std::string& projectFileName);
-
-/// The plots that take part, in file order.
-std::vector<TGraphPlot*> GraphSettingsPlots(TPlotCatalogue& plots, bool downdrag);
-std::vector<const TGraphPlot*> GraphSettingsPlots(const TPlotCatalogue& plots, bool downdrag);
 
 /// The text of the file for these plots, with CR LF line ends.
 std::string FormatGraphSettings(const std::vector<const TGraphPlot*>& plots);
@@ -36,13 +29,11 @@ std::string FormatGraphSettings(const std::vector<const TGraphPlot*>& plots);
 bool WriteGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
                         bool resultsShown, bool plotDataExists);
 
-/// Reads the blocks in order into the plots. Raises EInOutError for a malformed integer or
-/// a file that ends early; what was applied before stays.
-void ReadGraphSettingsFrom(TWordReader& reader, const std::vector<TGraphPlot*>& plots);
-
-/// Reads the settings file, only when results are shown, the plot-data file exists and the
-/// settings file exists. Returns true when a file was read. A missing file is not an
-/// error. Raises EInOutError as ReadGraphSettingsFrom.
+/// Reads the settings file block by block into the plots, only when results are shown,
+/// the plot-data file exists and the settings file exists. Returns true when a file was
+/// read. A missing file is not an error. Raises EInOutError for something other than a
+/// regular file, a malformed integer or a file that ends early; what was applied before
+/// stays.
 bool ReadGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
                        bool resultsShown, bool plotDataExists);
 
