@@ -13,36 +13,6 @@ namespace fs = std::filesystem;
 
 namespace vorten::test {
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "vorten-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
-std::string crlf(const std::string& lfText) {
-  std::string out;
-  for (char c : lfText) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 std::tm fixedClock() {
   std::tm t{};
   t.tm_year = 2026 - 1900;
@@ -67,18 +37,18 @@ RunOutput runDeckFile(const TempDir& dir, const fs::path& deck) {
   RunOutput out;
   out.result = engine::runAnalysis(rc, options);
   // The report names the deck's folder; outputs of tests hold "<folder>/" instead.
-  out.report = readFile(rc.reportPath);
+  out.report = ReadFile(rc.reportPath);
   const std::string folderLine = "Path to file locations      : " + deck.parent_path().string() + "/";
   if (const auto pos = out.report.find(folderLine); pos != std::string::npos)
     out.report.replace(pos, folderLine.size(), "Path to file locations      : <folder>/");
-  out.plot = readFile(rc.plotPath);
+  out.plot = ReadFile(rc.plotPath);
   out.folder = dir.path();
   return out;
 }
 
 RunOutput runDeckText(const TempDir& dir, const std::string& deckText) {
   const fs::path deck = dir / "DECK.vt4d";
-  writeFile(deck, deckText);
+  WriteFile(deck, deckText);
   return runDeckFile(dir, deck);
 }
 
@@ -98,7 +68,7 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 std::string baseClayDeck() {
-  return crlf(
+  return Crlf(
       "Base clay deck\n"
       "12 1 1\n"
       "1 1 \n"

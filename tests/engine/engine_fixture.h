@@ -1,5 +1,4 @@
-// Test helpers for the engine: temporary folders, running a deck through the C++ entry
-// with a fixed clock, and reading files back.
+// Test helpers for the engine: running a deck through the C++ entry with a fixed clock.
 #pragma once
 
 #include <ctime>
@@ -8,28 +7,9 @@
 #include <vector>
 
 #include "engine/include/vorten/engine.h"
+#include "tests/support/Files.h"
 
 namespace vorten::test {
-
-/// A fresh folder under the system's temporary folder, removed with its files at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
-
-std::string readFile(const std::filesystem::path& path);
-void writeFile(const std::filesystem::path& path, const std::string& text);
-
-/// Lines separated by CR LF, as the desktop program writes decks.
-std::string crlf(const std::string& lfText);
 
 /// The clock printed in reports made by tests.
 std::tm fixedClock();

@@ -29,12 +29,12 @@ TEST(FuzzTargetDeathTest, RunsADeckAndAbortsWhenItCannotWriteItsScratchDeck) {
   TempDir dir;
   EXPECT_DEATH(
       {
-        writeFile(dir / "folder", scratchFolder());
+        WriteFile(dir / "folder", scratchFolder());
         fs::create_directories(scratchFolder() + "/deck.vt4d");
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(deck.data()), deck.size());
       },
       "fuzz_engine_deck: cannot create the scratch deck /dev/shm/vorten-fuzz-[0-9]+/deck.vt4d");
-  const std::string childFolder = readFile(dir / "folder");
+  const std::string childFolder = ReadFile(dir / "folder");
   ASSERT_EQ(childFolder.rfind("/dev/shm/vorten-fuzz-", 0), 0u);
   fs::remove_all(childFolder);
 }

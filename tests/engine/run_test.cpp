@@ -50,17 +50,17 @@ TEST(Golden, ExamplesReproduceTheirReportAndPlotData) {
     const fs::path goldenPlot = kGolden / (deck.stem().string() + ".vt4p");
     if (update) {
       fs::create_directories(kGolden);
-      writeFile(goldenReport, report);
-      writeFile(goldenPlot, out.plot);
+      WriteFile(goldenReport, report);
+      WriteFile(goldenPlot, out.plot);
       continue;
     }
-    EXPECT_EQ(report, readFile(goldenReport)) << deck;
-    EXPECT_EQ(out.plot, readFile(goldenPlot)) << deck;
+    EXPECT_EQ(report, ReadFile(goldenReport)) << deck;
+    EXPECT_EQ(out.plot, ReadFile(goldenPlot)) << deck;
   }
 }
 
 TEST(DeckLayout, ValuesMaySpreadOverLinesAndExtraValuesAreLost) {
-  const std::string base = readFile(kExamples / "05-user-curves-english.vt4d");
+  const std::string base = ReadFile(kExamples / "05-user-curves-english.vt4d");
   TempDir ref;
   const RunOutput expected = runDeckText(ref, base);
   ASSERT_EQ(expected.result, 0);
@@ -107,7 +107,7 @@ TEST(DeckLayout, PrintSwitchLeavesOutTheDistributionsOnly) {
 
 TEST(PlotData, CurveNumbersCountsAndEmptyTipMovements) {
   // User curves keep their numbers.
-  std::string deck = readFile(kExamples / "05-user-curves-english.vt4d");
+  std::string deck = ReadFile(kExamples / "05-user-curves-english.vt4d");
   deck = replaced(replaced(replaced(deck, "\r\n1 0 5\r\n", "\r\n3 0 5\r\n"), "\r\n2 240 5\r\n", "\r\n7 240 5\r\n"),
                   "\r\n3 480 5\r\n", "\r\n9 480 5\r\n");
   TempDir a;
@@ -157,7 +157,7 @@ TEST(Stops, DepthsOutsideTheProfileEndTheRunWithTheirWarning) {
 
   // User t-z curves over layers given out of order: the tip layer reaches the tip but the
   // profile does not. A clay tip stops with 5, a sand tip with 8.
-  const std::string userTz = crlf(
+  const std::string userTz = Crlf(
       "Stops at the tip\n4 1 1\n2 1 \n1\n1 0 2\n0 0\n1 1\n2\n"
       "1 TYPE 0.0  1.50000000000000E+0002\n2 1  1.50000000000000E+0002  1.00000000000000E+0002\n"
       "0.0361 5 0.0  0.01 0 0.0  0.0  10 0\n0.0361 5 0.0  0.01 0 0.0  0.0  10 0\n"
@@ -208,7 +208,7 @@ TEST(Files, MissingAndUnnamedFiles) {
   rc.plotPath = (dir / "out.vt4p").string();
   rc.notesPath = (dir / "out.vt4r").string();
   EXPECT_EQ(vorten::engine::runAnalysis(rc), vorten::kRunFileError);
-  EXPECT_EQ(lastLines(readFile(dir / "out.vt4o"), 1), "     THE INPUT DECK CANNOT BE OPENED\n");
+  EXPECT_EQ(lastLines(ReadFile(dir / "out.vt4o"), 1), "     THE INPUT DECK CANNOT BE OPENED\n");
   EXPECT_FALSE(fs::exists(dir / "out.vt4p"));
 
   // No report named: nothing is created at all.
@@ -218,7 +218,7 @@ TEST(Files, MissingAndUnnamedFiles) {
   EXPECT_TRUE(fs::is_empty(dir.path()));
 
   // A names.dat that ends after its fourth line: the paths stay empty, no message, result 2.
-  writeFile(dir / "names.dat", crlf("2021.4.2\nOrg\nTown\n7\n"));
+  WriteFile(dir / "names.dat", Crlf("2021.4.2\nOrg\nTown\n7\n"));
   const auto control = vorten::engine::readRunControl((dir / "names.dat").string());
   EXPECT_EQ(control.idNumber, 7);
   EXPECT_TRUE(control.deckPath.empty() && control.notesPath.empty());
@@ -228,24 +228,24 @@ TEST(Files, MissingAndUnnamedFiles) {
 
 TEST(Files, RunControlAndRunNotes) {
   TempDir dir;
-  writeFile(dir / "DECK.vt4d", baseClayDeck());
+  WriteFile(dir / "DECK.vt4d", baseClayDeck());
   const std::string org(300, 'O');
-  writeFile(dir / "names.dat", crlf("2021.4.2 and more\n" + org + "\nSome Town, ST  \n42\n" + (dir / "DECK.vt4d").string() +
+  WriteFile(dir / "names.dat", Crlf("2021.4.2 and more\n" + org + "\nSome Town, ST  \n42\n" + (dir / "DECK.vt4d").string() +
                                     "\n" + (dir / "DECK.vt4o").string() + "\n" + (dir / "DECK.vt4p").string() + "\n" +
                                     (dir / "DECK.vt4r").string() + "\n"));
   const auto control = vorten::engine::readRunControl((dir / "names.dat").string());
   EXPECT_EQ(control.version, "2021.4.2 and");
   EXPECT_EQ(control.organisation.size(), 256u);
-  writeFile(dir / "DECK.vt4r", "my notes\n");
+  WriteFile(dir / "DECK.vt4r", "my notes\n");
   ASSERT_EQ(vorten::engine::runAnalysis(control), 0);
-  const auto report = lines(readFile(dir / "DECK.vt4o"));
+  const auto report = lines(ReadFile(dir / "DECK.vt4o"));
   EXPECT_EQ(report[2], "                      VORTEN for Windows, Version 2021.4.2 and");
   EXPECT_EQ(report[4], "                       User Identification Number        42");
   EXPECT_EQ(report[14], "     " + std::string(256, 'O'));
   EXPECT_EQ(report[15], "     Some Town, ST");
   EXPECT_EQ(report[17], "     Path to file locations      : " + dir.path().string() + "/");
   EXPECT_EQ(report[18], "     Name of input data file     : DECK.vt4d");
-  EXPECT_EQ(readFile(dir / "DECK.vt4r"), "my notes\n");  // left as it was
+  EXPECT_EQ(ReadFile(dir / "DECK.vt4r"), "my notes\n");  // left as it was
 
   fs::remove(dir / "DECK.vt4r");
   ASSERT_EQ(vorten::engine::runAnalysis(control), 0);
@@ -306,7 +306,7 @@ std::string consoleText(std::FILE* console) {
 
 TEST(Files, AReportOrPlotDataThatCannotBeWrittenIsAFileError) {
   TempDir dir;
-  writeFile(dir / "DECK.vt4d", baseClayDeck());
+  WriteFile(dir / "DECK.vt4d", baseClayDeck());
   for (const bool fullReport : {true, false}) {
     vorten::engine::RunControl rc;
     rc.deckPath = (dir / "DECK.vt4d").string();
@@ -323,7 +323,7 @@ TEST(Files, AReportOrPlotDataThatCannotBeWrittenIsAFileError) {
       EXPECT_GT(fs::file_size(dir / "DECK.vt4p"), 0u);  // the plot data itself is whole
     } else {
       EXPECT_NE(console.find("\n  THE PLOT DATA FILE CANNOT BE WRITTEN: /dev/full\n"), std::string::npos) << console;
-      const std::string report = readFile(dir / "DECK.vt4o");
+      const std::string report = ReadFile(dir / "DECK.vt4o");
       EXPECT_NE(report.find("RESULTS DUE TO TIP MOVEMENTS"), std::string::npos);
       EXPECT_EQ(lastLines(report, 3),
                 "\n                             **** WARNING ****\n     THE PLOT DATA FILE CANNOT BE WRITTEN\n");
@@ -339,10 +339,10 @@ TEST(Files, RunControlPathsAreTakenWholeAndExactlyAsWritten) {
     const fs::path folder = deep ? dir.path() / std::string(150, 'a') / std::string(150, 'b') : dir.path() / "f";
     const std::string end = deep ? "" : " ";
     fs::create_directories(folder);
-    writeFile(folder / ("P.vt4d" + end), baseClayDeck());
-    if (!deep) writeFile(folder / "P.vt4d", "not this deck\r\n");
+    WriteFile(folder / ("P.vt4d" + end), baseClayDeck());
+    if (!deep) WriteFile(folder / "P.vt4d", "not this deck\r\n");
     const std::string stem = (folder / "P").string();
-    writeFile(dir / "names.dat", crlf("2021.4.2\nOrg\nTown\n1\n" + stem + ".vt4d" + end + "\n" + stem + ".vt4o" + end +
+    WriteFile(dir / "names.dat", Crlf("2021.4.2\nOrg\nTown\n1\n" + stem + ".vt4d" + end + "\n" + stem + ".vt4o" + end +
                                       "\n" + stem + ".vt4p" + end + "\n" + stem + ".vt4r" + end + "\n"));
     const auto control = vorten::engine::readRunControl((dir / "names.dat").string());
     EXPECT_EQ(control.deckPath, stem + ".vt4d" + end);
@@ -362,7 +362,7 @@ TEST(Overflow, ValuesBeyondTheSinglePrecisionRangeEndTheRunLikeADamagedDeck) {
   // User curves without side friction; the tip curve (0, 0), (1E10, 1); one increment of an
   // axial stiffness of 1E-29, so that the compression under the head load goes beyond the
   // range while the load does not.
-  const std::string userCurves = crlf(
+  const std::string userCurves = Crlf(
       "Overflow in the head-load search\n1 1 1\n2 2 \n1\n1 0 2\n0 0\n0 1\n2\n0 0 1E10 1\n1\n1E-29 0\n"
       "0.0001 120 0 12 113.1\n2\n1E-6 1E-3\n1\n3.5E7\n 0\n 0\n 0\n");
   const std::string pile = "0.0001 120 0 12 113.1";

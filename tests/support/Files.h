@@ -26,7 +26,7 @@ public:
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& path() const { return fPath; }
-  std::string operator/(const std::string& name) const { return (fPath / name).string(); }
+  std::filesystem::path operator/(const std::string& name) const { return fPath / name; }
 
 private:
   std::filesystem::path fPath;

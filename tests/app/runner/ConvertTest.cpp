@@ -1,47 +1,26 @@
 // vorten-run --convert: older project files brought forward without a display.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/ProjectTestSupport.h"
+#include "tests/support/RunProgram.h"
 
 namespace fs = std::filesystem;
 
 namespace vorten::test {
 namespace {
 
-struct RunResult {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-RunResult RunConvert(const TempDir& dir, const std::vector<std::string>& arguments) {
-  std::string command = Quoted(std::string(VORTEN_BINARY_DIR) + "/bin/vorten-run");
-  for (const std::string& argument : arguments) command += " " + Quoted(argument);
-  command += " >" + Quoted(dir / "stdout.txt") + " 2>" + Quoted(dir / "stderr.txt");
-  const int status = std::system(command.c_str());
-  RunResult result;
-  result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.Out = ReadFile(dir / "stdout.txt");
-  result.Err = ReadFile(dir / "stderr.txt");
-  return result;
+TProgramRun RunConvert(const TempDir& dir, const std::vector<std::string>& arguments) {
+  return RunProgram(RunnerProgram(), arguments, dir.path());
 }
 
 TEST(Convert, BringsAnOldestGenerationProjectForward) {
   TempDir dir;
   fs::copy_file(DataFile("oldest_generation.vtd"), dir / "OLD.VTD");
-  const RunResult run = RunConvert(dir, {"--convert", dir / "OLD.VTD", dir / "new.vt4d"});
+  const TProgramRun run = RunConvert(dir, {"--convert", dir / "OLD.VTD", dir / "new.vt4d"});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(ReadFile(dir / "new.vt4d"), ReadFile(DataFile("oldest_generation_converted.vt4d")));
   EXPECT_EQ(ReadFile(dir / "new.gwi"), "");
@@ -51,7 +30,7 @@ TEST(Convert, BringsAnOldestGenerationProjectForward) {
 TEST(Convert, APreviousGenerationProjectReplacesAnOlderDeck) {
   TempDir dir;
   WriteFile(dir / "new.vt4d", "old contents");
-  const RunResult run = RunConvert(dir, {"--convert", DataFile("previous_generation.vt3d"), dir / "new.vt4d"});
+  const TProgramRun run = RunConvert(dir, {"--convert", DataFile("previous_generation.vt3d"), dir / "new.vt4d"});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(ReadFile(dir / "new.vt4d"), ReadFile(DataFile("previous_generation_converted.vt4d")));
 }
@@ -61,14 +40,14 @@ TEST(Convert, ADamagedProjectWritesNothing) {
   std::string deck = ReadFile(DataFile("previous_generation.vt3d"));
   deck.resize(deck.find("0.03 0.0  32"));  // ends in the soil layers
   WriteFile(dir / "damaged.vt3d", deck);
-  const RunResult run = RunConvert(dir, {"--convert", dir / "damaged.vt3d", dir / "out.vt4d"});
+  const TProgramRun run = RunConvert(dir, {"--convert", dir / "damaged.vt3d", dir / "out.vt4d"});
   EXPECT_EQ(run.Status, 65);
   EXPECT_NE(run.Err.find("This file either invalid or incomplete."), std::string::npos) << run.Err;
   EXPECT_FALSE(fs::exists(dir / "out.vt4d"));
   EXPECT_FALSE(fs::exists(dir / "out.gwi"));
 
   WriteFile(dir / "text.vtd", "title\n20 0 x\n");
-  const RunResult text = RunConvert(dir, {"--convert", dir / "text.vtd", dir / "out.vt4d"});
+  const TProgramRun text = RunConvert(dir, {"--convert", dir / "text.vtd", dir / "out.vt4d"});
   EXPECT_EQ(text.Status, 65);
   EXPECT_NE(text.Err.find("Error on Line 2 Item 3\nAn integer was expected but not found."), std::string::npos)
       << text.Err;
@@ -78,18 +57,18 @@ TEST(Convert, ADamagedProjectWritesNothing) {
 TEST(Convert, RefusesWhatIsNotAProjectFile) {
   TempDir dir;
   WriteFile(dir / "report.vt4o", "not a deck");
-  const RunResult wrongIn = RunConvert(dir, {"--convert", dir / "report.vt4o", dir / "out.vt4d"});
+  const TProgramRun wrongIn = RunConvert(dir, {"--convert", dir / "report.vt4o", dir / "out.vt4d"});
   EXPECT_EQ(wrongIn.Status, 64);
   EXPECT_NE(wrongIn.Err.find("must be .vt4d, .vt3d or .vtd"), std::string::npos) << wrongIn.Err;
 
-  const RunResult wrongOut = RunConvert(dir, {"--convert", DataFile("oldest_generation.vtd"), dir / "out.vtd"});
+  const TProgramRun wrongOut = RunConvert(dir, {"--convert", DataFile("oldest_generation.vtd"), dir / "out.vtd"});
   EXPECT_EQ(wrongOut.Status, 64);
   EXPECT_FALSE(fs::exists(dir / "out.vtd"));
 
-  const RunResult missing = RunConvert(dir, {"--convert", dir / "none.vt3d", dir / "out.vt4d"});
+  const TProgramRun missing = RunConvert(dir, {"--convert", dir / "none.vt3d", dir / "out.vt4d"});
   EXPECT_EQ(missing.Status, 66);
 
-  const RunResult usage = RunConvert(dir, {"--convert", DataFile("oldest_generation.vtd")});
+  const TProgramRun usage = RunConvert(dir, {"--convert", DataFile("oldest_generation.vtd")});
   EXPECT_EQ(usage.Status, 64);
   EXPECT_NE(usage.Err.find("vorten-run --convert IN OUT.vt4d"), std::string::npos) << usage.Err;
   EXPECT_FALSE(fs::exists(dir / "out.vt4d"));

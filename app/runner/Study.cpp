@@ -1,0 +1,217 @@
+// vorten-run: a parameter study, many decks in one process.
+#include "app/runner/Study.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "app/run/AnalysisRun.h"
+#include "app/workspace/ProjectWorkspace.h"
+#include "base/Errors.h"
+#include "base/NumberFormat.h"
+#include "base/SafeFile.h"
+#include "base/Units.h"
+#include "base/WordReader.h"
+#include "engine/include/vorten/engine.h"
+#include "engine/include/vorten/run_control.h"
+#include "engine/include/vorten/run_result.h"
+#include "plots/ResultLoading.h"
+#include "plots/Workbook.h"
+
+namespace fs = std::filesystem;
+
+namespace vorten::study {
+namespace {
+
+constexpr int kExitUsage = 64;
+constexpr int kExitDataError = 65;
+constexpr int kExitNoInput = 66;
+constexpr int kExitCannotWrite = 73;
+
+// Every digit of a single-precision value.
+constexpr int kCsvDigits = 9;
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+void AddRows(TDeckOutcome& outcome, const std::string& deck, const std::string& units, const char* loading,
+             const std::vector<TLoadSettlementRecord>& records) {
+  int index = 0;
+  for (const TLoadSettlementRecord& r : records) {
+    TStudyRow row;
+    row.Deck = deck;
+    row.Units = units;
+    row.Loading = loading;
+    row.Index = ++index;
+    row.HeadLoad = r.HeadLoad;
+    row.HeadMovement = r.HeadMovement;
+    row.TipMovement = r.TipMovement;
+    row.TipLoad = r.TipLoad;
+    outcome.Rows.push_back(row);
+  }
+}
+
+TDeckOutcome Failed(const std::string& deck, int result, std::string message) {
+  TDeckOutcome outcome;
+  outcome.Result = result;
+  outcome.Message = std::move(message);
+  TStudyRow row;
+  row.Deck = deck;
+  row.Result = result;
+  row.Message = outcome.Message;
+  outcome.Rows.push_back(row);
+  return outcome;
+}
+
+// The workbook of one deck, beside it: the project read through its own catalogue of
+// tables, so decks are read in parallel without seeing each other's tables.
+std::string WriteDeckWorkbook(const TRunFiles& files) {
+  TProjectWorkspace workspace;
+  const std::string unread = workspace.OpenProject(files.Deck, kProjectFileCurrent);
+  if (!unread.empty()) return "the deck cannot be read as a project";
+  const TPlotDataResult loaded = workspace.LoadResults(true);
+  if (!loaded.Ok) return "the results cannot be loaded";
+  const std::string book = fs::path(files.Deck).replace_extension(".xlsx").string();
+  const TWorkbookResult written =
+      WriteWorkbook(book, std::as_const(workspace.Plots).ResultPlots(workspace.Project().downdrag == 1), true);
+  return written.Ok ? std::string() : written.Message;
+}
+
+}  // namespace
+
+TDeckOutcome RunStudyDeck(const std::string& deck, bool workbook) {
+  const TRunFiles files = TRunFiles::ForDeck(deck);
+  if (const std::string why = RunPathRefusal(deck); !why.empty()) return Failed(deck, kExitUsage, why);
+  std::error_code ec;
+  if (!fs::is_regular_file(files.Deck, ec)) return Failed(deck, kExitNoInput, "the deck does not exist or is not a file");
+
+  engine::RunControl control;
+  control.version = kVersionText;
+  control.location = ", ";
+  control.deckPath = files.Deck;
+  control.reportPath = files.Report;
+  control.plotPath = files.PlotData;
+  control.notesPath = files.Notes;
+  const int result = engine::runAnalysis(control);
+  if (result != kRunFinished) {
+    std::string warning = ReportWarning(files.Report);
+    if (warning.empty()) warning = runResultText(result);
+    return Failed(deck, result, warning);
+  }
+
+  TPlotCatalogue plots;
+  const TPlotDataResult loaded = ReadPlotData(files.PlotData, false, plots, TPlotProjectData{});
+  if (!loaded.Ok) return Failed(deck, kExitDataError, "the plot data cannot be read: " + loaded.Error);
+  TDeckOutcome outcome;
+  const std::string units = plots.Summary.Units == kUnitsEnglish ? "lb/in" : "kN/m";
+  AddRows(outcome, deck, units, "tip movement", plots.Summary.TipMovements);
+  AddRows(outcome, deck, units, "head load", plots.Summary.HeadLoads);
+  if (workbook) {
+    if (const std::string why = WriteDeckWorkbook(files); !why.empty())
+      return Failed(deck, kExitCannotWrite, "no workbook: " + why);
+  }
+  return outcome;
+}
+
+std::string SummaryCsv(const std::vector<TStudyRow>& rows) {
+  std::string csv =
+      "deck,result,message,units (force/length),loading,index,head load,head movement,tip movement,tip load";
+  csv += kLineEnd;
+  for (const TStudyRow& r : rows) {
+    csv += CsvField(r.Deck) + "," + std::to_string(r.Result) + "," + CsvField(r.Message) + "," + r.Units + ",";
+    if (!r.Loading.empty()) {
+      csv += r.Loading + "," + std::to_string(r.Index);
+      for (long double v : {r.HeadLoad, r.HeadMovement, r.TipMovement, r.TipLoad})
+        csv += "," + FormatGeneral(v, kCsvDigits);
+    } else {
+      csv += ",,,,,";
+    }
+    csv += kLineEnd;
+  }
+  return csv;
+}
+
+std::vector<std::string> ReadDeckList(const std::string& listFile) {
+  TWordReader reader(listFile);
+  std::vector<std::string> decks;
+  while (!reader.Eof()) {
+    std::string line = reader.ReadLine();
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    if (!line.empty()) decks.push_back(line);
+  }
+  return decks;
+}
+
+int RunStudy(const TStudyOptions& options) {
+  const std::size_t count = options.Decks.size();
+  std::vector<TDeckOutcome> outcomes(count);
+  std::atomic<std::size_t> next{0}, done{0}, failed{0};
+  unsigned jobs = options.Jobs != 0 ? options.Jobs : std::max(1u, std::thread::hardware_concurrency());
+  jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, std::max<std::size_t>(count, 1)));
+  std::mutex print;
+  const auto start = std::chrono::steady_clock::now();
+
+  auto showProgress = [&](bool last) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::size_t finished = done.load();
+    const double rate = seconds > 0 ? static_cast<double>(finished) / seconds : 0;
+    const double left = rate > 0 ? static_cast<double>(count - finished) / rate : 0;
+    std::fprintf(stderr, "\r%zu of %zu decks done, %zu failed, %.0f decks/s, %.0f s left   %s", finished, count,
+                 failed.load(), rate, left, last ? "\n" : "");
+    std::fflush(stderr);
+  };
+
+  auto worker = [&] {
+    for (std::size_t i; (i = next++) < count;) {
+      outcomes[i] = RunStudyDeck(options.Decks[i], options.WorkbookEach);
+      if (outcomes[i].Result != 0) ++failed;
+      ++done;
+      std::lock_guard<std::mutex> lock(print);
+      if (outcomes[i].Result != 0) {
+        if (options.Progress) std::fputs("\r\033[K", stderr);
+        std::fprintf(stderr, "vorten-run: %s: result %d: %s\n", options.Decks[i].c_str(), outcomes[i].Result,
+                     outcomes[i].Message.c_str());
+      }
+      if (options.Progress) showProgress(false);
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    for (unsigned t = 0; t < jobs; ++t) threads.emplace_back(worker);
+  }
+  if (options.Progress) showProgress(true);
+
+  int status = 0;
+  std::vector<TStudyRow> rows;
+  for (const TDeckOutcome& o : outcomes) {
+    status = std::max(status, o.Result);
+    rows.insert(rows.end(), o.Rows.begin(), o.Rows.end());
+  }
+  std::printf("%zu decks: %zu finished, %zu failed\n", count, count - failed.load(), failed.load());
+  if (!options.SummaryFile.empty()) {
+    try {
+      WriteFileReplacing(options.SummaryFile, SummaryCsv(rows));
+      std::printf("Summary:   %s\n", options.SummaryFile.c_str());
+    } catch (const EVortenError& e) {
+      std::fprintf(stderr, "vorten-run: %s\n", e.what());
+      status = std::max(status, kExitCannotWrite);
+    }
+  }
+  return status;
+}
+
+}  // namespace vorten::study

@@ -1,0 +1,54 @@
+// vorten-run: a parameter study, many decks in one process.
+//
+// Each deck is run through the engine's per-call entry with its own run-control value
+// (no names.dat, no change of the current directory), `Jobs` decks at a time on worker
+// threads. Every deck's report, plot data and run notes are written beside it as a single
+// run writes them. A deck that fails is reported and the others go on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorten::study {
+
+/// One result line of a study: a load-settlement record, or the deck's failure.
+struct TStudyRow {
+  std::string Deck;
+  int Result = 0;
+  std::string Message;   ///< empty when the deck finished
+  std::string Units;     ///< "lb/in" or "kN/m"
+  std::string Loading;   ///< "tip movement" or "head load"; empty for a failure
+  int Index = 0;         ///< 1-based within its loading kind
+  long double HeadLoad = 0, HeadMovement = 0, TipMovement = 0, TipLoad = 0;
+};
+
+struct TStudyOptions {
+  std::vector<std::string> Decks;
+  unsigned Jobs = 0;          ///< 0: the number of cores
+  std::string SummaryFile;    ///< --summary FILE.csv; empty: none
+  bool WorkbookEach = false;  ///< --xlsx-each: DECK.xlsx beside every deck
+  bool Progress = false;      ///< an updating progress line on standard error
+};
+
+/// The outcome of one deck.
+struct TDeckOutcome {
+  int Result = 0;
+  std::string Message;
+  std::vector<TStudyRow> Rows;
+};
+
+/// Runs one deck of a study (thread-safe).
+TDeckOutcome RunStudyDeck(const std::string& deck, bool workbook);
+
+/// The summary table as CSV text (header and rows, CR LF line ends).
+std::string SummaryCsv(const std::vector<TStudyRow>& rows);
+
+/// Runs the study; prints one line per failed deck and the totals. Returns 0 when every
+/// deck finished, else the largest result code.
+int RunStudy(const TStudyOptions& options);
+
+/// The deck paths of a list file (one per line; blank lines skipped). Raises EInOutError.
+std::vector<std::string> ReadDeckList(const std::string& listFile);
+
+}  // namespace vorten::study
