@@ -228,9 +228,7 @@ void TGridTable::AttachColumn(TColumn* column) {
     t->OnSetRow = forward(&TGridTable::OnSetRow);
     t->OnSetUnits = forward(&TGridTable::OnSetUnits);
   }
-  const int group = fRowGroup;
-  while (column->Count() < fRowCount)
-    column->InsertRows(this, column->Count(), std::min(group, fRowCount - column->Count()));
+  FitRows(*column, fRowCount);
   if (fColControlParent && column->HasControl()) AllocateColumnControls(column);
 }
 
@@ -347,16 +345,18 @@ void TGridTable::RestoreRowCount(int rows) {
   fRowCount = rows;
 }
 
+void TGridTable::FitRows(TColumn& column, int count) {
+  while (column.Count() > count) column.DeleteRow(column.Count() - 1);
+  while (column.Count() < count)
+    column.InsertRows(this, column.Count(), std::min(fRowGroup, count - column.Count()));
+}
+
 void TGridTable::SetRowCount(int count) {
   if (count < 0) count = 0;
   const int old = fRowCount;
   fRowCount = count;
   try {
-    for (auto& column : fColumns) {
-      while (column->Count() > count) column->DeleteRow(column->Count() - 1);
-      while (column->Count() < count)
-        column->InsertRows(this, column->Count(), std::min(fRowGroup, count - column->Count()));
-    }
+    for (auto& column : fColumns) FitRows(*column, count);
   } catch (...) {
     // Only an insertion can fail; every column goes back to the rows it had.
     RestoreRowCount(old);

@@ -344,6 +344,8 @@ private:
   void ReadColumns(TStreamReader& reader);
   /// Brings every column to rows rows after a failed row change.
   void RestoreRowCount(int rows);
+  /// Deletes rows from the column's end, or inserts row groups there, until it has count.
+  void FitRows(TColumn& column, int count);
   TColumnClass CheckedClass(TColumnClass columnClass) const;
 
   TTableFamily fFamily;
