@@ -252,7 +252,7 @@ public:
   /// Opaque handle of the control the window is embedded in (nullptr: child window).
   const void* FormParent() const noexcept { return fFormParent; }
   void SetFormParent(const void* parent) { fFormParent = parent; }
-  /// True while the table's definition is being loaded (MinRows accepts 0 or less as 1).
+  /// Marks the table as being loaded from its definition (MinRows then takes 0 or less as 1).
   void SetLoading(bool loading) { fLoading = loading; }
 
   // Window
@@ -291,7 +291,7 @@ public:
   TColumn* VisibleColumn(int n) const;
   /// Index among the visible columns, -1 when hidden or not a column of this table.
   int VisibleIndexOf(const TColumn* column) const;
-  /// Largest DisplayHeadingCount among the visible columns.
+  /// Largest GetDisplayHeadingCount among the visible columns.
   int HeadingRows() const;
 
   // Structure
