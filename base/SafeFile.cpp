@@ -20,13 +20,17 @@ namespace {
   throw EInOutError("Cannot write file \"" + fileName + "\": " + std::strerror(error), error);
 }
 
+// Closes fd and raises the error that came before (errno is read before the call).
+[[noreturn]] void CloseAndRaise(int fd, const std::string& fileName, int error) {
+  ::close(fd);
+  RaiseWriteError(fileName, error);
+}
+
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
-
-}  // namespace
 
 // The file that a write to fileName replaces: the target of a symbolic link, else the name.
 std::string ReplacedFile(const std::string& fileName) {
@@ -37,6 +41,8 @@ std::string ReplacedFile(const std::string& fileName) {
   }
   return fileName;
 }
+
+}  // namespace
 
 TTempFileBeside::TTempFileBeside(std::string targetName) : fTarget(ReplacedFile(targetName)) {
   std::vector<char> name(fTarget.begin(), fTarget.end());
@@ -61,18 +67,12 @@ void TTempFileBeside::Write(std::string_view content) {
     const ssize_t written = ::write(fd, data, left);
     if (written < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      RaiseWriteError(fTarget, error);
+      CloseAndRaise(fd, fTarget, errno);
     }
     data += written;
     left -= static_cast<std::size_t>(written);
   }
-  if (::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    RaiseWriteError(fTarget, error);
-  }
+  if (::fsync(fd) != 0) CloseAndRaise(fd, fTarget, errno);
   if (::close(fd) != 0) RaiseWriteError(fTarget, errno);
 }
 

@@ -24,7 +24,6 @@ public:
   TTempFileBeside& operator=(const TTempFileBeside&) = delete;
 
   const std::string& Path() const noexcept { return fPath; }
-  const std::string& Target() const noexcept { return fTarget; }
 
   /// Replaces the temporary file's contents (flushed to the disk). Raises EInOutError.
   void Write(std::string_view content);

@@ -1,46 +1,7 @@
-// VORTEN project layer: UTF-8 check and Windows-1252 decoding.
+// VORTEN project layer: the UTF-8 decoder and Windows-1252 conversion.
 #include "base/TextEncoding.h"
 
-#include <cstdint>
-
 namespace vorten {
-
-bool IsValidUtf8(std::string_view text) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const unsigned char c = s[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length;
-    std::uint32_t code;
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-      code = c & 0x1Fu;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      code = c & 0x0Fu;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      code = c & 0x07u;
-    } else {
-      return false;  // continuation byte out of place, C0/C1 lead (overlong), F5..FF
-    }
-    if (n - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const unsigned char t = s[i + k];
-      if ((t & 0xC0u) != 0x80u) return false;
-      code = (code << 6) | (t & 0x3Fu);
-    }
-    if (length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) return false;
-    if (length == 4 && (code < 0x10000 || code > 0x10FFFF)) return false;
-    i += length;
-  }
-  return true;
-}
 
 namespace {
 
@@ -53,6 +14,41 @@ constexpr char16_t kUpperControls[32] = {
 };
 
 }  // namespace
+
+std::uint32_t NextCodePoint(std::string_view text, std::size_t& i) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char c = s[i];
+  std::size_t length = 0;  // 0: a stray continuation byte, a C0/C1 lead (overlong), F5..FF
+  std::uint32_t code = c;
+  if (c < 0x80) {
+    length = 1;
+  } else if (c >= 0xC2 && c <= 0xDF) {
+    length = 2;
+    code = c & 0x1Fu;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3;
+    code = c & 0x0Fu;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4;
+    code = c & 0x07u;
+  }
+  bool ok = length > 0 && text.size() - i >= length;
+  for (std::size_t k = 1; ok && k < length; ++k) {
+    ok = (s[i + k] & 0xC0u) == 0x80u;
+    code = (code << 6) | (s[i + k] & 0x3Fu);
+  }
+  // Overlong forms, surrogates and code points beyond U+10FFFF are not UTF-8.
+  if (length == 3) ok = ok && code >= 0x800 && (code < 0xD800 || code > 0xDFFF);
+  if (length == 4) ok = ok && code >= 0x10000 && code <= 0x10FFFF;
+  i += ok ? length : 1;
+  return ok ? code : kNotUtf8;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();)
+    if (NextCodePoint(text, i) == kNotUtf8) return false;
+  return true;
+}
 
 void AppendUtf8(std::string& out, std::uint32_t code) {
   if (code < 0x80) {
@@ -72,29 +68,8 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
   }
 }
 
-std::uint32_t NextCodePoint(std::string_view text, std::size_t& i) {
-  const auto c = static_cast<unsigned char>(text[i]);
-  std::size_t length = 1;
-  std::uint32_t code = c;
-  if (c >= 0xF0) {
-    length = 4;
-    code = c & 0x07u;
-  } else if (c >= 0xE0) {
-    length = 3;
-    code = c & 0x0Fu;
-  } else if (c >= 0xC0) {
-    length = 2;
-    code = c & 0x1Fu;
-  }
-  for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
-    code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-  i += length;
-  return code;
-}
-
 bool Utf8ToWindows1252(std::string_view text, std::string& out) {
   out.clear();
-  if (!IsValidUtf8(text)) return false;
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
@@ -106,7 +81,7 @@ bool Utf8ToWindows1252(std::string_view text, std::string& out) {
     int byte = -1;
     for (int k = 0; k < 32; ++k)
       if (kUpperControls[k] == code) byte = 0x80 + k;
-    if (byte < 0) return false;
+    if (byte < 0) return false;  // no code in the code page, or not UTF-8
     out += static_cast<char>(byte);
   }
   return true;

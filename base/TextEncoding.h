@@ -11,6 +11,15 @@
 
 namespace vorten {
 
+/// What NextCodePoint gives for a byte that does not begin a well-formed UTF-8 sequence.
+inline constexpr std::uint32_t kNotUtf8 = 0xFFFFFFFF;
+
+/// The one UTF-8 decoder: the code point of the well-formed sequence at text[i] (i <
+/// size), i moved past it. A byte that does not begin one (a stray continuation byte, a
+/// truncated sequence, an overlong form, a surrogate, beyond U+10FFFF) gives kNotUtf8,
+/// and i moves past that byte alone.
+std::uint32_t NextCodePoint(std::string_view text, std::size_t& i);
+
 /// True when text is well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
 bool IsValidUtf8(std::string_view text);
 
@@ -24,9 +33,6 @@ bool Utf8ToWindows1252(std::string_view text, std::string& out);
 
 /// Appends the UTF-8 form of a code point (at most U+10FFFF).
 void AppendUtf8(std::string& out, std::uint32_t code);
-
-/// The code point of valid UTF-8 at text[i]; i moves past it.
-std::uint32_t NextCodePoint(std::string_view text, std::size_t& i);
 
 /// A line of a file as UTF-8: unchanged when valid UTF-8, else decoded as Windows-1252.
 std::string DecodeFileLine(std::string_view line);

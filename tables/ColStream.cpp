@@ -92,6 +92,12 @@ void TStreamWriter::WriteString(std::string_view text) {
   for (char16_t u : units) AppendLE(fOut, u, 2);
 }
 
+void TStreamWriter::WriteStringList(const std::vector<std::string>& texts) {
+  WriteListBegin();
+  for (const auto& text : texts) WriteString(text);
+  WriteListEnd();
+}
+
 // ---------------------------------------------------------------------------------------
 // TStreamReader
 
@@ -105,17 +111,27 @@ std::uint8_t TStreamReader::ReadByte() {
 }
 
 void TStreamReader::ReadBytes(void* target, std::size_t count) {
+  std::memcpy(target, ReadView(count).data(), count);
+}
+
+std::uint32_t TStreamReader::ReadUnsigned(std::size_t bytes) {
+  unsigned char b[4] = {};
+  ReadBytes(b, bytes);
+  return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+         (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+std::string_view TStreamReader::ReadView(std::size_t count) {
   Require(count);
-  std::memcpy(target, fData.data() + fPos, count);
+  const std::string_view bytes = fData.substr(fPos, count);
   fPos += count;
+  return bytes;
 }
 
-TValueType TStreamReader::NextValue() const {
+bool TStreamReader::EndOfList() const {
   Require(1);
-  return static_cast<TValueType>(static_cast<std::uint8_t>(fData[fPos]));
+  return static_cast<TValueType>(static_cast<std::uint8_t>(fData[fPos])) == TValueType::Null;
 }
-
-bool TStreamReader::EndOfList() const { return NextValue() == TValueType::Null; }
 
 void TStreamReader::ReadListBegin() {
   if (static_cast<TValueType>(ReadByte()) != TValueType::List) InvalidValue();
@@ -127,24 +143,12 @@ void TStreamReader::ReadListEnd() {
 
 std::int32_t TStreamReader::ReadInteger() {
   switch (static_cast<TValueType>(ReadByte())) {
-    case TValueType::Int8: {
-      std::int8_t v;
-      ReadBytes(&v, 1);
-      return v;
-    }
-    case TValueType::Int16: {
-      unsigned char b[2];
-      ReadBytes(b, 2);
-      return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] | (b[1] << 8)));
-    }
-    case TValueType::Int32: {
-      unsigned char b[4];
-      ReadBytes(b, 4);
-      const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-                              (static_cast<std::uint32_t>(b[2]) << 16) |
-                              (static_cast<std::uint32_t>(b[3]) << 24);
-      return static_cast<std::int32_t>(u);
-    }
+    case TValueType::Int8:
+      return static_cast<std::int8_t>(static_cast<std::uint8_t>(ReadUnsigned(1)));
+    case TValueType::Int16:
+      return static_cast<std::int16_t>(static_cast<std::uint16_t>(ReadUnsigned(2)));
+    case TValueType::Int32:
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadUnsigned(4)));
     default:
       InvalidValue();
   }
@@ -176,31 +180,15 @@ bool TStreamReader::ReadBoolean() {
 }
 
 std::string TStreamReader::ReadString() {
-  auto readLength = [this](int bytes) {
-    unsigned char b[4] = {};
-    ReadBytes(b, static_cast<std::size_t>(bytes));
-    return static_cast<std::size_t>(b[0]) | (static_cast<std::size_t>(b[1]) << 8) |
-           (static_cast<std::size_t>(b[2]) << 16) | (static_cast<std::size_t>(b[3]) << 24);
-  };
   switch (static_cast<TValueType>(ReadByte())) {
     case TValueType::String:
-    case TValueType::LString: {
-      const bool shortString = static_cast<TValueType>(fData[fPos - 1]) == TValueType::String;
-      const std::size_t length = readLength(shortString ? 1 : 4);
-      Require(length);
-      const std::string_view bytes = fData.substr(fPos, length);
-      fPos += length;
-      return Windows1252ToUtf8(bytes);
-    }
-    case TValueType::Utf8String: {
-      const std::size_t length = readLength(4);
-      Require(length);
-      const std::string_view bytes = fData.substr(fPos, length);
-      fPos += length;
-      return DecodeFileLine(bytes);
-    }
+      return Windows1252ToUtf8(ReadView(ReadUnsigned(1)));
+    case TValueType::LString:
+      return Windows1252ToUtf8(ReadView(ReadUnsigned(4)));
+    case TValueType::Utf8String:
+      return DecodeFileLine(ReadView(ReadUnsigned(4)));
     case TValueType::WString: {
-      const std::size_t length = readLength(4);
+      const std::size_t length = ReadUnsigned(4);
       if (length > (fData.size() - fPos) / 2) ReadFailure();
       std::string out;
       out.reserve(length);
@@ -228,6 +216,14 @@ std::string TStreamReader::ReadString() {
     default:
       InvalidValue();
   }
+}
+
+std::vector<std::string> TStreamReader::ReadStringList() {
+  std::vector<std::string> texts;
+  ReadListBegin();
+  while (!EndOfList()) texts.push_back(ReadString());
+  ReadListEnd();
+  return texts;
 }
 
 }  // namespace vorten

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Errors.h"
 
@@ -75,6 +76,8 @@ public:
   void WriteBoolean(bool value);
   /// UTF-8 text; see the encoding rules above.
   void WriteString(std::string_view text);
+  /// List start, the texts, end of list.
+  void WriteStringList(const std::vector<std::string>& texts);
 
 private:
   std::string& fOut;
@@ -85,9 +88,8 @@ class TStreamReader {
 public:
   explicit TStreamReader(std::string_view data) : fData(data) {}
 
-  /// Type of the next value without consuming it; EReadError at the end of the data.
-  TValueType NextValue() const;
-  /// True when the next value is the end-of-list marker (which is not consumed).
+  /// True when the next value is the end-of-list marker (which is not consumed);
+  /// EReadError at the end of the data.
   bool EndOfList() const;
   void ReadListBegin();
   void ReadListEnd();
@@ -98,14 +100,18 @@ public:
   bool ReadBoolean();
   /// Text of any string kind, as UTF-8.
   std::string ReadString();
+  /// List start, texts up to the end of the list, end of list.
+  std::vector<std::string> ReadStringList();
 
-  std::size_t Position() const noexcept { return fPos; }
-  std::size_t Remaining() const noexcept { return fData.size() - fPos; }
   bool AtEnd() const noexcept { return fPos >= fData.size(); }
 
 private:
   std::uint8_t ReadByte();
   void ReadBytes(void* target, std::size_t count);
+  /// A little-endian unsigned number of 1 to 4 bytes.
+  std::uint32_t ReadUnsigned(std::size_t bytes);
+  /// The next count bytes.
+  std::string_view ReadView(std::size_t count);
   void Require(std::size_t count) const;
 
   std::string_view fData;

@@ -36,17 +36,6 @@ constexpr const char* kComboRowMessage = "Unexpected row for combobox";
 constexpr const char* kFloatColumnMarker = "FLOATCOLUMN2";
 constexpr const char* kTableColumnMarker = "FLEXCOLUMN2";
 
-std::string ListIndexMessage(int index) {
-  return "List index out of bounds (" + std::to_string(index) + ")";
-}
-
-// Rows of the row group of `row` that exist in a column of `count` rows.
-void GroupRows(int row, int group, int count, int& first, int& last) {
-  if (group < 1) group = 1;
-  first = (row / group) * group;
-  last = std::min(first + group - 1, count - 1);
-}
-
 // A heading width never below zero and never beyond int for odd settings.
 int RoundedPixels(long double pixels) {
   if (!(pixels > 0)) return 0;
@@ -75,7 +64,25 @@ const TColumnClassInfo kClasses[2][5] = {
      {"TStringColumnChart", TTableFamily::Chart, TColumnKind::String}},
 };
 
+// Applies edit to the items of an enumerated column and fires OnNamesChange; nothing for
+// another column.
+template <class F>
+void EditEnumNames(TColumn* column, F edit) {
+  if (auto* e = dynamic_cast<TEnumColumn*>(column)) {
+    edit(e->Names());
+    e->NamesChanged();
+  }
+}
+
 }  // namespace
+
+EListError ListIndexError(int index) {
+  return EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+void CheckListIndex(int index, int count) {
+  if (index < 0 || index >= count) throw ListIndexError(index);
+}
 
 // ---------------------------------------------------------------------------------------
 // Column classes and registry
@@ -112,9 +119,7 @@ TColumnClass TColumnTypeRegistry::ClassOf(int code) const {
 
 int TData::Row() const { return fBaseCol->RowOf(this); }
 std::int32_t TData::Int() const { return fBaseCol->GetIntValue(Row()); }
-void TData::SetInt(std::int32_t value) { fBaseCol->SetIntValue(Row(), value); }
 long double TData::Float() const { return fBaseCol->GetFloatValue(Row()); }
-void TData::SetFloat(long double value) { fBaseCol->SetFloatValue(Row(), value); }
 std::string TData::Value() const { return fBaseCol->GetStringValue(Row()); }
 void TData::SetValue(const std::string& text) { fBaseCol->SetStringValue(Row(), text); }
 TGridTable* TData::Data() const { return fBaseCol->GetDataValue(Row()); }
@@ -151,19 +156,9 @@ std::unique_ptr<TColumn> TColumn::CreateFromStream(TColumnClass columnClass, TGr
   return column;
 }
 
-void TColumn::CheckRow(int row) const {
-  if (row < 0 || row >= Count()) throw EListError(ListIndexMessage(row));
-}
-
-void TColumn::CheckInsertPosition(int firstRow) const {
-  if (firstRow < 0 || firstRow > Count()) throw EListError(ListIndexMessage(firstRow));
-}
-
 void TColumn::WrongType() { throw EInvalidCast(kDataOfWrongTypeMessage); }
 
 void TColumn::InsertRows(TGridTable*, int firstRow, int count) {
-  CheckInsertPosition(firstRow);
-  if (count <= 0) return;
   std::vector<std::unique_ptr<TData>> handles;
   handles.reserve(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) handles.push_back(std::make_unique<TData>(this));
@@ -191,20 +186,20 @@ int TColumn::RowOf(const TData* data) const {
   return -1;
 }
 
-int TColumn::GetDisplayHeadingCount() const { return static_cast<int>(fHeading.size()); }
-
 std::string TColumn::GetDisplayHeadings(int line) const {
   if (line < 0 || line >= static_cast<int>(fHeading.size())) return {};
   return fHeading[static_cast<std::size_t>(line)];
 }
 
-int TColumn::GetMinWidth(int, const TTextWidth& textWidth) const {
-  int width = 0;
-  if (!textWidth) return width;
-  for (int line = 0; line < GetDisplayHeadingCount(); ++line)
-    width = std::max(width, textWidth(GetDisplayHeadings(line) + "  "));
+int TColumn::GetMinWidth(int pixelsPerInch, const TTextWidth& textWidth) const {
+  int width = LeastWidth(pixelsPerInch);
+  if (textWidth)
+    for (int line = 0; line < GetDisplayHeadingCount(); ++line)
+      width = std::max(width, textWidth(GetDisplayHeadings(line) + "  "));
   return width;
 }
+
+int TColumn::LeastWidth(int) const { return 0; }
 
 TGridTable* TColumn::GetDataValue(int) const { WrongType(); }
 long double TColumn::GetFloatValue(int) const { WrongType(); }
@@ -226,18 +221,14 @@ int TColumn::GetRowGroup() const {
 }
 
 void TColumn::WriteToStream(TStreamWriter& writer) const {
-  writer.WriteListBegin();
-  for (const auto& line : fHeading) writer.WriteString(line);
-  writer.WriteListEnd();
+  writer.WriteStringList(fHeading);
   writer.WriteBoolean(fVisible);
   writer.WriteBoolean(fSameGroup);
   WriteTypePart(writer);
 }
 
 void TColumn::ReadCommonPart(TStreamReader& reader) {
-  reader.ReadListBegin();
-  while (!reader.EndOfList()) fHeading.push_back(reader.ReadString());
-  reader.ReadListEnd();
+  fHeading = reader.ReadStringList();
   fVisible = reader.ReadBoolean();
   fSameGroup = reader.ReadBoolean();
   ReadTypePart(reader);
@@ -250,11 +241,8 @@ std::unique_ptr<TColumn> TColumn::Clone(TGridTable* newOwner) const {
   return column;
 }
 
-bool TColumn::HasControl() const { return false; }
-bool TColumn::GetControlsAllocated() const { return fControlsParent != nullptr; }
-
 const TColumnControl& TColumn::GetControl(int index) const {
-  if (index < 0 || index >= ControlCount()) throw EListError(ListIndexMessage(index));
+  CheckListIndex(index, ControlCount());
   return fControls[static_cast<std::size_t>(index)];
 }
 
@@ -265,14 +253,15 @@ void TColumn::ReleaseControls() {
   fControls.clear();
 }
 
-void TColumn::SetControlHidden(int index, bool hidden) {
-  GetControl(index);
-  fControls[static_cast<std::size_t>(index)].Hidden = hidden;
-}
-
 void TColumn::CheckParent(const void* parent, const char* changeMessage) const {
   if (fControlsParent && fControlsParent != parent) throw EVortenError(changeMessage);
   if (!parent) throw EVortenError(kNullParentMessage);
+}
+
+void TColumn::PlaceControls(const void* parent, int topRow, int count) {
+  fControlsParent = parent;
+  fControls.assign(static_cast<std::size_t>(std::max(count, 0)), TColumnControl{});
+  for (std::size_t i = 0; i < fControls.size(); ++i) fControls[i].Row = topRow + static_cast<int>(i);
 }
 
 void TColumn::ComboChanged(int controlIndex, int) { GetControl(controlIndex); }
@@ -296,47 +285,36 @@ int TColumn::GetEnumCount() const {
 std::string TColumn::GetEnumStr(int index) const {
   auto* e = dynamic_cast<const TEnumColumn*>(this);
   if (!e) return {};
-  if (index < 0 || index >= static_cast<int>(e->Names().size()))
-    throw EListError(ListIndexMessage(index));
+  CheckListIndex(index, GetEnumCount());
   return e->Names()[static_cast<std::size_t>(index)];
 }
 
 void TColumn::SetEnumStr(int index, const std::string& text) {
-  auto* e = dynamic_cast<TEnumColumn*>(this);
-  if (!e) return;
-  if (index < 0 || index >= static_cast<int>(e->Names().size()))
-    throw EListError(ListIndexMessage(index));
-  e->Names()[static_cast<std::size_t>(index)] = text;
-  e->NamesChanged();
+  EditEnumNames(this, [&](std::vector<std::string>& names) {
+    CheckListIndex(index, static_cast<int>(names.size()));
+    names[static_cast<std::size_t>(index)] = text;
+  });
 }
 
 void TColumn::AddEnumStr(const std::string& text) {
-  if (auto* e = dynamic_cast<TEnumColumn*>(this)) {
-    e->Names().push_back(text);
-    e->NamesChanged();
-  }
+  EditEnumNames(this, [&](std::vector<std::string>& names) { names.push_back(text); });
 }
 
 void TColumn::DelEnumStr(int index) {
-  auto* e = dynamic_cast<TEnumColumn*>(this);
-  if (!e) return;
-  if (index < 0 || index >= static_cast<int>(e->Names().size()))
-    throw EListError(ListIndexMessage(index));
-  e->Names().erase(e->Names().begin() + index);
-  e->NamesChanged();
+  EditEnumNames(this, [&](std::vector<std::string>& names) {
+    CheckListIndex(index, static_cast<int>(names.size()));
+    names.erase(names.begin() + index);
+  });
 }
 
 void TColumn::ClearEnumStr() {
-  if (auto* e = dynamic_cast<TEnumColumn*>(this)) {
-    e->Names().clear();
-    e->NamesChanged();
-  }
+  EditEnumNames(this, [](std::vector<std::string>& names) { names.clear(); });
 }
 
 // ---------------------------------------------------------------------------------------
 // TEnumColumn
 
-TEnumColumn::TEnumColumn(TGridTable* owner) : TColumn(owner) {}
+TEnumColumn::TEnumColumn(TGridTable* owner) : TTypedColumn(owner) {}
 
 void TEnumColumn::SetNames(std::vector<std::string> names) {
   fNames = std::move(names);
@@ -347,37 +325,16 @@ void TEnumColumn::NamesChanged() {
   if (OnNamesChange) OnNamesChange();
 }
 
-void TEnumColumn::InsertRows(TGridTable* owner, int firstRow, int count) {
-  CheckInsertPosition(firstRow);
-  if (count <= 0) return;
-  fIntValues.insert(fIntValues.begin() + firstRow, static_cast<std::size_t>(count), TIntStorage{1});
-  TColumn::InsertRows(owner, firstRow, count);
-}
-
-void TEnumColumn::DeleteRow(int row) { TColumn::DeleteRow(row); }
-
-void TEnumColumn::EraseRows(int first, int count) {
-  fIntValues.erase(fIntValues.begin() + first, fIntValues.begin() + first + count);
-  TColumn::EraseRows(first, count);
-}
-
-std::int32_t TEnumColumn::GetIntValue(int row) const {
-  CheckRow(row);
-  return fIntValues[static_cast<std::size_t>(row)].Value;
-}
-
 void TEnumColumn::SetIntValue(int row, std::int32_t value) {
-  CheckRow(row);
-  int first = row, last = row;
-  if (fSameGroup) GroupRows(row, GetRowGroup(), Count(), first, last);
-  for (int r = first; r <= last; ++r) {
-    auto& holder = fIntValues[static_cast<std::size_t>(r)];
-    if (holder.Value == value) continue;
+  // A row whose value does not change fires nothing.
+  ForGroupOf(row, [&](int r) {
+    auto& holder = fValues[static_cast<std::size_t>(r)];
+    if (holder.Value == value) return;
     holder.Value = value;
     for (auto& control : fControls)
       if (control.Row == r) control.ItemIndex = value - 1;
     CellChanged(r);
-  }
+  });
 }
 
 std::string TEnumColumn::GetStringValue(int row) const { return std::to_string(GetIntValue(row)); }
@@ -391,23 +348,14 @@ void TEnumColumn::SetStringValue(int row, const std::string& text) {
   SetIntValue(row, static_cast<std::int32_t>(x));
 }
 
-int TEnumColumn::GetMinWidth(int pixelsPerInch, const TTextWidth& textWidth) const {
-  return std::max(TColumn::GetMinWidth(pixelsPerInch, textWidth), (3 * pixelsPerInch) / 2);
-}
-
 void TEnumColumn::AllocateControls(const void* parent, int topRow, int count) {
   CheckParent(parent, kEnumParentMessage);
-  fControlsParent = parent;
-  fControls.resize(static_cast<std::size_t>(std::max(count, 0)));
-  for (int i = 0; i < static_cast<int>(fControls.size()); ++i) {
-    auto& control = fControls[static_cast<std::size_t>(i)];
+  PlaceControls(parent, topRow, count);
+  for (auto& control : fControls) {
     control.Kind = TControlKind::DropDown;
     control.Items = fNames;
-    control.DropDownCount = 11;
-    control.Row = topRow + i;
-    control.Hidden = true;
     control.ItemIndex = (control.Row >= 0 && control.Row < Count())
-                            ? fIntValues[static_cast<std::size_t>(control.Row)].Value - 1
+                            ? fValues[static_cast<std::size_t>(control.Row)].Value - 1
                             : -1;
   }
 }
@@ -420,17 +368,9 @@ void TEnumColumn::ComboChanged(int controlIndex, int chosenIndex) {
   if (row < Count() && GetIntValue(row) != chosenIndex + 1) SetIntValue(row, chosenIndex + 1);
 }
 
-void TEnumColumn::ReadTypePart(TStreamReader& reader) {
-  reader.ReadListBegin();
-  while (!reader.EndOfList()) fNames.push_back(reader.ReadString());
-  reader.ReadListEnd();
-}
+void TEnumColumn::ReadTypePart(TStreamReader& reader) { fNames = reader.ReadStringList(); }
 
-void TEnumColumn::WriteTypePart(TStreamWriter& writer) const {
-  writer.WriteListBegin();
-  for (const auto& name : fNames) writer.WriteString(name);
-  writer.WriteListEnd();
-}
+void TEnumColumn::WriteTypePart(TStreamWriter& writer) const { writer.WriteStringList(fNames); }
 
 std::unique_ptr<TColumn> TEnumColumn::NewSameClass(TGridTable* newOwner) const {
   auto column = std::make_unique<TEnumColumn>(newOwner);
@@ -441,37 +381,7 @@ std::unique_ptr<TColumn> TEnumColumn::NewSameClass(TGridTable* newOwner) const {
 // ---------------------------------------------------------------------------------------
 // TIntColumn
 
-TIntColumn::TIntColumn(TGridTable* owner) : TColumn(owner) {}
-
-void TIntColumn::InsertRows(TGridTable* owner, int firstRow, int count) {
-  CheckInsertPosition(firstRow);
-  if (count <= 0) return;
-  fIntValues.insert(fIntValues.begin() + firstRow, static_cast<std::size_t>(count),
-                    TIntStorage{fDefault});
-  TColumn::InsertRows(owner, firstRow, count);
-}
-
-void TIntColumn::DeleteRow(int row) { TColumn::DeleteRow(row); }
-
-void TIntColumn::EraseRows(int first, int count) {
-  fIntValues.erase(fIntValues.begin() + first, fIntValues.begin() + first + count);
-  TColumn::EraseRows(first, count);
-}
-
-std::int32_t TIntColumn::GetIntValue(int row) const {
-  CheckRow(row);
-  return fIntValues[static_cast<std::size_t>(row)].Value;
-}
-
-void TIntColumn::SetIntValue(int row, std::int32_t value) {
-  CheckRow(row);
-  int first = row, last = row;
-  if (fSameGroup) GroupRows(row, GetRowGroup(), Count(), first, last);
-  for (int r = first; r <= last; ++r) {
-    fIntValues[static_cast<std::size_t>(r)].Value = value;
-    CellChanged(r);
-  }
-}
+TIntColumn::TIntColumn(TGridTable* owner) : TTypedColumn(owner) {}
 
 std::string TIntColumn::GetStringValue(int row) const { return std::to_string(GetIntValue(row)); }
 
@@ -489,10 +399,6 @@ void TIntColumn::SetStringValue(int row, const std::string& text) {
         rounded <= static_cast<long double>(INT32_MAX)))
     throw EInvalidOp();
   SetIntValue(row, static_cast<std::int32_t>(rounded));
-}
-
-int TIntColumn::GetMinWidth(int pixelsPerInch, const TTextWidth& textWidth) const {
-  return std::max(TColumn::GetMinWidth(pixelsPerInch, textWidth), pixelsPerInch / 2);
 }
 
 void TIntColumn::ReadTypePart(TStreamReader& reader) {
@@ -518,7 +424,7 @@ std::unique_ptr<TColumn> TIntColumn::NewSameClass(TGridTable* newOwner) const {
 // ---------------------------------------------------------------------------------------
 // TFloatColumn
 
-TFloatColumn::TFloatColumn(TGridTable* owner) : TColumn(owner) {}
+TFloatColumn::TFloatColumn(TGridTable* owner) : TTypedColumn(owner) {}
 
 TFloatColumn* TFloatColumn::NeighbourFloat(int offset) const {
   if (!fOwner) return nullptr;
@@ -529,31 +435,19 @@ TFloatColumn* TFloatColumn::NeighbourFloat(int offset) const {
   return dynamic_cast<TFloatColumn*>(fOwner->GetColumn(other));
 }
 
-void TFloatColumn::InsertRows(TGridTable* owner, int firstRow, int count) {
-  CheckInsertPosition(firstRow);
-  if (count <= 0) return;
-  // The values of the new rows depend only on the neighbour columns, so they are worked
-  // out before anything changes.
+TFloatStorage TFloatColumn::NewValue(int row) const {
   const int index = fOwner ? fOwner->IndexOf(this) : -1;
   const TFloatColumn* next = nullptr;
   if (fTopDepth && index >= 0 && index < fOwner->ColCount() - 1) {
-    next = dynamic_cast<const TFloatColumn*>(fOwner->GetColumn(index + 1));
+    next = NeighbourFloat(1);
     if (!next) throw EVortenError(kTopDepthMessage);
   }
   const TFloatColumn* previous = NeighbourFloat(-1);
-  if (previous && !previous->fTopDepth) previous = nullptr;
-  std::vector<TFloatStorage> values;
-  values.reserve(static_cast<std::size_t>(count));
-  for (int i = firstRow; i < firstRow + count; ++i) {
-    long double value = fDefault;
-    if (next && i >= 1 && i <= next->Count() - 1)
-      value = next->fFloatValues[static_cast<std::size_t>(i - 1)].Value;
-    else if (previous && i + 1 < previous->Count())
-      value = previous->fFloatValues[static_cast<std::size_t>(i + 1)].Value;
-    values.push_back({value});
-  }
-  fFloatValues.insert(fFloatValues.begin() + firstRow, values.begin(), values.end());
-  TColumn::InsertRows(owner, firstRow, count);
+  if (next && row >= 1 && row <= next->Count() - 1)
+    return next->fValues[static_cast<std::size_t>(row - 1)];  // starts where the last layer ends
+  if (previous && previous->fTopDepth && row + 1 < previous->Count())
+    return previous->fValues[static_cast<std::size_t>(row + 1)];  // ends where the next starts
+  return {fDefault};
 }
 
 void TFloatColumn::DeleteRow(int row) {
@@ -561,48 +455,23 @@ void TFloatColumn::DeleteRow(int row) {
   if (fTopDepth && row > 0 && row < Count() - 1) {
     // The layer above the deleted one now ends where the next one starts.
     if (TFloatColumn* next = NeighbourFloat(1); next && row - 1 < next->Count())
-      fFloatValues[static_cast<std::size_t>(row + 1)].Value =
-          next->fFloatValues[static_cast<std::size_t>(row - 1)].Value;
+      fValues[static_cast<std::size_t>(row + 1)] = next->fValues[static_cast<std::size_t>(row - 1)];
   }
   EraseRows(row, 1);
 }
 
-void TFloatColumn::EraseRows(int first, int count) {
-  fFloatValues.erase(fFloatValues.begin() + first, fFloatValues.begin() + first + count);
-  TColumn::EraseRows(first, count);
-}
-
-long double TFloatColumn::GetFloatValue(int row) const {
-  CheckRow(row);
-  return fFloatValues[static_cast<std::size_t>(row)].Value;
-}
-
-void TFloatColumn::StoreFloat(int row, long double value) {
-  CheckRow(row);
-  fFloatValues[static_cast<std::size_t>(row)].Value = value;
-}
-
 void TFloatColumn::SetFloatValue(int row, long double value) {
-  CheckRow(row);
-  if (fSameGroup) {
-    int first = row, last = row;
-    GroupRows(row, GetRowGroup(), Count(), first, last);
-    for (int r = first; r <= last; ++r) {
-      fFloatValues[static_cast<std::size_t>(r)].Value = value;
-      CellChanged(r);
-    }
-    return;
-  }
-  fFloatValues[static_cast<std::size_t>(row)].Value = value;
+  if (fSameGroup) return StoreInGroup(row, {value});
+  At(row).Value = value;
   TFloatColumn* next = fTopDepth ? NeighbourFloat(1) : nullptr;
   TFloatColumn* previous = NeighbourFloat(-1);
   if (next && row >= 1 && row - 1 < next->Count()) {
     // The previous layer's bottom follows this top.
-    next->fFloatValues[static_cast<std::size_t>(row - 1)].Value = value;
+    next->fValues[static_cast<std::size_t>(row - 1)].Value = value;
     next->CellChanged(row - 1);
   } else if (previous && previous->fTopDepth && row + 1 < previous->Count()) {
     // The next layer's top follows this bottom.
-    previous->fFloatValues[static_cast<std::size_t>(row + 1)].Value = value;
+    previous->fValues[static_cast<std::size_t>(row + 1)].Value = value;
     previous->CellChanged(row + 1);
   }
   CellChanged(row);
@@ -626,16 +495,12 @@ std::string TFloatColumn::GetDisplayHeadings(int line) const {
   return text;
 }
 
-int TFloatColumn::GetMinWidth(int pixelsPerInch, const TTextWidth& textWidth) const {
-  return std::max(TColumn::GetMinWidth(pixelsPerInch, textWidth), pixelsPerInch / 2);
-}
-
 void TFloatColumn::ChangeUnits(int newUnits) {
   const int units = fOwner ? fOwner->Units() : kUnitsEnglish;
   const long double factor =
       UnitConversionFactor(units, newUnits, fUnitsString, UnitCodeSetOf(fFamily));
   for (int row = 0; row < Count(); ++row) {
-    fFloatValues[static_cast<std::size_t>(row)].Value *= factor;
+    fValues[static_cast<std::size_t>(row)].Value *= factor;
     CellChanged(row);
   }
 }
@@ -670,40 +535,10 @@ std::unique_ptr<TColumn> TFloatColumn::NewSameClass(TGridTable* newOwner) const 
 // ---------------------------------------------------------------------------------------
 // TStringColumn
 
-TStringColumn::TStringColumn(TGridTable* owner) : TColumn(owner) {}
+TStringColumn::TStringColumn(TGridTable* owner) : TTypedColumn(owner) {}
 
-void TStringColumn::InsertRows(TGridTable* owner, int firstRow, int count) {
-  CheckInsertPosition(firstRow);
-  if (count <= 0) return;
-  fValues.insert(fValues.begin() + firstRow, static_cast<std::size_t>(count), fDefault);
-  TColumn::InsertRows(owner, firstRow, count);
-}
-
-void TStringColumn::DeleteRow(int row) { TColumn::DeleteRow(row); }
-
-void TStringColumn::EraseRows(int first, int count) {
-  fValues.erase(fValues.begin() + first, fValues.begin() + first + count);
-  TColumn::EraseRows(first, count);
-}
-
-std::string TStringColumn::GetStringValue(int row) const {
-  CheckRow(row);
-  return fValues[static_cast<std::size_t>(row)];
-}
-
-void TStringColumn::SetStringValue(int row, const std::string& text) {
-  CheckRow(row);
-  int first = row, last = row;
-  if (fSameGroup) GroupRows(row, GetRowGroup(), Count(), first, last);
-  for (int r = first; r <= last; ++r) {
-    fValues[static_cast<std::size_t>(r)] = text;
-    CellChanged(r);
-  }
-}
-
-int TStringColumn::GetMinWidth(int pixelsPerInch, const TTextWidth& textWidth) const {
-  return std::max(TColumn::GetMinWidth(pixelsPerInch, textWidth),
-                  RoundedPixels(static_cast<long double>(pixelsPerInch) * fMinWidth));
+int TStringColumn::LeastWidth(int pixelsPerInch) const {
+  return RoundedPixels(static_cast<long double>(pixelsPerInch) * fMinWidth);
 }
 
 void TStringColumn::ReadTypePart(TStreamReader& reader) {
@@ -727,20 +562,25 @@ std::unique_ptr<TColumn> TStringColumn::NewSameClass(TGridTable* newOwner) const
 // TTableColumn
 
 TTableColumn::TTableColumn(TGridTable* owner)
-    : TColumn(owner), fTemplates(std::make_unique<TGridTableList>(fFamily)) {}
+    : TTypedColumn(owner), fTemplates(std::make_unique<TGridTableList>(fFamily)) {}
 
 TTableColumn::~TTableColumn() {
   // Sub-tables go before the column's other parts.
   fValues.clear();
 }
 
+template <class F>
+bool TTableColumn::WalkRows(int fromRow, F visit) const {
+  for (int row = std::max(fromRow, 0); row < Count(); ++row) {
+    TObject* object = fValues[static_cast<std::size_t>(row)].get();
+    if (visit(row, dynamic_cast<TGridTable*>(object), object)) return true;
+  }
+  return false;
+}
+
 void TTableColumn::InsertRows(TGridTable* owner, int firstRow, int count) {
-  CheckInsertPosition(firstRow);
+  TTypedColumn::InsertRows(owner, firstRow, count);
   if (count <= 0) return;
-  std::vector<std::unique_ptr<TObject>> empty(static_cast<std::size_t>(count));
-  fValues.insert(fValues.begin() + firstRow, std::make_move_iterator(empty.begin()),
-                 std::make_move_iterator(empty.end()));
-  TColumn::InsertRows(owner, firstRow, count);
   try {
     for (int row = firstRow; row < firstRow + count; ++row) UpdateDataValue(owner, row);
   } catch (...) {
@@ -750,83 +590,66 @@ void TTableColumn::InsertRows(TGridTable* owner, int firstRow, int count) {
   Renumber(firstRow + count);
 }
 
-void TTableColumn::DeleteRow(int row) {
-  CheckRow(row);
-  EraseRows(row, 1);
-}
-
 void TTableColumn::EraseRows(int first, int count) {
-  // The objects leave the list before they are freed, so a sub-table being destroyed
-  // never sees a half-removed row.
-  std::vector<std::unique_ptr<TObject>> removed(
-      std::make_move_iterator(fValues.begin() + first),
-      std::make_move_iterator(fValues.begin() + first + count));
-  fValues.erase(fValues.begin() + first, fValues.begin() + first + count);
-  TColumn::EraseRows(first, count);
-  removed.clear();
+  TTypedColumn::EraseRows(first, count);
   Renumber(first);
 }
 
 TGridTable* TTableColumn::GetDataValue(int row) const {
-  CheckRow(row);
-  TObject* object = fValues[static_cast<std::size_t>(row)].get();
+  TObject* object = At(row).get();
   if (!object) return nullptr;
   auto* table = dynamic_cast<TGridTable*>(object);
   if (!table) WrongType();
   return table;
 }
 
-TObject* TTableColumn::GetObjValue(int row) const {
-  CheckRow(row);
-  return fValues[static_cast<std::size_t>(row)].get();
-}
-
 bool TTableColumn::GetChanged() const {
-  for (int row = 0; row < Count(); ++row) {
-    TObject* object = fValues[static_cast<std::size_t>(row)].get();
-    if (auto* table = dynamic_cast<TGridTable*>(object)) {
-      if (table->Changed()) return true;
-    } else if (object && OnGetChanged) {
-      bool changed = false;
+  return WalkRows(0, [this](int row, TGridTable* table, TObject* object) {
+    bool changed = table && table->Changed();
+    if (!table && object && OnGetChanged)
       OnGetChanged(const_cast<TTableColumn*>(this), row, object, changed);
-      if (changed) return true;
-    }
-  }
-  return false;
+    return changed;
+  });
 }
 
 void TTableColumn::HideDetails() {
-  for (int row = 0; row < Count(); ++row) {
-    TObject* object = fValues[static_cast<std::size_t>(row)].get();
-    if (auto* table = dynamic_cast<TGridTable*>(object))
+  WalkRows(0, [this](int row, TGridTable* table, TObject* object) {
+    if (table)
       table->Hide();
     else if (object && OnHide)
       OnHide(this, row, object);
-  }
+    return false;
+  });
 }
 
 void TTableColumn::ResetDetailsChanged() {
-  for (int row = 0; row < Count(); ++row) {
-    TObject* object = fValues[static_cast<std::size_t>(row)].get();
-    if (auto* table = dynamic_cast<TGridTable*>(object))
+  WalkRows(0, [this](int row, TGridTable* table, TObject* object) {
+    if (table)
       table->ResetChanged();
     else if (object && OnResetChanged)
       OnResetChanged(this, row, object);
-  }
+    return false;
+  });
 }
 
 void TTableColumn::ChangeUnits(int newUnits) {
-  for (int row = 0; row < Count(); ++row) {
-    TObject* object = fValues[static_cast<std::size_t>(row)].get();
-    if (auto* table = dynamic_cast<TGridTable*>(object))
+  WalkRows(0, [this, newUnits](int row, TGridTable* table, TObject* object) {
+    if (table)
       table->SetUnits(newUnits);
     else if (object && OnSetUnits)
       OnSetUnits(this, row, object, newUnits);
-  }
+    return false;
+  });
 }
 
-int TTableColumn::GetMinWidth(int pixelsPerInch, const TTextWidth& textWidth) const {
-  return std::max(TColumn::GetMinWidth(pixelsPerInch, textWidth), 2 * pixelsPerInch);
+void TTableColumn::Renumber(int fromRow) {
+  WalkRows(fromRow, [this](int row, TGridTable* table, TObject* object) {
+    if (table)
+      table->SetID(row + 1);
+    else if (OnSetRow)
+      OnSetRow(this, row, object);
+    return false;
+  });
 }
 
 void TTableColumn::UpdateDataValue(TGridTable* owner, int row) {
@@ -881,17 +704,8 @@ void TTableColumn::UpdateDataValue(TGridTable* owner, int row) {
   } else {
     slot.reset();
   }
-  RefreshButtonCaption(row);
-}
-
-void TTableColumn::Renumber(int fromRow) {
-  for (int row = std::max(fromRow, 0); row < Count(); ++row) {
-    TObject* object = fValues[static_cast<std::size_t>(row)].get();
-    if (auto* table = dynamic_cast<TGridTable*>(object))
-      table->SetID(row + 1);
-    else if (OnSetRow)
-      OnSetRow(this, row, object);
-  }
+  for (auto& control : fControls)
+    if (control.Row == row) control.Caption = ButtonCaption(row);
 }
 
 std::string TTableColumn::ButtonCaption(int row) const {
@@ -906,24 +720,14 @@ std::string TTableColumn::ButtonCaption(int row) const {
   return std::to_string(row + 1) + ": " + caption;
 }
 
-void TTableColumn::RefreshButtonCaption(int row) {
-  for (auto& control : fControls)
-    if (control.Row == row) control.Caption = ButtonCaption(row);
-}
-
 void TTableColumn::AllocateControls(const void* parent, int topRow, int count) {
   CheckParent(parent, kTableParentMessage);
   if (topRow < 0 || topRow >= Count()) throw EVortenError("ATopRow " + std::to_string(topRow));
   if (count <= 0 || count > Count() - topRow) throw EVortenError("ACount " + std::to_string(count));
-  fControlsParent = parent;
-  fControls.resize(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    auto& control = fControls[static_cast<std::size_t>(i)];
-    control = TColumnControl{};
+  PlaceControls(parent, topRow, count);
+  for (auto& control : fControls) {
     control.Kind = TControlKind::Button;
-    control.Row = topRow + i;
-    control.Caption = ButtonCaption(topRow + i);
-    control.Hidden = true;
+    control.Caption = ButtonCaption(control.Row);
   }
 }
 

@@ -15,8 +15,11 @@
 //
 // The tables come in two families that never mix: the plain tables and the chart-bearing
 // tables. One implementation serves both; a column takes its family from the table it is
-// created for, and each family has its own column-type registry. The chart family's class
-// names (TColumnChart, TEnumColumnChart, ...) are aliases of the same classes.
+// created for, and each family has its own column-type registry.
+//
+// Every typed column keeps its values in one row storage (TTypedColumn): one value per row
+// beside the cell handles, with the rules for inserting and deleting rows and for setting
+// a value in a whole row group; each class adds only what differs.
 //
 // Controls over cells: while a table's window is open, enumerated columns place drop-down
 // lists and table columns place buttons over their visible cells. The model keeps a
@@ -25,8 +28,10 @@
 // and ButtonClicked.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +74,11 @@ public:
   using EVortenError::EVortenError;
 };
 
+/// EListError "List index out of bounds (%d)" for index.
+EListError ListIndexError(int index);
+/// Raises ListIndexError(index) unless 0 <= index < count.
+void CheckListIndex(int index, int count);
+
 inline constexpr const char* kDataOfWrongTypeMessage = "Data of wrong type";
 
 // ---------------------------------------------------------------------------------------
@@ -92,7 +102,6 @@ struct TColumnTypeStorage {
   TColumnClass ColumnClass;
   int index;
 };
-using TColumnChartTypeStorage = TColumnTypeStorage;
 
 /// The column-type registry of one family, filled once with the five classes of that
 /// family in code order 0 enumerated, 1 integer, 2 float, 3 table, 4 string.
@@ -105,7 +114,6 @@ public:
   int CodeOf(TColumnClass columnClass) const;
   /// Class of a code, nullptr when the code is not registered.
   TColumnClass ClassOf(int code) const;
-  const std::vector<TColumnTypeStorage>& Entries() const noexcept { return fEntries; }
 
 private:
   explicit TColumnTypeRegistry(TTableFamily family);
@@ -135,9 +143,7 @@ public:
   int Row() const;
 
   std::int32_t Int() const;
-  void SetInt(std::int32_t value);
   long double Float() const;
-  void SetFloat(long double value);
   /// Display text; setting it is a text entry (evaluated by numeric columns).
   std::string Value() const;
   void SetValue(const std::string& text);
@@ -147,7 +153,6 @@ public:
 private:
   TColumn* fBaseCol;
 };
-using TDataChart = TData;
 
 // ---------------------------------------------------------------------------------------
 // Control descriptions
@@ -225,13 +230,12 @@ public:
   // Headings
   std::vector<std::string>& Heading() noexcept { return fHeading; }
   const std::vector<std::string>& Heading() const noexcept { return fHeading; }
-  virtual int GetDisplayHeadingCount() const;
-  int DisplayHeadingCount() const { return GetDisplayHeadingCount(); }
+  int GetDisplayHeadingCount() const { return static_cast<int>(fHeading.size()); }
   /// Heading line as shown (empty for a line the column does not have).
   virtual std::string GetDisplayHeadings(int line) const;
-  /// Widest of (display heading line + two spaces), and the column's own least width,
-  /// in pixels for a screen of pixelsPerInch.
-  virtual int GetMinWidth(int pixelsPerInch, const TTextWidth& textWidth) const;
+  /// Widest of (display heading line + two spaces) and the column's own least width, in
+  /// pixels for a screen of pixelsPerInch.
+  int GetMinWidth(int pixelsPerInch, const TTextWidth& textWidth) const;
 
   // Values (the base class fails with "Data of wrong type")
   virtual TGridTable* GetDataValue(int row) const;
@@ -247,16 +251,15 @@ public:
 
   // Details
   virtual bool GetChanged() const;
-  bool Changed() const { return GetChanged(); }
   virtual void HideDetails();
   virtual void ResetDetailsChanged();
   /// Called by the table before it records its new unit system.
   virtual void ChangeUnits(int newUnits);
   /// Writes the column part of the definition stream (without the type code).
-  virtual void WriteToStream(TStreamWriter& writer) const;
+  void WriteToStream(TStreamWriter& writer) const;
   /// New column of the same class for newOwner (of the same family), with the same
   /// visibility, heading lines and settings; values are not copied.
-  virtual std::unique_ptr<TColumn> Clone(TGridTable* newOwner) const;
+  std::unique_ptr<TColumn> Clone(TGridTable* newOwner) const;
 
   // Settings
   bool Visible() const noexcept { return fVisible; }
@@ -265,25 +268,20 @@ public:
   void SetSameGroup(bool sameGroup) { fSameGroup = sameGroup; }
   /// Row group of the owner (asks OnGetRowGroup; 1 when unassigned).
   int GetRowGroup() const;
-  int RowGroup() const { return GetRowGroup(); }
 
   // Controls
-  virtual bool HasControl() const;
+  virtual bool HasControl() const { return false; }
   /// True while controls are allocated under a parent.
-  virtual bool GetControlsAllocated() const;
-  bool ControlsAllocated() const { return GetControlsAllocated(); }
+  bool GetControlsAllocated() const noexcept { return fControlsParent != nullptr; }
   int ControlCount() const noexcept { return static_cast<int>(fControls.size()); }
   /// Description of control index (EListError outside 0 .. ControlCount-1).
-  virtual const TColumnControl& GetControl(int index) const;
-  const std::vector<TColumnControl>& Controls() const noexcept { return fControls; }
+  const TColumnControl& GetControl(int index) const;
   const void* ControlsParent() const noexcept { return fControlsParent; }
   /// Keeps count controls over rows topRow .. topRow+count-1 under parent (an opaque,
   /// non-null window handle). Base: nothing.
   virtual void AllocateControls(const void* parent, int topRow, int count);
   /// Forgets the parent and frees the controls.
-  virtual void ReleaseControls();
-  /// The window shows (false) or hides (true) a control.
-  void SetControlHidden(int index, bool hidden);
+  void ReleaseControls();
   /// The user chose item chosenIndex (from 0) in drop-down controlIndex.
   virtual void ComboChanged(int controlIndex, int chosenIndex);
   /// Control controlIndex got the focus: fires OnEnterControl (column, row).
@@ -313,18 +311,33 @@ protected:
   void ReadCommonPart(TStreamReader& reader);
   virtual void ReadTypePart(TStreamReader& reader) = 0;
   virtual void WriteTypePart(TStreamWriter& writer) const = 0;
-  /// A new empty column of the same class with the base settings copied.
+  /// A new empty column of the same class with the class's own settings copied.
   virtual std::unique_ptr<TColumn> NewSameClass(TGridTable* newOwner) const = 0;
+  /// The column's own least width in pixels (base: none).
+  virtual int LeastWidth(int pixelsPerInch) const;
   /// EListError "List index out of bounds (%d)" when the row does not exist.
-  void CheckRow(int row) const;
-  /// EListError unless 0 <= firstRow <= Count.
-  void CheckInsertPosition(int firstRow) const;
+  void CheckRow(int row) const { CheckListIndex(row, Count()); }
   /// Removes rows first .. first+count-1 without any row rule (also used to undo a
-  /// failed insertion); subclasses remove their holders and call the base.
+  /// failed insertion); subclasses remove their values and call the base.
   virtual void EraseRows(int first, int count);
+  /// Calls each(r) for the row, or with SameGroup for every row of the row group that
+  /// holds it (rows G*floor(row/G) .. G*floor(row/G)+G-1 that exist).
+  template <class F>
+  void ForGroupOf(int row, F each) {
+    CheckRow(row);
+    int first = row, last = row;
+    if (fSameGroup) {
+      const int group = GetRowGroup();
+      first = row / group * group;
+      last = std::min(first + group, Count()) - 1;
+    }
+    for (int r = first; r <= last; ++r) each(r);
+  }
   [[noreturn]] static void WrongType();
   /// Parent checks shared by the control-placing columns.
   void CheckParent(const void* parent, const char* changeMessage) const;
+  /// count fresh control descriptions over rows topRow ... under parent.
+  void PlaceControls(const void* parent, int topRow, int count);
 
   TGridTable* fOwner;
   TTableFamily fFamily;
@@ -339,9 +352,59 @@ protected:
 };
 
 // ---------------------------------------------------------------------------------------
+// TTypedColumn: the row storage under every typed column
+
+/// One value of type T per row beside the cell handles. New rows take NewValue, worked out
+/// for every new row before anything changes; deleted rows' values leave the list before
+/// they are freed, so an object being destroyed never sees a half-removed row.
+template <class T>
+class TTypedColumn : public TColumn {
+public:
+  void InsertRows(TGridTable* owner, int firstRow, int count) override {
+    CheckListIndex(firstRow, Count() + 1);
+    if (count <= 0) return;
+    std::vector<T> values;
+    values.reserve(static_cast<std::size_t>(count));
+    for (int row = firstRow; row < firstRow + count; ++row) values.push_back(NewValue(row));
+    fValues.insert(fValues.begin() + firstRow, std::make_move_iterator(values.begin()),
+                   std::make_move_iterator(values.end()));
+    TColumn::InsertRows(owner, firstRow, count);
+  }
+
+protected:
+  using TColumn::TColumn;
+  /// Value of new row `row`.
+  virtual T NewValue(int row) const = 0;
+  T& At(int row) {
+    CheckRow(row);
+    return fValues[static_cast<std::size_t>(row)];
+  }
+  const T& At(int row) const {
+    CheckRow(row);
+    return fValues[static_cast<std::size_t>(row)];
+  }
+  /// Stores value in the row (with SameGroup in its whole row group), firing CellChanged
+  /// for each row.
+  void StoreInGroup(int row, const T& value) {
+    ForGroupOf(row, [&](int r) {
+      fValues[static_cast<std::size_t>(r)] = value;
+      CellChanged(r);
+    });
+  }
+  void EraseRows(int first, int count) override {
+    const auto from = fValues.begin() + first;
+    std::vector<T> removed(std::make_move_iterator(from), std::make_move_iterator(from + count));
+    fValues.erase(from, from + count);
+    TColumn::EraseRows(first, count);
+  }
+
+  std::vector<T> fValues;
+};
+
+// ---------------------------------------------------------------------------------------
 // TEnumColumn
 
-class TEnumColumn : public TColumn {
+class TEnumColumn : public TTypedColumn<TIntStorage> {
 public:
   explicit TEnumColumn(TGridTable* owner);
   static constexpr TColumnKind StaticKind = TColumnKind::Enum;
@@ -355,13 +418,10 @@ public:
   /// Fires OnNamesChange.
   void NamesChanged();
 
-  void InsertRows(TGridTable* owner, int firstRow, int count) override;
-  void DeleteRow(int row) override;
-  std::int32_t GetIntValue(int row) const override;
+  std::int32_t GetIntValue(int row) const override { return At(row).Value; }
   void SetIntValue(int row, std::int32_t value) override;
   std::string GetStringValue(int row) const override;
   void SetStringValue(int row, const std::string& text) override;
-  int GetMinWidth(int pixelsPerInch, const TTextWidth& textWidth) const override;
 
   bool HasControl() const override { return true; }
   void AllocateControls(const void* parent, int topRow, int count) override;
@@ -370,21 +430,20 @@ public:
   TNotifyEvent OnNamesChange;
 
 protected:
+  TIntStorage NewValue(int) const override { return {1}; }
+  int LeastWidth(int pixelsPerInch) const override { return (3 * pixelsPerInch) / 2; }
   void ReadTypePart(TStreamReader& reader) override;
   void WriteTypePart(TStreamWriter& writer) const override;
   std::unique_ptr<TColumn> NewSameClass(TGridTable* newOwner) const override;
 
-  void EraseRows(int first, int count) override;
-
 private:
   std::vector<std::string> fNames;
-  std::vector<TIntStorage> fIntValues;
 };
 
 // ---------------------------------------------------------------------------------------
 // TIntColumn
 
-class TIntColumn : public TColumn {
+class TIntColumn : public TTypedColumn<TIntStorage> {
 public:
   explicit TIntColumn(TGridTable* owner);
   static constexpr TColumnKind StaticKind = TColumnKind::Int;
@@ -397,31 +456,28 @@ public:
   std::int32_t Maximum() const noexcept { return fMaximum; }
   void SetMaximum(std::int32_t value) { fMaximum = value; }
 
-  void InsertRows(TGridTable* owner, int firstRow, int count) override;
-  void DeleteRow(int row) override;
-  std::int32_t GetIntValue(int row) const override;
-  void SetIntValue(int row, std::int32_t value) override;
+  std::int32_t GetIntValue(int row) const override { return At(row).Value; }
+  void SetIntValue(int row, std::int32_t value) override { StoreInGroup(row, {value}); }
   std::string GetStringValue(int row) const override;
   void SetStringValue(int row, const std::string& text) override;
-  int GetMinWidth(int pixelsPerInch, const TTextWidth& textWidth) const override;
 
 protected:
+  TIntStorage NewValue(int) const override { return {fDefault}; }
+  int LeastWidth(int pixelsPerInch) const override { return pixelsPerInch / 2; }
   void ReadTypePart(TStreamReader& reader) override;
   void WriteTypePart(TStreamWriter& writer) const override;
   std::unique_ptr<TColumn> NewSameClass(TGridTable* newOwner) const override;
-  void EraseRows(int first, int count) override;
 
 private:
   std::int32_t fDefault = 0;
   std::int32_t fMinimum = INT32_MIN;
   std::int32_t fMaximum = INT32_MAX;
-  std::vector<TIntStorage> fIntValues;
 };
 
 // ---------------------------------------------------------------------------------------
 // TFloatColumn
 
-class TFloatColumn : public TColumn {
+class TFloatColumn : public TTypedColumn<TFloatStorage> {
 public:
   explicit TFloatColumn(TGridTable* owner);
   static constexpr TColumnKind StaticKind = TColumnKind::Float;
@@ -435,37 +491,34 @@ public:
   const std::string& UnitsString() const noexcept { return fUnitsString; }
   void SetUnitsString(std::string value) { fUnitsString = std::move(value); }
 
-  void InsertRows(TGridTable* owner, int firstRow, int count) override;
+  /// A top-depth column first makes the next layer start where the previous one ends.
   void DeleteRow(int row) override;
-  long double GetFloatValue(int row) const override;
+  long double GetFloatValue(int row) const override { return At(row).Value; }
   void SetFloatValue(int row, long double value) override;
   std::string GetStringValue(int row) const override;
   void SetStringValue(int row, const std::string& text) override;
   std::string GetDisplayHeadings(int line) const override;
-  int GetMinWidth(int pixelsPerInch, const TTextWidth& textWidth) const override;
   void ChangeUnits(int newUnits) override;
 
-  /// Stores a value without any rule or event (used by the top-depth neighbour rules).
-  void StoreFloat(int row, long double value);
-
 protected:
+  /// The top-depth rules, else Default.
+  TFloatStorage NewValue(int row) const override;
+  int LeastWidth(int pixelsPerInch) const override { return pixelsPerInch / 2; }
   void ReadTypePart(TStreamReader& reader) override;
   void WriteTypePart(TStreamWriter& writer) const override;
   std::unique_ptr<TColumn> NewSameClass(TGridTable* newOwner) const override;
-  void EraseRows(int first, int count) override;
 
 private:
   TFloatColumn* NeighbourFloat(int offset) const;
   long double fDefault = 0;
   bool fTopDepth = false;
   std::string fUnitsString;
-  std::vector<TFloatStorage> fFloatValues;
 };
 
 // ---------------------------------------------------------------------------------------
 // TStringColumn
 
-class TStringColumn : public TColumn {
+class TStringColumn : public TTypedColumn<std::string> {
 public:
   explicit TStringColumn(TGridTable* owner);
   static constexpr TColumnKind StaticKind = TColumnKind::String;
@@ -477,28 +530,25 @@ public:
   long double MinWidth() const noexcept { return fMinWidth; }
   void SetMinWidth(long double inches) { fMinWidth = inches; }
 
-  void InsertRows(TGridTable* owner, int firstRow, int count) override;
-  void DeleteRow(int row) override;
-  std::string GetStringValue(int row) const override;
-  void SetStringValue(int row, const std::string& text) override;
-  int GetMinWidth(int pixelsPerInch, const TTextWidth& textWidth) const override;
+  std::string GetStringValue(int row) const override { return At(row); }
+  void SetStringValue(int row, const std::string& text) override { StoreInGroup(row, text); }
 
 protected:
+  std::string NewValue(int) const override { return fDefault; }
+  int LeastWidth(int pixelsPerInch) const override;
   void ReadTypePart(TStreamReader& reader) override;
   void WriteTypePart(TStreamWriter& writer) const override;
   std::unique_ptr<TColumn> NewSameClass(TGridTable* newOwner) const override;
-  void EraseRows(int first, int count) override;
 
 private:
   std::string fDefault;
   long double fMinWidth = 1.0L;
-  std::vector<std::string> fValues;
 };
 
 // ---------------------------------------------------------------------------------------
 // TTableColumn
 
-class TTableColumn : public TColumn {
+class TTableColumn : public TTypedColumn<std::unique_ptr<TObject>> {
 public:
   explicit TTableColumn(TGridTable* owner);
   ~TTableColumn() override;
@@ -509,15 +559,14 @@ public:
   TGridTableList& Templates() noexcept { return *fTemplates; }
   const TGridTableList& Templates() const noexcept { return *fTemplates; }
 
+  /// New rows get their objects (UpdateDataValue); the rows after them are renumbered.
   void InsertRows(TGridTable* owner, int firstRow, int count) override;
-  void DeleteRow(int row) override;
   TGridTable* GetDataValue(int row) const override;
-  TObject* GetObjValue(int row) const override;
+  TObject* GetObjValue(int row) const override { return At(row).get(); }
   bool GetChanged() const override;
   void HideDetails() override;
   void ResetDetailsChanged() override;
   void ChangeUnits(int newUnits) override;
-  int GetMinWidth(int pixelsPerInch, const TTextWidth& textWidth) const override;
 
   /// Gives row a fresh object: a copy of the template chosen by the owner's enumerated
   /// first column (item n gives template n-1), or the object of OnInitRow, or nothing.
@@ -545,6 +594,8 @@ public:
   TSetUnitsEvent OnSetUnits;
 
 protected:
+  std::unique_ptr<TObject> NewValue(int) const override { return nullptr; }
+  int LeastWidth(int pixelsPerInch) const override { return 2 * pixelsPerInch; }
   void ReadTypePart(TStreamReader& reader) override;
   void WriteTypePart(TStreamWriter& writer) const override;
   std::unique_ptr<TColumn> NewSameClass(TGridTable* newOwner) const override;
@@ -552,17 +603,11 @@ protected:
   void EraseRows(int first, int count) override;
 
 private:
-  void RefreshButtonCaption(int row);
+  /// The one walk over the rows from fromRow on: visit(row, sub-table or nullptr, object)
+  /// for each; a visit that returns true ends the walk, which then returns true.
+  template <class F>
+  bool WalkRows(int fromRow, F visit) const;
   std::unique_ptr<TGridTableList> fTemplates;
-  std::vector<std::unique_ptr<TObject>> fValues;
 };
-
-// Chart-family names of the same classes.
-using TColumnChart = TColumn;
-using TEnumColumnChart = TEnumColumn;
-using TIntColumnChart = TIntColumn;
-using TFloatColumnChart = TFloatColumn;
-using TStringColumnChart = TStringColumn;
-using TTableColumnChart = TTableColumn;
 
 }  // namespace vorten

@@ -13,6 +13,7 @@
 
 #include "base/Errors.h"
 #include "base/NumberFormat.h"
+#include "base/TextEncoding.h"
 
 namespace vorten {
 
@@ -33,31 +34,13 @@ constexpr long double kTwoPow63 = 9223372036854775808.0L;
 
 // ---- text helpers -------------------------------------------------------------------
 
+// A byte that is not UTF-8 can never be part of a valid entry: it becomes U+FFFD.
 Text Decode(std::string_view utf8) {
   Text out;
   out.reserve(utf8.size());
-  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-  const std::size_t n = utf8.size();
-  for (std::size_t i = 0; i < n;) {
-    const unsigned char c = s[i];
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (c < 0x80) length = 1, code = c;
-    else if (c >= 0xC2 && c <= 0xDF) length = 2, code = c & 0x1Fu;
-    else if (c >= 0xE0 && c <= 0xEF) length = 3, code = c & 0x0Fu;
-    else if (c >= 0xF0 && c <= 0xF4) length = 4, code = c & 0x07u;
-    bool ok = length > 0 && n - i >= length;
-    for (std::size_t k = 1; ok && k < length; ++k) {
-      ok = (s[i + k] & 0xC0u) == 0x80u;
-      code = (code << 6) | (s[i + k] & 0x3Fu);
-    }
-    if (ok) {
-      out += code;
-      i += length;
-    } else {
-      out += U'\uFFFD';  // a byte that is not UTF-8 can never be part of a valid entry
-      ++i;
-    }
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::uint32_t code = NextCodePoint(utf8, i);
+    out += code == kNotUtf8 ? U'\uFFFD' : static_cast<char32_t>(code);
   }
   return out;
 }

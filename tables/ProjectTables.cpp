@@ -240,20 +240,6 @@ TProjectTables::TProjectTables(std::unique_ptr<TOwned> owned)
 
 TProjectTables::~TProjectTables() = default;
 
-std::vector<TGridTable*> TProjectTables::ChartTables() const {
-  std::vector<TGridTable*> tables;
-  for (TGridTable* table : fTables)
-    if (table->Family() == TTableFamily::Chart) tables.push_back(table);
-  return tables;
-}
-
-std::vector<TGridTable*> TProjectTables::PlainTables() const {
-  std::vector<TGridTable*> tables;
-  for (TGridTable* table : fTables)
-    if (table->Family() == TTableFamily::Plain) tables.push_back(table);
-  return tables;
-}
-
 namespace {
 TGridTable* SubTable(const TGridTable& table, int column, int row) {
   if (!table.CellExists(column, row)) return nullptr;

@@ -82,9 +82,6 @@ public:
 
   /// Every grid table and chart-bearing grid table of the catalogue, in the order above.
   const std::vector<TGridTable*>& Tables() const noexcept { return fTables; }
-  /// The chart-bearing tables only, and the plain tables only.
-  std::vector<TGridTable*> ChartTables() const;
-  std::vector<TGridTable*> PlainTables() const;
 
   /// Data table of layer row (0-based) of "Soil Layers", nullptr when the row holds none.
   TGridTable* LayerData(int row) const;

@@ -3,16 +3,13 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "tables/ColStream.h"
 
 namespace vorten {
 
 namespace {
-
-std::string ListIndexMessage(int index) {
-  return "List index out of bounds (" + std::to_string(index) + ")";
-}
 
 // "Error occured when creating column %d: %s"
 std::string CreatingColumnMessage(int column, const std::string& reason) {
@@ -68,16 +65,12 @@ int TTableRegister::PositionOfIdentifier(int identifier) const {
 // ---------------------------------------------------------------------------------------
 // TGridTableList
 
-void TGridTableList::CheckIndex(int index) const {
-  if (index < 0 || index >= Count()) throw EListError(ListIndexMessage(index));
-}
-
 int TGridTableList::PositionOf(const TGridTable* table) const {
   return table ? TTableRegister::Of(fFamily).PositionOf(table) : -1;
 }
 
 const TIntWrapper& TGridTableList::Entry(int index) const {
-  CheckIndex(index);
+  CheckListIndex(index, Count());
   return fElements[static_cast<std::size_t>(index)];
 }
 
@@ -85,20 +78,13 @@ void TGridTableList::Add(int position) { fElements.push_back({false, position});
 void TGridTableList::Add(const TGridTable* table) { Add(PositionOf(table)); }
 void TGridTableList::AddByIdent(int identifier) { fElements.push_back({true, identifier}); }
 
-void TGridTableList::Insert(int index, int position) {
-  if (index < 0 || index > Count()) throw EListError(ListIndexMessage(index));
-  fElements.insert(fElements.begin() + index, TIntWrapper{false, position});
-}
-
-void TGridTableList::Insert(int index, const TGridTable* table) { Insert(index, PositionOf(table)); }
-
 void TGridTableList::InsertByIdent(int index, int identifier) {
-  if (index < 0 || index > Count()) throw EListError(ListIndexMessage(index));
+  CheckListIndex(index, Count() + 1);
   fElements.insert(fElements.begin() + index, TIntWrapper{true, identifier});
 }
 
 void TGridTableList::Delete(int index) {
-  CheckIndex(index);
+  CheckListIndex(index, Count());
   fElements.erase(fElements.begin() + index);
 }
 
@@ -115,7 +101,7 @@ int TGridTableList::GetTableIndex(int index) const {
 }
 
 void TGridTableList::SetTableIndex(int index, int position) {
-  CheckIndex(index);
+  CheckListIndex(index, Count());
   fElements[static_cast<std::size_t>(index)] = {false, position};
 }
 
@@ -181,7 +167,7 @@ void TGridTable::CopySettingsFrom(const TGridTable& source) {
 // Columns
 
 TColumn* TGridTable::GetColumn(int i) const {
-  if (i < 0 || i >= ColCount()) throw EListError(ListIndexMessage(i));
+  CheckListIndex(i, ColCount());
   return fColumns[static_cast<std::size_t>(i)].get();
 }
 
@@ -205,7 +191,7 @@ TColumnClass TGridTable::CheckedClass(TColumnClass columnClass) const {
 }
 
 TColumn* TGridTable::PlaceColumn(int index, std::unique_ptr<TColumn> column) {
-  if (index < 0 || index > ColCount()) throw EListError(ListIndexMessage(index));
+  CheckListIndex(index, ColCount() + 1);
   TColumn* placed = column.get();
   fColumns.insert(fColumns.begin() + index, std::move(column));
   try {
@@ -227,34 +213,22 @@ void TGridTable::AttachColumn(TColumn* column) {
     };
   }
   if (auto* t = dynamic_cast<TTableColumn*>(column)) {
-    t->OnButtonClick = [this](TColumn* c, int row, TObject* o) {
-      if (OnButtonClick) OnButtonClick(IndexOf(c), row, o);
+    // The row-object events reach the table's events with the column's index.
+    auto forward = [this](auto TGridTable::*event) {
+      return [this, event](TColumn* c, auto&&... arguments) {
+        if (this->*event) (this->*event)(IndexOf(c), std::forward<decltype(arguments)>(arguments)...);
+      };
     };
-    t->OnGetButtonCaption = [this](TColumn* c, int row, TObject* o, std::string& caption) {
-      if (OnGetButtonCaption) OnGetButtonCaption(IndexOf(c), row, o, caption);
-    };
-    t->OnGetChanged = [this](TColumn* c, int row, TObject* o, bool& changed) {
-      if (OnGetChanged) OnGetChanged(IndexOf(c), row, o, changed);
-    };
-    t->OnHide = [this](TColumn* c, int row, TObject* o) {
-      if (OnHide) OnHide(IndexOf(c), row, o);
-    };
-    t->OnInitRow = [this](TColumn* c, int row, int n, std::unique_ptr<TObject>& o) {
-      if (OnInitRow) OnInitRow(IndexOf(c), row, n, o);
-    };
-    t->OnResetChanged = [this](TColumn* c, int row, TObject* o) {
-      if (OnResetChanged) OnResetChanged(IndexOf(c), row, o);
-    };
-    t->OnSetRow = [this](TColumn* c, int row, TObject* o) {
-      if (OnSetRow) OnSetRow(IndexOf(c), row, o);
-    };
-    t->OnSetUnits = [this](TColumn* c, int row, TObject* o, int units) {
-      if (OnSetUnits) OnSetUnits(IndexOf(c), row, o, units);
-    };
+    t->OnButtonClick = forward(&TGridTable::OnButtonClick);
+    t->OnGetButtonCaption = forward(&TGridTable::OnGetButtonCaption);
+    t->OnGetChanged = forward(&TGridTable::OnGetChanged);
+    t->OnHide = forward(&TGridTable::OnHide);
+    t->OnInitRow = forward(&TGridTable::OnInitRow);
+    t->OnResetChanged = forward(&TGridTable::OnResetChanged);
+    t->OnSetRow = forward(&TGridTable::OnSetRow);
+    t->OnSetUnits = forward(&TGridTable::OnSetUnits);
   }
-  const int group = fRowGroup;
-  while (column->Count() < fRowCount)
-    column->InsertRows(this, column->Count(), std::min(group, fRowCount - column->Count()));
+  FitRows(*column, fRowCount);
   if (fColControlParent && column->HasControl()) AllocateColumnControls(column);
 }
 
@@ -274,7 +248,7 @@ TColumn* TGridTable::AddColumn(int typeCode) {
 
 TColumn* TGridTable::InsertColumn(int index, TColumnClass columnClass) {
   CheckedClass(columnClass);
-  if (index < 0 || index > ColCount()) throw EListError(ListIndexMessage(index));
+  CheckListIndex(index, ColCount() + 1);
   TColumn* column = PlaceColumn(index, TColumn::Create(columnClass, this));
   SyncTemplates();
   MajorChange();
@@ -371,16 +345,18 @@ void TGridTable::RestoreRowCount(int rows) {
   fRowCount = rows;
 }
 
+void TGridTable::FitRows(TColumn& column, int count) {
+  while (column.Count() > count) column.DeleteRow(column.Count() - 1);
+  while (column.Count() < count)
+    column.InsertRows(this, column.Count(), std::min(fRowGroup, count - column.Count()));
+}
+
 void TGridTable::SetRowCount(int count) {
   if (count < 0) count = 0;
   const int old = fRowCount;
   fRowCount = count;
   try {
-    for (auto& column : fColumns) {
-      while (column->Count() > count) column->DeleteRow(column->Count() - 1);
-      while (column->Count() < count)
-        column->InsertRows(this, column->Count(), std::min(fRowGroup, count - column->Count()));
-    }
+    for (auto& column : fColumns) FitRows(*column, count);
   } catch (...) {
     // Only an insertion can fail; every column goes back to the rows it had.
     RestoreRowCount(old);
@@ -404,7 +380,7 @@ void TGridTable::AddRowGroup() {
 void TGridTable::InsertRowGroup(int row) {
   const int group = fRowGroup;
   const int first = FloorDiv(row, group) * group;
-  if (first < 0 || first > fRowCount) throw EListError(ListIndexMessage(row));
+  if (first < 0 || first > fRowCount) throw ListIndexError(row);
   std::size_t done = 0;
   try {
     for (; done < fColumns.size(); ++done) fColumns[done]->InsertRows(this, first, group);
@@ -417,7 +393,7 @@ void TGridTable::InsertRowGroup(int row) {
 }
 
 void TGridTable::DeleteRowGroup(int row) {
-  if (row < 0 || row >= fRowCount) throw EListError(ListIndexMessage(row));
+  CheckListIndex(row, fRowCount);
   const int group = fRowGroup;
   const int first = FloorDiv(row, group) * group;
   const int count = std::min(group, fRowCount - first);
@@ -553,7 +529,6 @@ void TGridTable::Updater() {
 
 bool TGridTable::IsModal() const { return fForm && fForm->IsModal(); }
 int TGridTable::FormWidth() const { return fForm ? fForm->Width() : 0; }
-int TGridTable::FormHeight() const { return fForm ? fForm->Height() : 0; }
 
 void TGridTable::AllocateColumnControls(TColumn* column) {
   if (!fForm) return;
@@ -635,10 +610,6 @@ void TGridTable::MajorChange() {
 
 void TGridTable::WriteCol(std::string& out) const {
   TStreamWriter writer(out);
-  WriteCol(writer);
-}
-
-void TGridTable::WriteCol(TStreamWriter& writer) const {
   const TColumnTypeRegistry& registry = TColumnTypeRegistry::Of(fFamily);
   writer.WriteInteger(ColCount());
   for (const auto& column : fColumns) {
@@ -650,10 +621,6 @@ void TGridTable::WriteCol(TStreamWriter& writer) const {
 
 void TGridTable::ReadCol(std::string_view data) {
   TStreamReader reader(data);
-  ReadCol(reader);
-}
-
-void TGridTable::ReadCol(TStreamReader& reader) {
   ReadColumns(reader);
   ReadColExtras(reader);
   MajorChange();

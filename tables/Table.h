@@ -91,8 +91,6 @@ public:
   void Add(const TGridTable* table);
   /// Appends an identifier entry.
   void AddByIdent(int identifier);
-  void Insert(int index, int position);
-  void Insert(int index, const TGridTable* table);
   void InsertByIdent(int index, int identifier);
   void Delete(int index);
   void Clear();
@@ -108,15 +106,9 @@ public:
   TGridTable* GetElements(int index) const;
 
 private:
-  void CheckIndex(int index) const;
   int PositionOf(const TGridTable* table) const;
   TTableFamily fFamily;
   std::vector<TIntWrapper> fElements;
-};
-
-class TGridTableListChart : public TGridTableList {
-public:
-  TGridTableListChart() : TGridTableList(TTableFamily::Chart) {}
 };
 
 // ---------------------------------------------------------------------------------------
@@ -260,8 +252,7 @@ public:
   /// Opaque handle of the control the window is embedded in (nullptr: child window).
   const void* FormParent() const noexcept { return fFormParent; }
   void SetFormParent(const void* parent) { fFormParent = parent; }
-  /// True while the table's definition is being loaded (MinRows accepts 0 or less as 1).
-  bool Loading() const noexcept { return fLoading; }
+  /// Marks the table as being loaded from its definition (MinRows then takes 0 or less as 1).
   void SetLoading(bool loading) { fLoading = loading; }
 
   // Window
@@ -281,8 +272,8 @@ public:
   /// A window exists.
   bool FormVisible() const noexcept { return fForm != nullptr; }
   ITableWindow* Form() const noexcept { return fForm.get(); }
+  /// Width of the window in pixels, 0 without a window.
   int FormWidth() const;
-  int FormHeight() const;
   /// Called by the window once it knows its visible rows: records its control parent,
   /// routes OnCellChange and OnMajorChange to it and allocates the column controls.
   void AttachWindow();
@@ -300,7 +291,7 @@ public:
   TColumn* VisibleColumn(int n) const;
   /// Index among the visible columns, -1 when hidden or not a column of this table.
   int VisibleIndexOf(const TColumn* column) const;
-  /// Largest DisplayHeadingCount among the visible columns.
+  /// Largest GetDisplayHeadingCount among the visible columns.
   int HeadingRows() const;
 
   // Structure
@@ -313,18 +304,15 @@ public:
   // Definition stream
   /// Appends the `Col` stream of the table to out.
   void WriteCol(std::string& out) const;
-  void WriteCol(TStreamWriter& writer) const;
   /// Reads a `Col` stream, appending its columns (bytes after it are not looked at).
   /// Failures: "Error reading column count", "Error occured when creating column %d: %s"
   /// (with "Error Column Class not defined" for an unknown code); the chart-bearing
   /// tables also "Error reading graphic parameters". Columns read before a failure stay.
   void ReadCol(std::string_view data);
-  void ReadCol(TStreamReader& reader);
 
   // Events
   TChangeEvent OnMajorChange;
   TCellChangeEvent OnCellChange;
-  TNotifyEvent OnResize;
   TTableButtonClickEvent OnButtonClick;
   TTableGetButtonCaptionEvent OnGetButtonCaption;
   TTableGetChangedEvent OnGetChanged;
@@ -356,6 +344,8 @@ private:
   void ReadColumns(TStreamReader& reader);
   /// Brings every column to rows rows after a failed row change.
   void RestoreRowCount(int rows);
+  /// Deletes rows from the column's end, or inserts row groups there, until it has count.
+  void FitRows(TColumn& column, int count);
   TColumnClass CheckedClass(TColumnClass columnClass) const;
 
   TTableFamily fFamily;

@@ -65,9 +65,8 @@ public:
   /// First data row scrolled into view and the number of data rows shown.
   virtual int FirstVisibleRow() const = 0;
   virtual int VisibleRowCount() const = 0;
-  /// Size of the window in pixels.
+  /// Width of the window in pixels.
   virtual int Width() const = 0;
-  virtual int Height() const = 0;
 };
 
 using TTableWindowFactory =

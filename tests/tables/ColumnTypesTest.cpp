@@ -586,7 +586,7 @@ TEST(EnumControlsTest, AllocatesDropDownsOverRowsAndTakesChoices) {
   EXPECT_EQ(MessageOf([&] { col->AllocateControls(nullptr, 0, 1); }), "null parent");
   col->AllocateControls(&parent, 1, 2);
   ASSERT_EQ(col->ControlCount(), 2);
-  EXPECT_TRUE(col->ControlsAllocated());
+  EXPECT_TRUE(col->GetControlsAllocated());
   const TColumnControl& c0 = col->GetControl(0);
   EXPECT_EQ(c0.Kind, TControlKind::DropDown);
   EXPECT_EQ(c0.Row, 1);
@@ -616,7 +616,7 @@ TEST(EnumControlsTest, AllocatesDropDownsOverRowsAndTakesChoices) {
   col->AllocateControls(&parent, 0, 1);  // the same parent: keeps exactly one
   EXPECT_EQ(col->ControlCount(), 1);
   col->ReleaseControls();
-  EXPECT_FALSE(col->ControlsAllocated());
+  EXPECT_FALSE(col->GetControlsAllocated());
   EXPECT_EQ(col->ControlCount(), 0);
   col->AllocateControls(&other, 0, 1);  // a new parent after release is fine
   EXPECT_EQ(col->ControlsParent(), &other);

@@ -128,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"1e+5", kInvalidCharacters}, MessageCase{"1,5", kInvalidCharacters},
         MessageCase{"sin", kInvalidCharacters}, MessageCase{"0&abc", kInvalidCharacters},
         MessageCase{"abc|1", kInvalidCharacters}, MessageCase{"5\xC2\xB0", kInvalidCharacters},
+        // Bytes that are not UTF-8: a stray byte, and an overlong form of "." (never a point).
+        MessageCase{"5\xFF", kInvalidCharacters}, MessageCase{"1\xE0\x80\xAE" "5", kInvalidCharacters},
         MessageCase{"inf", kInvalidCharacters}, MessageCase{"nan", kInvalidCharacters},
         MessageCase{"$FG", kHex}, MessageCase{"$", kHex}, MessageCase{"$100000000", kHex},
         MessageCase{"$-1", kHex}, MessageCase{"2.5!", kFactorial}, MessageCase{"pi!", kFactorial}),

@@ -1,83 +1,177 @@
-// The catalogue of the project's tables: settings, columns, templates and sub-tables.
+// The catalogue of the project's tables: each table as the user meets it, templates and
+// sub-tables.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tables/ChartModel.h"
 #include "tables/ProjectTables.h"
+#include "tables/TableImport.h"
+#include "tests/tables/FakeTableWindow.h"
 #include "tests/support/ProjectTestSupport.h"
 #include "tests/support/RowName.h"
 
 namespace vorten::test {
 namespace {
 
+// Each table of the catalogue as the user meets it: its window, what a fresh table holds,
+// its chart, how its cells take values and units, and how many rows it takes.
+struct ChartCase {
+  bool Shown;
+  const char* Across;  ///< title of the horizontal axis
+  const char* Down;    ///< title of the vertical axis
+  bool DepthDown;      ///< vertical axis inverted
+};
+
 struct TableCase {
   const char* Name;
-  TTableFamily Family;
-  int Identifier;
-  const char* Caption;
-  int MinRows;
-  int MaxRows;
-  const char* TopLeft;
-  // chart settings: GetDataFromFile, InvertedYAxis, chart visible, X, Y
-  bool FromFile, InvertedY, Chart;
-  int X, Y;
+  const char* Title;                  ///< window title
+  int OpenRows;                       ///< rows when the window opens
+  int MostRows;                       ///< rows kept from a paste of many lines
+  const char* Corner;                 ///< text of the grid's top-left cell
+  std::vector<std::string> Headings;  ///< heading lines ("|" between lines) of the shown columns
+  const char* FreshRows;              ///< every cell of the rows at opening, as copied
+  std::vector<const char*> Units;     ///< unit texts of the float columns, hidden ones too
+  std::optional<ChartCase> Chart;     ///< chart-bearing tables
 };
 
-constexpr const char* kLoc = "Location, 1=Top, 2=Bottom";
-constexpr auto C = TTableFamily::Chart;
-constexpr auto P = TTableFamily::Plain;
+constexpr const char* kCorner = "Location, 1=Top, 2=Bottom";
+const std::string kWeight = "Effective Unit |Weight, (lbs/in^3)  ";
+const std::string kShear = "Undrained Shear|Strength, (lbs/in^2)  ";
+const std::string kFriction = "Friction |Angle (Deg.)";
+const std::string kBlows = "Blow Counts |(optional)";
+const std::string kSide = "Ultimate Unit|Side Friction, (lbs/in^2)  ";
+const std::string kTip = "Ultimate Unit|Tip Resistance, (lbs/in^2)  ";
+const std::vector<const char*> kLayerUnits = {"F/L^3", "F/L^2", "", "", "", "L", "", "F/L^2", "F/L^2", ""};
+constexpr ChartCase kNoChart{false, "", "", false};
 
 const TableCase kTables[] = {
-    {"D2", C, 0, "Soil Layers", 1, 30, "", false, false, false, 0, 0},
-    {"tblDataClay2", C, 1, "Clay Layer Data", 2, 2, kLoc, false, false, false, 0, 0},
-    {"tblDataSand2", C, 2, "Sand Layer Data", 2, 2, kLoc, false, false, false, 0, 0},
-    {"TblTZDepth2", C, 3, "Depths for User-Defined t-z Curves", 2, 100, "", false, false, false, 0, 0},
-    {"TblTZCurves2", C, 4, "t-z curve", 2, 100, "", true, false, true, 1, 0},
-    {"TblQwcurve2", C, 5, "Tip Load vs. Tip Movement", 2, 50, "", true, false, true, 1, 0},
-    {"TblSettlement2", C, 6, "Soil Settlement Profile", 2, 100, "", true, true, true, 1, 0},
-    {"TblTZFactors2", C, 7, "Modification Factors on t-z Curves", 2, 50, "", true, true, true, 1, 0},
-    {"TblAE2", C, 8, "Axial Stiffness (AE) of Pile Sections", 2, 50, "", true, true, true, 1, 0},
-    {"tblDataClayAPI", C, 9, "Clay Layer Data", 2, 2, kLoc, false, false, false, 0, 0},
-    {"tblDataSandAPI", C, 10, "Sand Layer Data", 2, 2, kLoc, false, false, false, 0, 0},
-    {"TblTipMove", P, 179, "Tip Movements", 2, 100, "", false, false, false, 0, 0},
-    {"TblTopload", P, 10, "Pile-Head Loads", 1, 50, "", false, false, false, 0, 0},
+    {"D2", "Soil Layers ", 1, 30, "",
+     {"Soil Type" + std::string(58, ' '), "Bottom of Layer (in)  ", "Layer Data"},
+     "1,0,\r\n", {"L"}, kNoChart},
+    {"tblDataClay2", "Clay Layer Data ", 2, 2, kCorner, {kWeight, kShear, "e50", kSide, kTip},
+     "0,0,0,0,0,0,0.9,0,0,0\r\n0,0,0,0,0,0,0.9,0,0,0\r\n", kLayerUnits, kNoChart},
+    {"tblDataSand2", "Sand Layer Data ", 2, 2, kCorner, {kWeight, kFriction, kBlows, kSide, kTip},
+     "0,0,0,0,0,0,0.9,0,0,0\r\n0,0,0,0,0,0,0.9,0,0,0\r\n", kLayerUnits, kNoChart},
+    {"TblTZDepth2", "Depths for User-Defined t-z Curves ", 2, 100, "",
+     {"Depth below ground surface,  (in)  ", "t-z Data  (click each button for data entry)  "},
+     "0,\r\n0,\r\n", {"L"}, kNoChart},
+    {"TblTZCurves2", "t-z curve ", 2, 100, "",
+     {"Load Transfer (t), (lbs/in^2)  ", "Pile Movement (z), (in)  "}, "0,0\r\n0,0\r\n",
+     {"F/L^2", "L"}, ChartCase{true, "Pile Movement (z), (in)  ", "Load Transfer (t), (lbs/in^2)  ", false}},
+    {"TblQwcurve2", "Tip Load vs. Tip Movement ", 2, 50, "",
+     {"Total Tip Load (Q), (lbs)  ", "Tip Movement (w), (in)  "}, "0,0\r\n0,0\r\n", {"F", "L"},
+     ChartCase{true, "Tip Movement (w), (in)  ", "Total Tip Load (Q), (lbs)  ", false}},
+    {"TblSettlement2", "Soil Settlement Profile ", 2, 100, "", {"Depth, (in)  ", "Settlement, (in)  "},
+     "0,0\r\n0,0\r\n", {"L", "L"}, ChartCase{true, "Settlement, (in)  ", "Depth, (in)  ", true}},
+    {"TblTZFactors2", "Modification Factors on t-z Curves ", 2, 50, "",
+     {"Depth (in)  ", "t-Multiplier", "z-Multiplier"}, "0,1,1\r\n0,1,1\r\n", {"L", "", ""},
+     ChartCase{true, "t-Multiplier", "Depth (in)  ", true}},
+    {"TblAE2", "Axial Stiffness (AE) of Pile Sections ", 2, 50, "",
+     {"Depth (from pile top) (in)  ", "Axial Stiffness  AE, (lbs)  "}, "0,0\r\n0,0\r\n", {"L", "F"},
+     ChartCase{true, "Axial Stiffness  AE, (lbs)  ", "Depth (from pile top) (in)  ", true}},
+    {"tblDataClayAPI", "Clay Layer Data ", 2, 2, kCorner,
+     {kWeight, kShear, "e50", "Z peak (*) (in)  ", "tres/tmax (**)", kSide, kTip},
+     "0,0,0,0,0,0,0,0,0,0\r\n0,0,0,0,0,0,0,0,0,0\r\n", kLayerUnits, kNoChart},
+    {"tblDataSandAPI", "Sand Layer Data ", 2, 2, kCorner,
+     {kWeight, kFriction, kBlows, "Z peak (*) (in)  ", kSide, kTip},
+     "0,0,0,0,0,0,0.9,0,0,0\r\n0,0,0,0,0,0,0.9,0,0,0\r\n", kLayerUnits, kNoChart},
+    {"TblTipMove", "Tip Movements ", 2, 100, "", {"Tip Movement,  (in)  "}, "0\r\n0\r\n", {"L"},
+     std::nullopt},
+    {"TblTopload", "Pile-Head Loads ", 1, 50, "", {"Axial Load at Pile Head (lbs)  "}, "0\r\n", {"F"},
+     std::nullopt},
 };
 
-class CatalogueTableTest : public ProjectTest, public ::testing::WithParamInterface<int> {};
+class CatalogueTableTest : public ProjectTest, public ::testing::WithParamInterface<int> {
+protected:
+  const TableCase& Case() const { return kTables[GetParam()]; }
+  TGridTable& Table() {
+    EXPECT_EQ(Tables().Tables().size(), std::size(kTables));
+    return *Tables().Tables()[static_cast<std::size_t>(GetParam())];
+  }
+};
 
-TEST_P(CatalogueTableTest, HasItsSettings) {
-  const TableCase& c = kTables[GetParam()];
-  ASSERT_EQ(Tables().Tables().size(), std::size(kTables));
-  const TGridTable* table = Tables().Tables()[static_cast<std::size_t>(GetParam())];
-  EXPECT_EQ(table->Family(), c.Family);
-  EXPECT_EQ(table->Identifier(), c.Identifier);
-  EXPECT_EQ(table->Caption(), c.Caption);
-  EXPECT_EQ(table->MinRows(), c.MinRows);
-  EXPECT_EQ(table->MaxRows(), c.MaxRows);
-  EXPECT_EQ(table->TopLeft(), c.TopLeft);
-  EXPECT_EQ(table->RowGroup(), 1);
-  EXPECT_FALSE(table->HardwiredButton());
-  EXPECT_EQ(table->Units(), kUnitsEnglish);
-  EXPECT_EQ(table->ID(), 0);
-  for (int col = 0; col < table->ColCount(); ++col) {
-    EXPECT_FALSE(table->GetColumn(col)->SameGroup());
-    if (auto* f = dynamic_cast<const TFloatColumn*>(table->GetColumn(col))) {
-      EXPECT_FALSE(f->TopDepth());
-    }
+TEST_P(CatalogueTableTest, OpensTitledWithItsRowsHeadingsAndFreshValues) {
+  FakeWindowFactory windows;
+  TGridTable& table = Table();
+  table.Show();
+  ASSERT_TRUE(table.FormVisible());
+  EXPECT_EQ(static_cast<FakeTableWindow*>(table.Form())->title, Case().Title);
+  EXPECT_EQ(table.RowCount(), Case().OpenRows);
+  EXPECT_EQ(table.TopLeft(), Case().Corner);
+  std::vector<std::string> headings;
+  for (int n = 0; n < table.VisibleColCount(); ++n) {
+    const TColumn* column = table.VisibleColumn(n);
+    std::string lines;
+    for (int line = 0; line < column->GetDisplayHeadingCount(); ++line)
+      lines += (line > 0 ? "|" : "") + column->GetDisplayHeadings(line);
+    headings.push_back(lines);
   }
-  if (const auto* chart = dynamic_cast<const TGridTableChart*>(table)) {
-    EXPECT_EQ(chart->GetDataFromFile, c.FromFile);
-    EXPECT_EQ(chart->InvertedYAxis, c.InvertedY);
-    EXPECT_EQ(chart->VisibleChart, c.Chart);
-    EXPECT_EQ(chart->XColumn, c.X);
-    EXPECT_EQ(chart->YColumn, c.Y);
-    EXPECT_FALSE(chart->OKCancelButtons);
-    EXPECT_FALSE(chart->InvertedXAxis);
-    EXPECT_FALSE(chart->RowsOption);
-    EXPECT_EQ(chart->X2Column, 0);
-    EXPECT_EQ(chart->Y2Column, 0);
+  EXPECT_EQ(headings, Case().Headings);
+  EXPECT_EQ(CopyRowsToText(table), Case().FreshRows);
+}
+
+TEST_P(CatalogueTableTest, ChartShowsItsColumnsAndTheWindowItsCommands) {
+  auto* chartTable = dynamic_cast<TGridTableChart*>(&Table());
+  ASSERT_EQ(chartTable != nullptr, Case().Chart.has_value());
+  if (!chartTable) return;
+  const ChartCase& expected = *Case().Chart;
+  chartTable->SetRowCount(2);
+  const TChartData chart = ComputeChart(*chartTable);
+  EXPECT_EQ(chart.ChartVisible, expected.Shown);
+  EXPECT_FALSE(chart.RowDrawingVisible);
+  if (expected.Shown) {
+    EXPECT_EQ(chart.Horizontal.Title, expected.Across);
+    EXPECT_EQ(chart.Vertical.Title, expected.Down);
+    EXPECT_EQ(chart.Vertical.Inverted, expected.DepthDown);
+    EXPECT_FALSE(chart.Horizontal.Inverted);
   }
+  // The tables with a chart read files and the clipboard; no table has OK and Cancel.
+  EXPECT_EQ(chartTable->GetDataFromFile, expected.Shown);
+  EXPECT_FALSE(chartTable->OKCancelButtons);
+}
+
+TEST_P(CatalogueTableTest, EveryCellKeepsItsOwnValueAndRowsComeOneAtATime) {
+  TGridTable& table = Table();
+  EXPECT_FALSE(table.HardwiredButton());
+  table.SetRowCount(3);
+  auto entry = [](int col, int row) { return std::to_string(1 + row + 3 * col); };
+  std::vector<std::pair<int, int>> cells;
+  for (int col = 0; col < table.ColCount(); ++col)
+    if (table.GetColumn(col)->Kind() != TColumnKind::Table)
+      for (int row = 0; row < 3; ++row) cells.emplace_back(col, row);
+  for (auto [col, row] : cells) table.SetStringValue(col, row, entry(col, row));
+  for (auto [col, row] : cells) EXPECT_EQ(table.GetStringValue(col, row), entry(col, row)) << col << "," << row;
+  table.InsertRowGroup(1);
+  EXPECT_EQ(table.RowCount(), 4);
+}
+
+TEST_P(CatalogueTableTest, SwitchingToSIConvertsEveryFloatColumnByItsUnit) {
+  TGridTable& table = Table();
+  table.SetRowCount(1);
+  std::vector<TColumn*> floats;
+  for (int col = 0; col < table.ColCount(); ++col)
+    if (table.GetColumn(col)->Kind() == TColumnKind::Float) floats.push_back(table.GetColumn(col));
+  ASSERT_EQ(floats.size(), Case().Units.size());
+  for (TColumn* column : floats) column->SetFloatValue(0, 1);
+  table.SetUnits(kUnitsSI);
+  for (std::size_t k = 0; k < floats.size(); ++k)
+    EXPECT_EQ(floats[k]->GetFloatValue(0), UnitConversionFactor(kUnitsEnglish, kUnitsSI, Case().Units[k],
+                                                                UnitCodeSetOf(table.Family())))
+        << "float column " << k << " in " << Case().Units[k];
+}
+
+TEST_P(CatalogueTableTest, APasteOfManyLinesStopsAtTheRowLimit) {
+  TGridTable& table = Table();
+  std::string line;
+  for (int n = 0; n < table.VisibleColCount(); ++n) line += "1 ";
+  std::string text;
+  for (int k = 0; k < 120; ++k) text += line + "\r\n";
+  PasteRowsFromText(table, text);
+  EXPECT_EQ(table.RowCount(), Case().MostRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueTableTest,
@@ -86,109 +180,11 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueTableTest,
                            return RowName(static_cast<std::size_t>(row.param), kTables[row.param].Name);
                          });
 
-// Headings, units and defaults of one column.
-struct ColumnCase {
-  const char* Table;
-  int Column;
-  TColumnKind Kind;
-  std::vector<std::string> Heading;
-  const char* Units;
-  long double Default;
-};
-
-TGridTable* TableNamed(const TProjectTables& tables, const std::string& name) {
-  for (std::size_t i = 0; i < std::size(kTables); ++i)
-    if (name == kTables[i].Name) return tables.Tables()[i];
-  return nullptr;
-}
-
-const std::string kSoilTypeHeading = "Soil Type" + std::string(58, ' ');
-
-const ColumnCase kColumns[] = {
-    {"D2", 0, TColumnKind::Enum, {kSoilTypeHeading}, "", 0},
-    {"D2", 1, TColumnKind::Float, {"Bottom of Layer"}, "L", 0},
-    {"D2", 2, TColumnKind::Table, {"Layer Data"}, "", 0},
-    {"TblTZDepth2", 0, TColumnKind::Float, {"Depth below ground surface, "}, "L", 0},
-    {"TblTZDepth2", 1, TColumnKind::Table, {"t-z Data  (click each button for data entry)  "}, "", 0},
-    {"TblTZCurves2", 0, TColumnKind::Float, {"Load Transfer (t),"}, "F/L^2", 0},
-    {"TblTZCurves2", 1, TColumnKind::Float, {"Pile Movement (z),"}, "L", 0},
-    {"TblQwcurve2", 0, TColumnKind::Float, {"Total Tip Load (Q),"}, "F", 0},
-    {"TblQwcurve2", 1, TColumnKind::Float, {"Tip Movement (w),"}, "L", 0},
-    {"TblSettlement2", 0, TColumnKind::Float, {"Depth,"}, "L", 0},
-    {"TblSettlement2", 1, TColumnKind::Float, {"Settlement,"}, "L", 0},
-    {"TblTZFactors2", 0, TColumnKind::Float, {"Depth"}, "L", 0},
-    {"TblTZFactors2", 1, TColumnKind::Float, {"t-Multiplier"}, "", 1},
-    {"TblTZFactors2", 2, TColumnKind::Float, {"z-Multiplier"}, "", 1},
-    {"TblAE2", 0, TColumnKind::Float, {"Depth (from pile top)"}, "L", 0},
-    {"TblAE2", 1, TColumnKind::Float, {"Axial Stiffness  AE,"}, "F", 0},
-    {"TblTipMove", 0, TColumnKind::Float, {"Tip Movement, "}, "L", 0},
-    {"TblTopload", 0, TColumnKind::Float, {"Axial Load at Pile Head"}, "F", 0},
-    // Layer data: the common columns and those that differ between the four tables.
-    {"tblDataClay2", 0, TColumnKind::Float, {"Effective Unit ", "Weight,"}, "F/L^3", 0},
-    {"tblDataSandAPI", 1, TColumnKind::Float, {"Undrained Shear", "Strength,"}, "F/L^2", 0},
-    {"tblDataSand2", 2, TColumnKind::Float, {"e50"}, "", 0},
-    {"tblDataClayAPI", 3, TColumnKind::Float, {"Friction ", "Angle (Deg.)"}, "", 0},
-    {"tblDataClay2", 4, TColumnKind::Float, {"Friction ", "Angle (Deg.)"}, "", 0},
-    {"tblDataSand2", 4, TColumnKind::Float, {"Blow Counts ", "(optional)"}, "", 0},
-    {"tblDataClayAPI", 4, TColumnKind::Float, {"Blow Counts ", "(optional)"}, "", 0},
-    {"tblDataSandAPI", 4, TColumnKind::Float, {"Blow Counts ", "(optional)"}, "", 0},
-    {"tblDataClay2", 5, TColumnKind::Float, {"Z peak"}, "L", 0},
-    {"tblDataSand2", 5, TColumnKind::Float, {"Z peak"}, "L", 0},
-    {"tblDataClayAPI", 5, TColumnKind::Float, {"Z peak (*)"}, "L", 0},
-    {"tblDataSandAPI", 5, TColumnKind::Float, {"Z peak (*)"}, "L", 0},
-    {"tblDataClay2", 6, TColumnKind::Float, {"t res"}, "", 0.9L},
-    {"tblDataSand2", 6, TColumnKind::Float, {"t residual"}, "", 0.9L},
-    {"tblDataClayAPI", 6, TColumnKind::Float, {"tres/tmax (**)"}, "", 0},
-    {"tblDataSandAPI", 6, TColumnKind::Float, {"t residual"}, "", 0.9L},
-    {"tblDataSand2", 7, TColumnKind::Float, {"Ultimate Unit", "Side Friction,"}, "F/L^2", 0},
-    {"tblDataClayAPI", 8, TColumnKind::Float, {"Ultimate Unit", "Tip Resistance,"}, "F/L^2", 0},
-    {"tblDataSandAPI", 9, TColumnKind::Float, {"Dummy"}, "", 0},
-};
-
-class CatalogueColumnTest : public ProjectTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(CatalogueColumnTest, HasItsHeadingUnitsAndDefault) {
-  const ColumnCase& c = kColumns[GetParam()];
-  TGridTable* table = TableNamed(Tables(), c.Table);
-  ASSERT_NE(table, nullptr);
-  ASSERT_LT(c.Column, table->ColCount());
-  TColumn* column = table->GetColumn(c.Column);
-  EXPECT_EQ(column->Kind(), c.Kind);
-  EXPECT_EQ(column->Heading(), c.Heading);
-  if (auto* f = dynamic_cast<TFloatColumn*>(column)) {
-    EXPECT_EQ(f->UnitsString(), c.Units);
-    EXPECT_EQ(f->Default(), c.Default);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueColumnTest,
-                         ::testing::Range(0, static_cast<int>(std::size(kColumns))),
-                         [](const auto& row) {
-                           const ColumnCase& c = kColumns[row.param];
-                           return RowName(static_cast<std::size_t>(row.param),
-                                          std::string(c.Table) + "_" + std::to_string(c.Column));
-                         });
-
 std::vector<int> VisibleColumns(const TGridTable& table) {
   std::vector<int> visible;
   for (int col = 0; col < table.ColCount(); ++col)
     if (table.GetColumn(col)->Visible()) visible.push_back(col);
   return visible;
-}
-
-TEST_F(ProjectTest, ColumnCountsAndLayerDataVisibility) {
-  const std::vector<std::pair<const char*, int>> counts = {
-      {"D2", 3},          {"tblDataClay2", 10}, {"tblDataSand2", 10}, {"TblTZDepth2", 2},
-      {"TblTZCurves2", 2}, {"TblQwcurve2", 2},  {"TblSettlement2", 2}, {"TblTZFactors2", 3},
-      {"TblAE2", 2},      {"tblDataClayAPI", 10}, {"tblDataSandAPI", 10}, {"TblTipMove", 1},
-      {"TblTopload", 1}};
-  for (const auto& [name, count] : counts) EXPECT_EQ(TableNamed(Tables(), name)->ColCount(), count) << name;
-
-  EXPECT_EQ(VisibleColumns(*Tables().tblDataClay2), (std::vector<int>{0, 1, 2, 7, 8}));
-  EXPECT_EQ(VisibleColumns(*Tables().tblDataSand2), (std::vector<int>{0, 3, 4, 7, 8}));
-  EXPECT_EQ(VisibleColumns(*Tables().tblDataClayAPI), (std::vector<int>{0, 1, 2, 5, 6, 7, 8}));
-  EXPECT_EQ(VisibleColumns(*Tables().tblDataSandAPI), (std::vector<int>{0, 3, 4, 5, 7, 8}));
-  EXPECT_EQ(VisibleColumns(*Tables().D2), (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(ProjectTest, SoilTypeItemsAndTemplatesByIdentifier) {
@@ -291,12 +287,13 @@ TEST(ProjectTablesLifetime, ASecondCatalogueFindsItsOwnTemplates) {
     tables.D2->SetRowCount(3);
     tables.D2->SetIntValue(0, 2, 5);
     tables.TblTZDepth2->SetRowCount(2);
-    EXPECT_EQ(tables.D2->Identifier(), 0);
-    EXPECT_EQ(tables.tblDataSandAPI->Identifier(), 10);
-    EXPECT_EQ(tables.TblTipMove->Identifier(), 179);
-    EXPECT_EQ(tables.TblTopload->Identifier(), 10);
-    const TTableRegister& charts = TTableRegister::Of(TTableFamily::Chart);
-    EXPECT_EQ(charts.At(charts.PositionOfIdentifier(9)), tables.tblDataClayAPI);
+    // Each table is found by its identifier in the register of its family.
+    const int identifiers[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 179, 10};
+    ASSERT_EQ(tables.Tables().size(), std::size(identifiers));
+    for (std::size_t k = 0; k < std::size(identifiers); ++k) {
+      const TTableRegister& reg = TTableRegister::Of(tables.Tables()[k]->Family());
+      EXPECT_EQ(reg.At(reg.PositionOfIdentifier(identifiers[k])), tables.Tables()[k]) << k;
+    }
     ASSERT_NE(tables.LayerData(2), nullptr);
     EXPECT_EQ(tables.LayerData(2)->GetColumn(6)->Heading(), (std::vector<std::string>{"tres/tmax (**)"}));
     ASSERT_NE(tables.TZCurve(1), nullptr);
