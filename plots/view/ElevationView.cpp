@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -9,13 +10,18 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 #include "app/project/ProgramData.h"
+#include "base/NumberFormat.h"
 #include "app/workspace/ProjectPlotData.h"
 #include "app/workspace/ProjectWorkspace.h"
 #include "plots/view/ElevationViewPainter.h"
@@ -43,6 +49,41 @@ TElevationInput InputOf(const TProjectWorkspace& workspace) {
   input.HeadCoord = project.HeadCoord;
   input.CircPile = project.CircPile;
   return input;
+}
+
+/// The two hatches with their soil kinds.
+QGridLayout* HatchLegend(QWidget* parent) {
+  auto* legend = new QGridLayout;
+  const TElevationColors colors = ScreenColors(parent->palette());
+  int row = 0;
+  for (const auto& [type, name] : {std::pair{1, "Clay"}, std::pair{2, "Sand"}}) {
+    QPixmap swatch(32, 16);
+    swatch.fill(colors.Background);
+    QPainter painter(&swatch);
+    painter.fillRect(swatch.rect(), SoilHatchBrush(type));
+    painter.setPen(colors.Foreground);
+    painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+    painter.end();
+    auto* sample = new QLabel(parent);
+    sample->setPixmap(swatch);
+    legend->addWidget(sample, row, 0);
+    legend->addWidget(new QLabel(name, parent), row, 1);
+    ++row;
+  }
+  legend->setColumnStretch(1, 1);
+  return legend;
+}
+
+/// What the view shows of the pile, in the project's length unit.
+QString PileSummary(const TProgramData& project, const TElevationGeometry& geometry) {
+  if (geometry.Layers.empty()) return "No soil layers";
+  const std::string unit = project.fUnits == 1 ? " in" : " m";
+  auto length = [&](long double value) { return FormatGeneral(value, kDisplayDigits) + unit; };
+  return QString::fromStdString("Length: " + length(project.PLength) +
+                                "\nHead at: " + length(project.HeadCoord) +
+                                "\nTip at: " + length(project.HeadCoord + project.PLength) +
+                                "\nDiameter: " + length(project.OD) +
+                                "\nLayers: " + std::to_string(geometry.Layers.size()));
 }
 
 }  // namespace
@@ -103,11 +144,18 @@ TDlgSideView::TDlgSideView(TProjectWorkspace& workspace, QWidget* parent)
   close->setToolTip("Press to Close");
   connect(close, &QPushButton::clicked, this, [this] { CloseView(); });
 
+  fSummary = new QLabel(this);
+  fSummary->setObjectName("PileSummary");
+  fSummary->setToolTip("The pile is drawn one and a half times as wide as it is.");
+
   auto* controls = new QVBoxLayout;
   controls->addWidget(title);
+  controls->addWidget(fSummary);
   controls->addSpacing(6);
   controls->addWidget(print);
   controls->addWidget(fOmitHatches);
+  controls->addSpacing(12);
+  controls->addLayout(HatchLegend(this));
   controls->addStretch(1);
   controls->addWidget(close);
 
@@ -115,7 +163,6 @@ TDlgSideView::TDlgSideView(TProjectWorkspace& workspace, QWidget* parent)
   layout->setContentsMargins(0, 0, 8, 8);
   layout->addWidget(fCanvas, 1);
   layout->addLayout(controls);
-  resize(640, 480);
 }
 
 void TDlgSideView::Rebuild() {
@@ -125,6 +172,7 @@ void TDlgSideView::Rebuild() {
     CloseView();
     return;
   }
+  fSummary->setText(PileSummary(fWorkspace.Project(), fGeometry));
   fCanvas->update();
 }
 
@@ -196,6 +244,9 @@ void ShowElevationView(QMdiArea* area, TProjectWorkspace& workspace) {
                        view->Rebuild();
                    });
   gView = view;
+  // Taller than wide, as a pile is, but never larger than the area.
+  const QSize room = area->viewport()->size();
+  sub->resize(std::max(std::min(room.width(), 560), 320), std::max(std::min(room.height(), 600), 320));
   sub->show();
   area->setActiveSubWindow(sub);
 }

@@ -20,6 +20,7 @@
 #include "plots/view/ElevationViewGeometry.h"
 
 class QCheckBox;
+class QLabel;
 class QMdiArea;
 class QPrinter;
 
@@ -71,6 +72,7 @@ private:
   TElevationGeometry fGeometry;
   TElevationCanvas* fCanvas = nullptr;
   QCheckBox* fOmitHatches = nullptr;
+  QLabel* fSummary = nullptr;
 };
 
 }  // namespace vorten

@@ -76,6 +76,8 @@ TElevationGeometry BuildElevationGeometry(const TElevationInput& input) {
     e.Left = -(e.Bottom - e.Top) / 2;
     e.Right = (e.Bottom - e.Top) / 2;
   }
+  // Room above the ground (or the pile head) too, so the ground line shows.
+  e.Top -= (kExtentMargin - 1) * (e.Bottom - e.Top);
   g.Extent = e;
   return g;
 }

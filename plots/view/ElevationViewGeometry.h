@@ -71,8 +71,9 @@ bool IsSandType(int soilType);
 /// The layers with their tops, the pile outline and the extent. Without layers: no pile
 /// and the initial extent. With layers: the pile 1.5 times its diameter wide (in the
 /// project's length unit) from HeadCoord to HeadCoord + PLength; the extent covers the
-/// ground (0), the pile and the deepest layer, times 1.05. An extent without width (no
-/// diameter) is made as wide as it is deep; one without depth takes the initial depths.
+/// ground (0), the pile and the deepest layer, times 1.05, with 5 % of its depth added
+/// above its top so that the ground line shows. An extent without width (no diameter) is
+/// made as wide as it is deep; one without depth takes the initial depths.
 TElevationGeometry BuildElevationGeometry(const TElevationInput& input);
 
 /// The extent fitted to a client area of width x height pixels: when the area is wider

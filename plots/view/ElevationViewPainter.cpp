@@ -22,11 +22,6 @@ constexpr int kMarkSpacing = 20;
 constexpr int kMarkLength = 5;
 constexpr int kMarkRightMargin = 25;
 
-QBrush HatchBrush(int soilType) {
-  return IsSandType(soilType) ? QBrush(SandHatchColor(), Qt::VerPattern)
-                              : QBrush(ClayHatchColor(), Qt::BDiagPattern);
-}
-
 int Percent(int size, int percent) { return static_cast<int>(std::lround(size * percent / 100.0)); }
 
 /// A layer label with its top-left corner at (x, y), on a patch of the background so that
@@ -40,6 +35,11 @@ void DrawLabel(QPainter& painter, int x, int y, const QString& text, const QColo
 }
 
 }  // namespace
+
+QBrush SoilHatchBrush(int soilType) {
+  return IsSandType(soilType) ? QBrush(SandHatchColor(), Qt::VerPattern)
+                              : QBrush(ClayHatchColor(), Qt::BDiagPattern);
+}
 
 TElevationColors ScreenColors(const QPalette& palette) {
   return {palette.color(QPalette::Base), palette.color(QPalette::Text)};
@@ -64,7 +64,7 @@ void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeomet
     const int top = RowOf(shown, height, layer.Top);
     const int bottom = RowOf(shown, height, layer.Bottom);
     const QRect band(QPoint(0, std::min(top, bottom)), QPoint(width - 1, std::max(top, bottom)));
-    painter.fillRect(band, omitHatches ? QBrush(colors.Background) : HatchBrush(layer.SoilType));
+    painter.fillRect(band, omitHatches ? QBrush(colors.Background) : SoilHatchBrush(layer.SoilType));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(band);
     painter.drawLine(0, bottom, width, bottom);
@@ -76,14 +76,6 @@ void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeomet
   for (int x = kMarkSpacing; x < width - kMarkRightMargin; x += kMarkSpacing)
     painter.drawLine(x, ground, x + kMarkLength, ground + kMarkLength);
 
-  // Labels, one text height under the top of each layer.
-  if (geometry.Labels) {
-    const int textHeight = QFontMetrics(font, painter.device()).height();
-    for (const TElevationLayer& layer : geometry.Layers)
-      DrawLabel(painter, 4, RowOf(shown, height, layer.Top) + textHeight / 4,
-                QString::fromStdString(LayerLabel(layer)), colors.Background);
-  }
-
   // The pile, filled solid.
   painter.setBrush(colors.Foreground);
   for (const TPileOutline& o : geometry.Outlines) {
@@ -92,6 +84,14 @@ void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeomet
                             QPoint(ColumnOf(shown, width, o.BottomRight.x), RowOf(shown, height, o.BottomRight.y)),
                             QPoint(ColumnOf(shown, width, o.BottomLeft.x), RowOf(shown, height, o.BottomLeft.y))});
     painter.drawPolygon(polygon);
+  }
+
+  // Labels just under the top of each layer, over everything so that they stay readable.
+  if (geometry.Labels) {
+    const int textHeight = QFontMetrics(font, painter.device()).height();
+    for (const TElevationLayer& layer : geometry.Layers)
+      DrawLabel(painter, 4, RowOf(shown, height, layer.Top) + textHeight / 4,
+                QString::fromStdString(LayerLabel(layer)), colors.Background);
   }
   painter.restore();
 }

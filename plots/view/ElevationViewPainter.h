@@ -10,6 +10,7 @@
 // sizes (a pen of 12, ground marks 50 apart and 70 deep) are meant for a 600 dpi page.
 #pragma once
 
+#include <QBrush>
 #include <QColor>
 
 #include "plots/view/ElevationViewGeometry.h"
@@ -35,6 +36,9 @@ inline TElevationColors PrintColors() { return {Qt::white, Qt::black}; }
 /// Hatch colours of the two soil kinds.
 inline QColor SandHatchColor() { return QColor(0xC0, 0xC0, 0xC0); }
 inline QColor ClayHatchColor() { return QColor(0x80, 0x80, 0x00); }
+
+/// The hatch of a soil type's bands.
+QBrush SoilHatchBrush(int soilType);
 
 /// Draws the profile into a client area of the given size (nothing but the background
 /// while the area is empty). With omitHatches the bands are filled with the background.

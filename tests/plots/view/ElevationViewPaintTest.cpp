@@ -92,7 +92,9 @@ TEST(ElevationPaint, LabelsOnlyWhenTheLayerDataAreInUse) {
   const QImage with = Paint(ThreeLayers(true), true, {kBackground, kForeground});
   // The labels start at the left edge, just under the top of each layer (under the
   // ground marks for the first).
-  const QRect labelArea(4, 7, 60, 8);
+  const TElevationGeometry g = ThreeLayers();
+  const int ground = RowOf(*FitExtent(g.Extent, 300, 400), 400, 0);
+  const QRect labelArea(4, ground + 7, 60, 8);
   EXPECT_EQ(Count(without, labelArea, kBackground), labelArea.width() * labelArea.height());
   EXPECT_LT(Count(with, labelArea, kBackground), labelArea.width() * labelArea.height() - 10);
 }
