@@ -6,8 +6,10 @@
 // Pictures are found relative to the Markdown file. Every top-level heading but the first
 // starts a new page; pictures wider than the text are scaled down to the text width. The
 // PDF is written to a temporary file that replaces OUTPUT.pdf only when it is complete.
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
@@ -22,7 +24,9 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -119,6 +123,38 @@ void FitImages(QTextDocument& doc, qreal textWidth) {
   }
 }
 
+/// A heading that would end a page (fewer than a few lines of text after it) starts the
+/// next page instead. The pages are laid out as QTextDocument::print lays them out: the
+/// device's page, a margin of 2 cm; one heading is moved per pass, top down.
+void KeepHeadingsWithText(QTextDocument& doc, QPagedPaintDevice& device) {
+  const qreal margin = (2 / 2.54) * device.logicalDpiY();
+  const qreal lines = 4 * QFontMetricsF(doc.defaultFont(), &device).lineSpacing();
+  const QSizeF page(device.width(), device.height());
+  for (int pass = 0; pass < 500; ++pass) {
+    const std::unique_ptr<QTextDocument> copy(doc.clone());
+    copy->documentLayout()->setPaintDevice(&device);
+    QTextFrameFormat frame = copy->rootFrame()->frameFormat();
+    frame.setMargin(margin);
+    copy->rootFrame()->setFrameFormat(frame);
+    copy->setPageSize(page);
+    int moved = -1;
+    for (QTextBlock block = copy->begin(); block.isValid() && moved < 0; block = block.next()) {
+      const QTextBlockFormat format = block.blockFormat();
+      if (format.headingLevel() == 0 || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+        continue;
+      const QRectF box = copy->documentLayout()->blockBoundingRect(block);
+      const qreal pageTop = std::floor(box.top() / page.height()) * page.height();
+      if (box.top() > pageTop + margin + 1 && box.bottom() + lines > pageTop + page.height() - margin)
+        moved = block.blockNumber();
+    }
+    if (moved < 0) return;
+    QTextCursor cursor(doc.findBlockByNumber(moved));
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(format);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +197,7 @@ int main(int argc, char** argv) {
     // The text width in the document's own units (points of the screen's resolution).
     const qreal textWidthInches = (210 - 2 * kMarginMm) / 25.4;
     FitImages(doc, textWidthInches * 96 * 0.95);
+    KeepHeadingsWithText(doc, writer);
     doc.print(&writer);
   }
   if (!file.commit()) return Fail("cannot write " + output + ": " + file.errorString());

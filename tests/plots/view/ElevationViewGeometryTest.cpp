@@ -2,6 +2,7 @@
 // depth read-out of a pixel row, layer labels and the rows of the printout.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "plots/view/ElevationViewGeometry.h"
@@ -24,6 +25,8 @@ struct ExtentCase {
   TElevationInput input;
   TExtent expected;
 };
+
+void PrintTo(const ExtentCase& c, std::ostream* os) { *os << c.name; }
 
 class ElevationExtent : public ::testing::TestWithParam<ExtentCase> {};
 

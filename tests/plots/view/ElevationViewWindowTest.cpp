@@ -44,6 +44,14 @@ protected:
     }
   }
   TDlgSideView* View() const { return fArea.findChild<TDlgSideView*>(); }
+  /// Opens an example and its elevation view in the shown area.
+  TDlgSideView* OpenView(const std::string& example) {
+    Open(example);
+    fArea.show();
+    ShowElevationView(&fArea, fWorkspace);
+    Settle();
+    return View();
+  }
 
   test::RecordingUi fUi;
   TProjectWorkspace fWorkspace;
@@ -85,11 +93,7 @@ TEST_F(ElevationWindow, OneViewThatRebuildsWhenThePileChangesAndCloses) {
 }
 
 TEST_F(ElevationWindow, MouseReadsOutTheDepthInTheTitle) {
-  Open("04-offshore-pile-api-si.vt4d");
-  fArea.show();
-  ShowElevationView(&fArea, fWorkspace);
-  Settle();
-  TDlgSideView* view = View();
+  TDlgSideView* view = OpenView("04-offshore-pile-api-si.vt4d");
   ASSERT_NE(view, nullptr);
   QWidget* canvas = view->Canvas();
   const int row = canvas->height() / 2;
@@ -139,11 +143,7 @@ TEST_F(ElevationWindow, PrintsOnePageThroughThePrintDialog) {
 }
 
 TEST_F(ElevationWindow, DrawsAgainAfterBeingMinimised) {
-  Open("02-driven-pile-sand-si.vt4d");
-  fArea.show();
-  ShowElevationView(&fArea, fWorkspace);
-  Settle();
-  TDlgSideView* view = View();
+  TDlgSideView* view = OpenView("02-driven-pile-sand-si.vt4d");
   ASSERT_NE(view, nullptr);
   auto* sub = qobject_cast<QMdiSubWindow*>(view->parentWidget());
   ASSERT_NE(sub, nullptr);
@@ -167,12 +167,8 @@ class ElevationExamples : public ElevationWindow,
                           public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ElevationExamples, MatchesTheLayerTableAndThePile) {
-  Open(GetParam());
+  TDlgSideView* view = OpenView(GetParam());
   ASSERT_EQ(fWorkspace.Project().METHOD, 2);
-  fArea.show();
-  ShowElevationView(&fArea, fWorkspace);
-  Settle();
-  TDlgSideView* view = View();
   ASSERT_NE(view, nullptr);
   QWidget* canvas = view->Canvas();
   const QImage image = canvas->grab().toImage();
