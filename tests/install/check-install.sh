@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks what a user gets: the program folder
+# with the engine library beside the programs and the manuals, the links in bin/, the
+# menu entry (valid, naming the installed program), the icons and the file type of
+# projects; then the installed runner runs an example, which proves that it finds the
+# engine library beside itself through its link.
+#   check-install.sh CMAKE BUILD_DIR SOURCE_DIR HAS_PROGRAM(0|1)
+set -uo pipefail
+cmake=$1 build=$2 source=$3 hasProgram=$4
+work=$(mktemp -d "${TMPDIR:-/tmp}/vorten install XXXXXX")  # a blank in the prefix on purpose
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+fail=0
+check() { if ! eval "$2"; then echo "FAILED: $1"; fail=1; fi; }
+
+if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+  cat "$work/install.log"; echo "FAILED: cmake --install"; exit 1
+fi
+
+dir=$prefix/lib/vorten2021
+check "engine library in the program folder" '[ -f "$dir/VORTEN2021_DLL.so" ]'
+check "runner in the program folder" '[ -x "$dir/vorten-run" ] && [ ! -L "$dir/vorten-run" ]'
+check "runner linked from bin" '[ -L "$prefix/bin/vorten-run" ] && [ "$(readlink -f "$prefix/bin/vorten-run")" = "$(readlink -f "$dir/vorten-run")" ]'
+for pdf in VORTEN2021UsersManual.pdf VORTEN2021TechnicalManual.pdf; do
+  check "$pdf beside the program" 'cmp -s "$dir/$pdf" "$build/bin/$pdf"'
+done
+if [ "$hasProgram" = 1 ]; then
+  check "program in the program folder" '[ -x "$dir/VORTEN2021" ]'
+  check "program linked from bin" '[ "$(readlink -f "$prefix/bin/VORTEN2021")" = "$(readlink -f "$dir/VORTEN2021")" ]'
+fi
+
+entry=$prefix/share/applications/vorten2021.desktop
+check "menu entry" '[ -f "$entry" ]'
+check "menu entry runs the installed program with the file" \
+  'grep -q -x -F "Exec=\"$prefix/bin/VORTEN2021\" %f" "$entry"'
+check "menu entry tries the installed program" 'grep -q -x -F "TryExec=$prefix/bin/VORTEN2021" "$entry"'
+check "menu entry opens projects" 'grep -q -x -F "MimeType=application/x-vorten-project;" "$entry"'
+if command -v desktop-file-validate >/dev/null; then
+  check "desktop-file-validate accepts the menu entry" 'desktop-file-validate "$entry"'
+else
+  echo "desktop-file-validate is not installed: the entry is not validated"
+fi
+
+icons=$prefix/share/icons/hicolor/scalable
+check "application icon" 'grep -q "<svg" "$icons/apps/vorten2021.svg"'
+check "project file icon" 'cmp -s "$icons/apps/vorten2021.svg" "$icons/mimetypes/application-x-vorten-project.svg"'
+check "file type package" '[ -f "$prefix/share/mime/packages/vorten2021.xml" ]'
+if command -v update-mime-database >/dev/null; then
+  # The install brought the prefix's MIME database up to date: the three extensions are
+  # VORTEN projects.
+  for ext in vt4d vt3d vtd; do
+    check "*.$ext is a VORTEN project" 'grep -q -F "application/x-vorten-project:*.$ext" "$prefix/share/mime/globs2"'
+  done
+  check "the type is registered" '[ -f "$prefix/share/mime/application/x-vorten-project.xml" ]'
+fi
+
+# The installed runner, started through its link, runs an example.
+mkdir -p "$work/run"
+cp "$source/examples/01-driven-pile-clay-english.vt4d" "$work/run/"
+if "$prefix/bin/vorten-run" "$work/run/01-driven-pile-clay-english.vt4d" >"$work/run.log" 2>&1; then
+  check "the run wrote its report" '[ -s "$work/run/01-driven-pile-clay-english.vt4o" ]'
+else
+  cat "$work/run.log"; echo "FAILED: the installed vorten-run"; fail=1
+fi
+
+[ $fail = 0 ] && echo "installed into a fresh prefix: all checks passed"
+exit $fail
