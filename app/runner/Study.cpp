@@ -77,9 +77,12 @@ TDeckOutcome Failed(const std::string& deck, int result, std::string message) {
   return outcome;
 }
 
-// The workbook of one deck, beside it: the project read through its own catalogue of
-// tables, so decks are read in parallel without seeing each other's tables.
+// The workbook of one deck, beside it. The grid-table registers are shared by every
+// catalogue of the process, so projects are read one at a time.
+std::mutex gProjectReading;
+
 std::string WriteDeckWorkbook(const TRunFiles& files) {
+  std::lock_guard<std::mutex> lock(gProjectReading);
   TProjectWorkspace workspace;
   const std::string unread = workspace.OpenProject(files.Deck, kProjectFileCurrent);
   if (!unread.empty()) return "the deck cannot be read as a project";
