@@ -4,9 +4,12 @@
 // (legend, soil layers, wall switch, markers, font size, line width, graph title, curve
 // names, active and visible curves). Six plots take part, in this order: pltLoad,
 // pltDisp, pltDispDown (only when the project uses down-drag), pltAxial, pltTZcurves,
-// PltQW. Each has one block; a block whose curve and point counts differ from the plot's
-// current results is read and skipped, so settings never land on curves they were not
-// made for.
+// PltQW. Each has one block, which begins with the plot's caption; a block is read into
+// the plot of that caption (so a file written with down-drag on still fits when it is
+// read with down-drag off, and the other way round), and only when the plot's curve and
+// point counts are those of the block, so settings never land on curves they were not
+// made for. Values are held to the plot menu's choices (markers 0, 1, 2, 3, 5 or 10, font
+// size 10 to 40, line width 1 to 10). A damaged file is ignored as a whole.
 #pragma once
 
 #include <string>
@@ -36,13 +39,15 @@ std::string FormatGraphSettings(const std::vector<const TGraphPlot*>& plots);
 bool WriteGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
                         bool resultsShown, bool plotDataExists);
 
-/// Reads the blocks in order into the plots. Raises EInOutError for a malformed integer or
-/// a file that ends early; what was applied before stays.
+/// Reads all blocks, then applies each to the plot of its caption among `plots`. Raises
+/// EInOutError for a malformed integer, a block that does not begin with its caption label
+/// or a file that ends early; nothing is applied then.
 void ReadGraphSettingsFrom(TWordReader& reader, const std::vector<TGraphPlot*>& plots);
 
 /// Reads the settings file, only when results are shown, the plot-data file exists and the
-/// settings file exists. Returns true when a file was read. A missing file is not an
-/// error. Raises EInOutError as ReadGraphSettingsFrom.
+/// settings file exists. Returns true when a file was read and applied. A missing, damaged
+/// or unreadable file is not an error: it is ignored (false) and the plots keep their
+/// settings.
 bool ReadGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
                        bool resultsShown, bool plotDataExists);
 
