@@ -140,8 +140,9 @@ std::optional<TTickSpacing> ComputeTickSpacing(const TFloatRect& bounds, int gra
   const auto axis = [](double mark, double low, double high) {
     TAxisTicks ticks;
     ticks.Mark = mark;
-    ticks.Start = static_cast<std::int64_t>(std::min(0.0, ClampIndex(std::ceil(low / mark))));
-    ticks.Finish = static_cast<std::int64_t>(std::max(0.0, ClampIndex(std::floor(high / mark))));
+    // A tick within rounding of an end of the range belongs to it.
+    ticks.Start = static_cast<std::int64_t>(std::min(0.0, ClampIndex(std::ceil(low / mark - 1e-9))));
+    ticks.Finish = static_cast<std::int64_t>(std::max(0.0, ClampIndex(std::floor(high / mark + 1e-9))));
     return ticks;
   };
   TTickSpacing spacing;

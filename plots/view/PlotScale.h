@@ -59,8 +59,8 @@ std::optional<TFloatRect> ComputeLogicBounds(const TGraphPlot& plot);
 /// Tick indices of one axis: index k sits at k * Mark; every fifth is a major tick.
 struct TAxisTicks {
   double Mark = 0;         ///< minor tick spacing
-  std::int64_t Start = 0;  ///< first index: min(0, ceil(low / Mark))
-  std::int64_t Finish = 0; ///< last index: max(0, floor(high / Mark))
+  std::int64_t Start = 0;  ///< first index: min(0, ceil(low / Mark)), within rounding
+  std::int64_t Finish = 0; ///< last index: max(0, floor(high / Mark)), within rounding
 };
 
 struct TTickSpacing {
