@@ -64,12 +64,14 @@ QPen HairPen(const QColor& colour, Qt::PenStyle style = Qt::SolidLine) {
   return pen;
 }
 
-// Adds the marker outline as line segments (drawn together with the curve's other
-// markers in one call).
-void AddMarker(std::vector<QLine>& lines, int shape, QPoint at, const TDrawArea& area) {
-  const std::vector<QPoint> outline =
-      MarkerOutline(shape, at.x(), at.y(), area.PixelsPerInchX, area.PixelsPerInchY);
-  for (std::size_t k = 1; k < outline.size(); ++k) lines.emplace_back(outline[k - 1], outline[k]);
+// Adds a marker outline, given relative to its centre, as line segments at `at` (drawn
+// together with the curve's other markers in one call).
+void AddMarker(std::vector<QLine>& lines, const std::vector<QPoint>& outline, QPoint at) {
+  for (std::size_t k = 1; k < outline.size(); ++k) lines.emplace_back(outline[k - 1] + at, outline[k] + at);
+}
+
+std::vector<QPoint> MarkerAtOrigin(int shape, const TDrawArea& area) {
+  return MarkerOutline(shape, 0, 0, area.PixelsPerInchX, area.PixelsPerInchY);
 }
 
 // Label intervals along an axis: a label that would run into the one drawn before it is
@@ -194,12 +196,14 @@ void DrawCurves(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawAre
     painter.setPen(LinePen(CurveColour(area, colours[static_cast<std::size_t>(i)]), width));
     points.clear();
     markers.clear();
+    points.reserve(static_cast<std::size_t>(line.Count()));
+    const std::vector<QPoint> outline = MarkerAtOrigin(MarkerShape(i), area);
     for (int j = 0; j < line.Count(); ++j) {
       const TFloatPoint& p = line.Points(j);
       points.push_back(LogicToPixel(plot, area, bounds, static_cast<double>(p.x),
                                     static_cast<double>(p.y)));
       if (plot.Markers > 0 && j % plot.Markers == 0)
-        AddMarker(markers, MarkerShape(i), points.back(), area);
+        AddMarker(markers, outline, points.back());
     }
     if (points.size() > 1) painter.drawPolyline(points.data(), static_cast<int>(points.size()));
     if (!markers.empty()) painter.drawLines(markers.data(), static_cast<int>(markers.size()));
@@ -314,7 +318,7 @@ void DrawLegendBox(const TGraphPlot& plot, const TDrawArea& area, QPainter& pain
   for (const TEntry& entry : entries) {
     // The marker of the entry's own curve, as the curve shows it.
     std::vector<QLine> marker;
-    AddMarker(marker, MarkerShape(entry.Curve), QPoint(left + ppx / 16, row + th / 2), area);
+    AddMarker(marker, MarkerAtOrigin(MarkerShape(entry.Curve), area), QPoint(left + ppx / 16, row + th / 2));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, area.Smooth);
     painter.setPen(LinePen(Qt::black, markerWidth));
