@@ -182,7 +182,11 @@ TPlotForm::TPlotForm(TGraphPlot& plot, const TFloatRect& bounds, QWidget* parent
   fLegend->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   fLegend->setSelectionMode(QAbstractItemView::SingleSelection);
   fLegend->setUniformItemSizes(true);
-  fLegend->setPalette(white);
+  // The entry chosen is marked in light grey, so its text keeps its curve's colour.
+  QPalette legendColours = white;
+  legendColours.setColor(QPalette::Base, Qt::white);
+  legendColours.setColor(QPalette::Highlight, QColor(0xDD, 0xDD, 0xDD));
+  fLegend->setPalette(legendColours);
   fLegend->viewport()->installEventFilter(this);
   fLegend->installEventFilter(this);
   connect(fLegend, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {

@@ -2,6 +2,7 @@
 #include "plots/view/PlotPainter.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,37 @@ QRect OutlineRect(int x1, int y1, int x2, int y2) { return QRect(x1, y1, x2 - x1
 // on the edge of the range lie on them).
 QRect ClipRect(const TPixelRect& r) { return QRect(r.Left, r.Top, r.Width() + 1, r.Height() + 1); }
 
+// Cuts the segment a-b to the rectangle (Liang-Barsky); false when nothing of it is inside.
+// Curves and soil bands are cut here as well as clipped by the painter, because not every
+// target honours a clip (an SVG drawing does not).
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+  const double dx = b.x() - a.x();
+  const double dy = b.y() - a.y();
+  double t0 = 0;
+  double t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const QPointF start = a;
+  a = start + t0 * QPointF(dx, dy);
+  b = start + t1 * QPointF(dx, dy);
+  return true;
+}
+
+// The rectangle of an area as the cutting above takes it, its right and bottom edges in.
+QRectF CutRect(const TPixelRect& r) { return QRectF(r.Left, r.Top, r.Width(), r.Height()); }
+
 // Text with its cell's top-left corner at (x, y).
 void TextOut(QPainter& painter, int x, int y, const QString& text) {
   painter.drawText(x, y + painter.fontMetrics().ascent(), text);
@@ -65,9 +97,39 @@ QPen HairPen(const QColor& colour, Qt::PenStyle style = Qt::SolidLine) {
 }
 
 // Adds a marker outline, given relative to its centre, as line segments at `at` (drawn
-// together with the curve's other markers in one call).
-void AddMarker(std::vector<QLine>& lines, const std::vector<QPoint>& outline, QPoint at) {
-  for (std::size_t k = 1; k < outline.size(); ++k) lines.emplace_back(outline[k - 1] + at, outline[k] + at);
+// together with the curve's other markers in one call), cut to `cut` when given.
+void AddMarker(std::vector<QLineF>& lines, const std::vector<QPoint>& outline, QPoint at,
+               const QRectF* cut = nullptr) {
+  for (std::size_t k = 1; k < outline.size(); ++k) {
+    QPointF a = outline[k - 1] + at;
+    QPointF b = outline[k] + at;
+    if (!cut || ClipSegment(a, b, *cut)) lines.emplace_back(a, b);
+  }
+}
+
+// Draws the polyline cut to the rectangle: each run of segments inside it as one polyline,
+// so the joins of the curve stay as they are.
+void DrawCutPolyline(QPainter& painter, const std::vector<QPoint>& points, const QRectF& cut) {
+  std::vector<QPointF> run;
+  const auto flush = [&] {
+    if (run.size() > 1) painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+    run.clear();
+  };
+  for (std::size_t j = 1; j < points.size(); ++j) {
+    QPointF a = points[j - 1];
+    QPointF b = points[j];
+    if (!ClipSegment(a, b, cut)) {
+      flush();
+      continue;
+    }
+    if (run.empty() || a != QPointF(points[j - 1])) {
+      flush();
+      run.push_back(a);
+    }
+    run.push_back(b);
+    if (b != QPointF(points[j])) flush();
+  }
+  flush();
 }
 
 std::vector<QPoint> MarkerAtOrigin(int shape, const TDrawArea& area) {
@@ -188,8 +250,9 @@ void DrawCurves(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawAre
   painter.setBrush(Qt::NoBrush);
   const int width = CurvePenWidth(area, plot);
   const std::vector<int> colours = CurveColourIndices(plot);
+  const QRectF cut = CutRect(area.GraphArea);
   std::vector<QPoint> points;
-  std::vector<QLine> markers;
+  std::vector<QLineF> markers;
   for (int i = 0; i < plot.LineCount(); ++i) {
     const TLine& line = plot.Lines(i);
     if (colours[static_cast<std::size_t>(i)] < 0 || !line.Visible) continue;
@@ -202,13 +265,39 @@ void DrawCurves(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawAre
       const TFloatPoint& p = line.Points(j);
       points.push_back(LogicToPixel(plot, area, bounds, static_cast<double>(p.x),
                                     static_cast<double>(p.y)));
-      if (plot.Markers > 0 && j % plot.Markers == 0)
-        AddMarker(markers, outline, points.back());
+      if (plot.Markers > 0 && j % plot.Markers == 0 && cut.contains(points.back()))
+        AddMarker(markers, outline, points.back(), &cut);
     }
-    if (points.size() > 1) painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+    DrawCutPolyline(painter, points, cut);
     if (!markers.empty()) painter.drawLines(markers.data(), static_cast<int>(markers.size()));
   }
   painter.restore();
+}
+
+// The fill of a soil band drawn as shapes, for targets that take no picture brushes (an
+// SVG drawing): the same dots and lines as the tiles of SandTile and HatchTile.
+void FillBandWithShapes(QPainter& painter, const QRect& band, int code, int pixelsPerInch,
+                        bool forPrinter) {
+  if (code == kLayerFillSand) {
+    const double scale = forPrinter ? pixelsPerInch / 600.0 : pixelsPerInch / 96.0;
+    const int pitch = std::max(2, static_cast<int>(std::lround((forPrinter ? 48 : 8) * scale)));
+    const int dot = std::max(1, static_cast<int>(std::lround((forPrinter ? 6 : 2) * scale)));
+    for (int row = band.top() / pitch; row * pitch <= band.bottom(); ++row)
+      for (int x = (band.left() / pitch - 1) * pitch + (row % 2 ? pitch / 2 : 0); x <= band.right(); x += pitch) {
+        const QRect square = QRect(x, row * pitch, dot, dot).intersected(band);
+        if (!square.isEmpty()) painter.fillRect(square, Qt::black);
+      }
+  } else if (code == kLayerFillClay) {
+    const int period = std::max(2, static_cast<int>(std::lround(8.0 * pixelsPerInch / 96.0)));
+    QPen pen(Qt::black, std::max(1.0, pixelsPerInch / 96.0), Qt::SolidLine, Qt::FlatCap);
+    painter.setPen(pen);
+    const QRectF cut(band);
+    for (int c = (band.left() + band.top()) / period * period; c <= band.right() + band.bottom() + period; c += period) {
+      QPointF a(c - band.top(), band.top());  // on the line x + y = c
+      QPointF b(c - band.bottom() - 1, band.bottom() + 1);
+      if (ClipSegment(a, b, cut)) painter.drawLine(a, b);
+    }
+  }
 }
 
 void DrawSoilLayers(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawArea& area,
@@ -222,6 +311,7 @@ void DrawSoilLayers(const TGraphPlot& plot, const TFloatRect& bounds, const TDra
   // target; there the hatch is a tile drawn to the target's scale.
   const QBrush clay = ppi > kScreenPixelsPerInch ? QBrush(HatchTile(ppi))
                                                  : QBrush(Qt::black, Qt::BDiagPattern);
+  const bool shapesOnly = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::SVG;
   painter.save();
   painter.setClipRect(ClipRect(la));
   painter.setFont(PlotFont(area, 10, false));
@@ -239,13 +329,24 @@ void DrawSoilLayers(const TGraphPlot& plot, const TFloatRect& bounds, const TDra
     // Adjacent bands share their border line; the last band ends on its bottom row.
     const QRect band = OutlineRect(la.Left, top, la.Right - 1, i + 1 < count ? bottom + 1 : bottom);
     const QRect inside = band.adjusted(0, 0, 1, 1);
-    painter.fillRect(inside, Qt::white);
-    const int code = static_cast<int>(point.x);
-    if (code == kLayerFillClay) painter.fillRect(inside, clay);
-    if (code == kLayerFillSand) painter.fillRect(inside, sand);
+    const QRect shown = inside.intersected(ClipRect(la));
+    if (!shown.isEmpty()) {
+      painter.fillRect(shown, Qt::white);
+      const int code = static_cast<int>(point.x);
+      if (shapesOnly)
+        FillBandWithShapes(painter, shown, code, ppi, printer);
+      else if (code == kLayerFillClay)
+        painter.fillRect(shown, clay);
+      else if (code == kLayerFillSand)
+        painter.fillRect(shown, sand);
+    }
     painter.setPen(HairPen(Qt::black));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(band);
+    const QPointF corners[] = {band.topLeft(), band.topRight(), band.bottomRight(), band.bottomLeft()};
+    for (int k = 0; k < 4; ++k) {
+      QPointF a = corners[k];
+      QPointF b = corners[(k + 1) % 4];
+      if (ClipSegment(a, b, CutRect(la))) painter.drawLine(a, b);
+    }
 
     // The name in the middle of its band, on white so that the fill does not hide it,
     // broken at blanks when it is wider than the column; a band too low for the name
@@ -317,7 +418,7 @@ void DrawLegendBox(const TGraphPlot& plot, const TDrawArea& area, QPainter& pain
   int row = top + g;
   for (const TEntry& entry : entries) {
     // The marker of the entry's own curve, as the curve shows it.
-    std::vector<QLine> marker;
+    std::vector<QLineF> marker;
     AddMarker(marker, MarkerAtOrigin(MarkerShape(entry.Curve), area), QPoint(left + ppx / 16, row + th / 2));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, area.Smooth);

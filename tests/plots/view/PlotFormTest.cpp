@@ -269,6 +269,11 @@ TEST_F(PlotFormTest, KeyboardZoomsPansAndTogglesCurves) {
   form->CurveActions()[1]->trigger();  // the menu entry shows it again
   EXPECT_TRUE(plot.Lines(1).Visible);
 
+  // Ctrl+Z opens the plot menu.
+  Key(canvas, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(form->MenuBar()->activeAction(), form->PlotMenu()->menuAction());
+  form->PlotMenu()->close();
+
   // Ctrl+C copies the plot as a picture.
   QApplication::clipboard()->clear();
   Key(canvas, Qt::Key_C, Qt::ControlModifier);

@@ -6,10 +6,12 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <filesystem>
 
 #include "base/Errors.h"
 #include "plots/view/PlotForm.h"
+#include "plots/view/PlotPainter.h"
 #include "plots/view/PlotPicture.h"
 #include "PlotViewTestSupport.h"
 #include "tests/support/RecordingUi.h"
@@ -116,6 +118,51 @@ TEST(PlotPictureTest, KindOfFileFollowsTheExtension) {
   EXPECT_TRUE(ReadFile(Path(folder / "plot.svg")).contains("<title>Load Distribution</title>"));
   EXPECT_THROW(SavePlotPicture(Path(folder / "plot.gif"), plot, view, attributes), EInOutError);
   EXPECT_FALSE(std::filesystem::exists(folder / "plot.gif"));
+}
+
+TEST(PlotPictureTest, VectorDrawingKeepsCurvesInTheGraphAndFillsTheLayers) {
+  // An SVG drawing takes no clip and no picture brush: curves are cut to the graph area and
+  // the soil fills are drawn as shapes.
+  TGraphPlot plot;
+  FillPlot(plot, 3, 12);
+  plot.ShowLayers = true;
+  plot.SetLayerLineCount(2);
+  plot.SetLayerCount(1);
+  plot.LayerData(0, 0) = {kLayerFillClay, 6};
+  plot.LayerData(1, 0) = {kLayerFillSand, 40};
+  TPlotView view = *DefaultPlotView(plot);
+  view.Bounds = {2, 3, 6, 9};  // zoomed: the curves run out of the graph on every side
+  TPictureAttributes attributes;
+  attributes.WidthInches = 3;
+  attributes.HeightInches = 2;
+  attributes.PixelsPerInch = 600;
+  QSvgRenderer svg(EncodePicture(plot, view, attributes, TPictureFormat::Svg));
+  ASSERT_TRUE(svg.isValid());
+  QImage image(1800, 1200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  svg.render(&painter);
+  painter.end();
+  TDrawArea area;
+  area.PixelsPerInchX = area.PixelsPerInchY = 600;
+  LayoutWindow(area, plot, 1800, 1200);
+  const TPixelRect& ga = area.GraphArea;
+  int inside = 0;
+  int outside = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qBlue(p) < 200 || qRed(p) > 80 || qGreen(p) > 80) continue;  // bluish only
+      const bool in = x >= ga.Left - 3 && x <= ga.Right + 3 && y >= ga.Top - 3 && y <= ga.Bottom + 3;
+      ++(in ? inside : outside);
+    }
+  EXPECT_GT(inside, 100);
+  EXPECT_LT(outside, 60);  // the legend box's blue name only
+  int black = 0;
+  const TPixelRect& la = area.LayersArea;
+  for (int y = la.Top + 20; y < la.Bottom - 20; ++y)
+    for (int x = la.Left + 20; x < la.Right - 20; ++x) black += qGray(image.pixel(x, y)) < 100;
+  EXPECT_GT(black, la.Width() * la.Height() / 50);
 }
 
 TEST(PlotPictureTest, PictureTooLargeSavesNothing) {
