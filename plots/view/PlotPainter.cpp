@@ -191,7 +191,11 @@ void DrawGridAndTicks(const TGraphPlot& plot, const TFloatRect& bounds, const TD
   const QFontMetrics metrics = painter.fontMetrics();
   const int th = metrics.height();
   const QPen tickPen = HairPen(Qt::black);
-  const QPen gridPen = HairPen(Qt::black, Qt::DotLine);
+  // The grid's dots are a ninety-sixth of an inch with twice that between them, as on the
+  // screen; dots of one device pixel would print as a grey line on a fine printer.
+  QPen gridPen = HairPen(Qt::black);
+  const double dot = std::max(1.0, ppx / static_cast<double>(kScreenPixelsPerInch));
+  gridPen.setDashPattern({dot, 2 * dot});
 
   if (ticks.X.Finish != ticks.X.Start) {
     TLabelSpacing spacing(metrics.horizontalAdvance(QLatin1Char(' ')));
