@@ -286,12 +286,9 @@ void TPlotForm::BuildMenu() {
   fPlotMenu->addSeparator();
 
   // Zooming from the keyboard; the keys themselves are handled by the drawing surface.
-  QAction* zoomIn = add(fPlotMenu, "ZoomIn", tr("Zoom &In") + QStringLiteral("\t+"), [this] { ZoomInCentre(); });
-  QAction* zoomOut = add(fPlotMenu, "ZoomOut", tr("Zoom &Out") + QStringLiteral("\t-"), [this] { ZoomOutCentre(); });
-  QAction* whole = add(fPlotMenu, "WholeRange", tr("W&hole Plot") + QStringLiteral("\tHome"), [this] { ShowWholeRange(); });
-  (void)zoomIn;
-  (void)zoomOut;
-  (void)whole;
+  add(fPlotMenu, "ZoomIn", tr("Zoom &In") + QStringLiteral("\t+"), [this] { ZoomInCentre(); });
+  add(fPlotMenu, "ZoomOut", tr("Zoom &Out") + QStringLiteral("\t-"), [this] { ZoomOutCentre(); });
+  add(fPlotMenu, "WholeRange", tr("W&hole Plot") + QStringLiteral("\tHome"), [this] { ShowWholeRange(); });
   fPlotMenu->addSeparator();
 
   const auto scoped = [this](QAction* action, const QKeySequence& keys) {

@@ -278,23 +278,37 @@ void DrawCurves(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawAre
   painter.restore();
 }
 
+// The geometry of the two fills at a resolution (see SandTile and HatchTile).
+struct TFillGeometry {
+  int Pitch;  ///< dot pitch of the sand, period of the clay hatch
+  int Size;   ///< dot size of the sand, line width of the hatch
+};
+
+TFillGeometry SandGeometry(int pixelsPerInch, bool forPrinter) {
+  const double scale = forPrinter ? pixelsPerInch / 600.0 : pixelsPerInch / 96.0;
+  return {std::max(2, static_cast<int>(std::lround((forPrinter ? 48 : 8) * scale))),
+          std::max(1, static_cast<int>(std::lround((forPrinter ? 6 : 2) * scale)))};
+}
+
+TFillGeometry HatchGeometry(int pixelsPerInch) {
+  return {std::max(2, static_cast<int>(std::lround(8.0 * pixelsPerInch / 96.0))),
+          std::max(1, static_cast<int>(std::lround(pixelsPerInch / 96.0)))};
+}
+
 // The fill of a soil band drawn as shapes, for targets that take no picture brushes (an
 // SVG drawing): the same dots and lines as the tiles of SandTile and HatchTile.
 void FillBandWithShapes(QPainter& painter, const QRect& band, int code, int pixelsPerInch,
                         bool forPrinter) {
   if (code == kLayerFillSand) {
-    const double scale = forPrinter ? pixelsPerInch / 600.0 : pixelsPerInch / 96.0;
-    const int pitch = std::max(2, static_cast<int>(std::lround((forPrinter ? 48 : 8) * scale)));
-    const int dot = std::max(1, static_cast<int>(std::lround((forPrinter ? 6 : 2) * scale)));
+    const auto [pitch, dot] = SandGeometry(pixelsPerInch, forPrinter);
     for (int row = band.top() / pitch; row * pitch <= band.bottom(); ++row)
       for (int x = (band.left() / pitch - 1) * pitch + (row % 2 ? pitch / 2 : 0); x <= band.right(); x += pitch) {
         const QRect square = QRect(x, row * pitch, dot, dot).intersected(band);
         if (!square.isEmpty()) painter.fillRect(square, Qt::black);
       }
   } else if (code == kLayerFillClay) {
-    const int period = std::max(2, static_cast<int>(std::lround(8.0 * pixelsPerInch / 96.0)));
-    QPen pen(Qt::black, std::max(1.0, pixelsPerInch / 96.0), Qt::SolidLine, Qt::FlatCap);
-    painter.setPen(pen);
+    const auto [period, width] = HatchGeometry(pixelsPerInch);
+    painter.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap));
     const QRectF cut(band);
     for (int c = (band.left() + band.top()) / period * period; c <= band.right() + band.bottom() + period; c += period) {
       QPointF a(c - band.top(), band.top());  // on the line x + y = c
@@ -585,9 +599,7 @@ int CurvePenWidth(const TDrawArea& area, const TGraphPlot& plot) {
 QImage SandTile(int pixelsPerInch, bool forPrinter) {
   // The design: 2-pixel dots 8 pixels apart at 96 pixels per inch (6 and 48 at 600 on the
   // printer); each row of dots is shifted by half the pitch against the one above.
-  const double scale = forPrinter ? pixelsPerInch / 600.0 : pixelsPerInch / 96.0;
-  const int pitch = std::max(2, static_cast<int>(std::lround((forPrinter ? 48 : 8) * scale)));
-  const int dot = std::max(1, static_cast<int>(std::lround((forPrinter ? 6 : 2) * scale)));
+  const auto [pitch, dot] = SandGeometry(pixelsPerInch, forPrinter);
   const int cells = 10;
   QImage tile(pitch * cells, pitch * cells, QImage::Format_RGB32);
   tile.fill(Qt::white);
@@ -601,8 +613,7 @@ QImage SandTile(int pixelsPerInch, bool forPrinter) {
 }
 
 QImage HatchTile(int pixelsPerInch) {
-  const int period = std::max(2, static_cast<int>(std::lround(8.0 * pixelsPerInch / 96.0)));
-  const int line = std::max(1, static_cast<int>(std::lround(pixelsPerInch / 96.0)));
+  const auto [period, line] = HatchGeometry(pixelsPerInch);
   QImage tile(period, period, QImage::Format_RGB32);
   tile.fill(Qt::white);
   // Lines from lower left to upper right: x + y constant.

@@ -133,10 +133,7 @@ TEST(PlotPainterTest, DamagedSettingsStillDraw) {
 TEST(PlotPainterTest, FineTargetsHatchClayAtTheirOwnScale) {
   TGraphPlot plot;
   FillPlot(plot, 1, 2);
-  plot.ShowLayers = true;
-  plot.SetLayerLineCount(1);
-  plot.SetLayerCount(1);
-  plot.LayerData(0, 0) = {kLayerFillClay, 3};
+  test::ShowLayers(plot, {{kLayerFillClay, 3}});
   plot.Lines(0).Visible = false;
   for (const int ppi : {96, 600}) {
     SCOPED_TRACE(ppi);

@@ -125,11 +125,7 @@ TEST(PlotPictureTest, VectorDrawingKeepsCurvesInTheGraphAndFillsTheLayers) {
   // the soil fills are drawn as shapes.
   TGraphPlot plot;
   FillPlot(plot, 3, 12);
-  plot.ShowLayers = true;
-  plot.SetLayerLineCount(2);
-  plot.SetLayerCount(1);
-  plot.LayerData(0, 0) = {kLayerFillClay, 6};
-  plot.LayerData(1, 0) = {kLayerFillSand, 40};
+  test::ShowLayers(plot, {{kLayerFillClay, 6}, {kLayerFillSand, 40}});
   TPlotView view = *DefaultPlotView(plot);
   view.Bounds = {2, 3, 6, 9};  // zoomed: the curves run out of the graph on every side
   TPictureAttributes attributes;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <QString>
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 #include <string>
 
 #include "plots/PlotModel.h"
@@ -25,6 +27,15 @@ inline void FillPlot(TGraphPlot& plot, int curves, int points) {
   for (int i = 0; i < curves; ++i)
     for (int j = 0; j < points; ++j) plot.Data(i, j) = {static_cast<long double>(j),
                                                          static_cast<long double>(i + j)};
+}
+
+/// Soil layers shown beside the plot: one layer line per (fill code, bottom depth).
+inline void ShowLayers(TGraphPlot& plot, std::initializer_list<std::pair<int, double>> layers) {
+  plot.ShowLayers = true;
+  plot.SetLayerLineCount(static_cast<int>(layers.size()));
+  plot.SetLayerCount(1);
+  int i = 0;
+  for (const auto& [code, depth] : layers) plot.LayerData(i++, 0) = {static_cast<long double>(code), depth};
 }
 
 /// The results of a test-data plot-data file (clay, English units, nine tip movements).
