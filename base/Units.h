@@ -15,12 +15,9 @@
 #include <string>
 #include <string_view>
 
-namespace vorten {
+#include "engine/include/vorten/unit_system.h"  // kUnitsEnglish, kUnitsSI, kUnitsSymbolic
 
-/// Unit systems.
-inline constexpr int kUnitsEnglish = 1;   ///< pounds, inches
-inline constexpr int kUnitsSI = 2;        ///< kilonewtons, metres
-inline constexpr int kUnitsSymbolic = 3;  ///< nothing converted; symbolic labels
+namespace vorten {
 
 /// Which unit codes a family of unit texts knows.
 enum class TUnitCodeSet {

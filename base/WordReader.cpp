@@ -1,11 +1,16 @@
 // VORTEN project layer: word reader.
 #include "base/WordReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <stdexcept>
 
 #include "base/Errors.h"
 #include "base/NumberFormat.h"
@@ -17,18 +22,48 @@ namespace {
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-std::string_view TrimLeft(std::string_view text) {
-  while (!text.empty() && IsBlankOrControl(text.front())) text.remove_prefix(1);
-  return text;
+// The end of the last word in text[start, end): trailing blanks and control characters
+// belong to no word.
+std::size_t WordsEnd(std::string_view text, std::size_t start, std::size_t end) {
+  while (end > start && IsBlankOrControl(text[end - 1])) --end;
+  return end;
 }
 
-std::string_view Trim(std::string_view text) {
-  text = TrimLeft(text);
-  while (!text.empty() && IsBlankOrControl(text.back())) text.remove_suffix(1);
-  return text;
+// The next word in text[pos, end), end being a WordsEnd: blanks and control characters
+// before it are skipped and it runs up to the first blank or tab. Empty when there is no
+// further word; pos moves past the word.
+std::string_view NextWord(std::string_view text, std::size_t& pos, std::size_t end) {
+  while (pos < end && IsBlankOrControl(text[pos])) ++pos;
+  const std::size_t begin = pos;
+  while (pos < end && text[pos] != ' ' && text[pos] != '\t') ++pos;
+  return text.substr(begin, pos - begin);
+}
+
+int CountWords(std::string_view text, std::size_t pos, std::size_t end) {
+  int count = 0;
+  while (!NextWord(text, pos, end).empty()) ++count;
+  return count;
 }
 
 [[noreturn]] void RaiseIncomplete() { throw EInOutError(kIncompleteFileMessage); }
+
+// The largest text read: its lines are counted with an int.
+constexpr std::size_t kMaxTextSize = INT_MAX;
+
+[[noreturn]] void RaiseFileError(const char* action, const std::string& fileName, int error,
+                                 const char* reason = nullptr) {
+  throw EInOutError(std::string(action) + " file \"" + fileName + "\": " +
+                        (reason ? reason : std::strerror(error)),
+                    error);
+}
+
+// A device, a pipe or a socket is never read: a pipe waits for a writer, and a device such
+// as /dev/zero never ends.
+void RequireRegularFile(const struct stat& status, const std::string& fileName) {
+  if (S_ISREG(status.st_mode)) return;
+  if (S_ISDIR(status.st_mode)) RaiseFileError("Cannot open", fileName, EISDIR);
+  RaiseFileError("Cannot open", fileName, EINVAL, "Not a regular file");
+}
 
 }  // namespace
 
@@ -37,33 +72,43 @@ TWordContainer::TWordContainer(std::string line)
 
 std::vector<std::string> TWordContainer::SplitWords(std::string_view line) {
   std::vector<std::string> words;
-  std::string_view rest = Trim(line);
-  while (!rest.empty()) {
-    const std::size_t end = rest.find_first_of(" \t");
-    words.emplace_back(rest.substr(0, end));
-    rest = end == std::string_view::npos ? std::string_view() : TrimLeft(rest.substr(end));
-  }
+  std::size_t pos = 0;
+  const std::size_t end = WordsEnd(line, 0, line.size());
+  for (std::string_view word = NextWord(line, pos, end); !word.empty();
+       word = NextWord(line, pos, end))
+    words.emplace_back(word);
   return words;
 }
 
 TWordReader::TWordReader(const std::string& fileName) {
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> file(std::fopen(fileName.c_str(), "rb"));
-  if (!file) {
-    const int error = errno;
-    throw EInOutError("Cannot open file \"" + fileName + "\": " + std::strerror(error), error);
-  }
+  struct stat status {};
+  if (::stat(fileName.c_str(), &status) != 0) RaiseFileError("Cannot open", fileName, errno);
+  RequireRegularFile(status, fileName);
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) RaiseFileError("Cannot open", fileName, errno);
   std::string content;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) content.append(buffer, got);
-  if (std::ferror(file.get())) {
-    const int error = errno;
-    throw EInOutError("Cannot read file \"" + fileName + "\": " + std::strerror(error), error);
+  try {
+    // Checked again on what was opened: the name may have been replaced in between.
+    if (::fstat(fd, &status) != 0) RaiseFileError("Cannot read", fileName, errno);
+    RequireRegularFile(status, fileName);
+    content.reserve(std::min(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)),
+                             kMaxTextSize));
+    char buffer[65536];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got == 0) break;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        RaiseFileError("Cannot read", fileName, errno);
+      }
+      content.append(buffer, static_cast<std::size_t>(got));
+      if (content.size() > kMaxTextSize) RaiseFileError("Cannot read", fileName, EFBIG);
+    }
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
-  file.reset();
+  ::close(fd);
   LoadText(content);
 }
 
@@ -74,8 +119,10 @@ TWordReader TWordReader::FromText(std::string_view text) {
 }
 
 void TWordReader::LoadText(std::string_view text) {
+  if (text.size() > kMaxTextSize) throw EInOutError(std::strerror(EFBIG), EFBIG);
   // A byte-order mark written by some editors is not part of the first line.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  fText.reserve(text.size() + 1);
   std::size_t start = 0;
   do {
     std::size_t end = text.find('\n', start);
@@ -83,18 +130,38 @@ void TWordReader::LoadText(std::string_view text) {
     if (last) end = text.size();
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    fLines.emplace_back(DecodeFileLine(line));
+    const std::size_t lineStart = fText.size();
+    fText += DecodeFileLine(line);
+    fWordsLeft += CountWords(fText, lineStart, WordsEnd(fText, lineStart, fText.size()));
+    fText += '\n';
+    ++fLineCount;
     start = last ? text.size() + 1 : end + 1;
   } while (start < text.size());  // a line end at the very end opens no further line
+  EnterLine(0);
+}
+
+void TWordReader::EnterLine(std::size_t start) {
+  fStart = fNext = start;
+  fEnd = std::min(fText.find('\n', start), fText.size());
+  fWordsEnd = WordsEnd(fText, start, fEnd);
+  fItem = 0;
+}
+
+void TWordReader::NextLine() {
+  ++fLine;
+  EnterLine(fLine < fLineCount ? fEnd + 1 : fText.size());
 }
 
 std::string TWordReader::ReadWord() {
-  while (fLine < LineCount() && fItem >= fLines[static_cast<std::size_t>(fLine)].Count()) {
-    ++fLine;
-    fItem = 0;
+  for (; fLine < fLineCount; NextLine()) {
+    const std::string_view word = NextWord(fText, fNext, fWordsEnd);
+    if (!word.empty()) {
+      ++fItem;
+      --fWordsLeft;
+      return std::string(word);
+    }
   }
-  if (fLine >= LineCount()) RaiseIncomplete();
-  return fLines[static_cast<std::size_t>(fLine)][fItem++];
+  RaiseIncomplete();
 }
 
 void TWordReader::ConversionError(const char* expected) const {
@@ -121,15 +188,31 @@ std::int32_t TWordReader::ReadInteger() {
 }
 
 std::string TWordReader::ReadLine() {
-  if (fLine >= LineCount()) RaiseIncomplete();
-  std::string line = fLines[static_cast<std::size_t>(fLine)].OrigString();
-  ++fLine;
-  fItem = 0;
+  if (fLine >= fLineCount) RaiseIncomplete();
+  std::string line = fText.substr(fStart, fEnd - fStart);
+  fWordsLeft -= CountWords(fText, fNext, fWordsEnd);
+  NextLine();
   return line;
 }
 
 int TWordReader::CurrentLineWordCount() const noexcept {
-  return fLine < LineCount() ? fLines[static_cast<std::size_t>(fLine)].Count() : 0;
+  return fLine < fLineCount ? CountWords(fText, fStart, fWordsEnd) : 0;
+}
+
+TWordContainer TWordReader::Lines(int index) const {
+  if (index < 0 || index >= fLineCount) throw std::out_of_range("TWordReader::Lines");
+  if (index == fLine) return TWordContainer(fText.substr(fStart, fEnd - fStart));
+  // Lines are found from the nearest known line start before them.
+  if (index < fSeekLine) {
+    fSeekLine = 0;
+    fSeekStart = 0;
+  }
+  if (fLine < index && fLine > fSeekLine) {
+    fSeekLine = fLine;
+    fSeekStart = fStart;
+  }
+  for (; fSeekLine < index; ++fSeekLine) fSeekStart = fText.find('\n', fSeekStart) + 1;
+  return TWordContainer(fText.substr(fSeekStart, fText.find('\n', fSeekStart) - fSeekStart));
 }
 
 }  // namespace vorten

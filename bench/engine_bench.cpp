@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/include/vorten/engine.h"
+#include "engine/include/vorten/soil_type.h"
+#include "engine/include/vorten/version.h"
 
 namespace fs = std::filesystem;
 
@@ -30,12 +32,12 @@ std::string capacityDeck() {
       const double depth = (i - 1 + row) * thickness;
       const double gam = 0.03 + 0.00001 * depth;
       const double side = 2 + 0.01 * depth;
-      const bool clay = type == 1 || type == 3 || type == 5;
+      const bool clay = vorten::isClay(type);
       const double c = clay ? 4 + 0.012 * depth : 0;
       const double phi = !clay && i % 4 != 0 ? 30 + 0.005 * depth : 0;  // every fourth sand layer: from N
       const double n = clay ? 0 : 15 + 0.03 * depth;
-      const double zpeak = type >= 5 ? 0.1 : 0;
-      const double res = type == 5 ? 0.85 : 0;
+      const double zpeak = vorten::isApi(type) ? 0.1 : 0;
+      const double res = type == vorten::kDrivenPileInClayApi ? 0.85 : 0;
       d << gam << ' ' << c << ' ' << phi << ' ' << (clay ? 0.008 : 0.0) << ' ' << n << ' ' << zpeak << ' ' << res << ' '
         << side << " 0\r\n";
     }
@@ -68,7 +70,7 @@ struct Workspace {
     } else {
       fs::copy_file(source, deck);
     }
-    control.version = "2021.4.2";
+    control.version = vorten::kVersionText;
     control.deckPath = deck.string();
     control.reportPath = (dir / "deck.vt4o").string();
     control.plotPath = (dir / "deck.vt4p").string();

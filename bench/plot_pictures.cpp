@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     const TPlotDataResult loaded = workspace.LoadResults(true);
-    if (!loaded) {
+    if (!loaded.Ok) {
       std::fprintf(stderr, "%s\n%s\n", loaded.Message.c_str(), loaded.Error.c_str());
       return 1;
     }

@@ -157,29 +157,16 @@ void ApplyBlock(const TSettingsBlock& block, const std::vector<TGraphPlot*>& plo
   }
 }
 
-bool FileExists(const std::string& fileName) {
+// Something stands at the name (a link is followed); the reader refuses all but files.
+bool Exists(const std::string& fileName) {
   std::error_code error;
-  return std::filesystem::is_regular_file(fileName, error);
+  return std::filesystem::exists(fileName, error);
 }
 
 }  // namespace
 
 std::string GraphSettingsFileName(const std::string& projectFileName) {
   return ChangeFileExt(projectFileName, ".vt4g");
-}
-
-std::vector<TGraphPlot*> GraphSettingsPlots(TPlotCatalogue& plots, bool downdrag) {
-  std::vector<TGraphPlot*> list{&plots.pltLoad, &plots.pltDisp};
-  if (downdrag) list.push_back(&plots.pltDispDown);
-  list.insert(list.end(), {&plots.pltAxial, &plots.pltTZcurves, &plots.PltQW});
-  return list;
-}
-
-std::vector<const TGraphPlot*> GraphSettingsPlots(const TPlotCatalogue& plots, bool downdrag) {
-  std::vector<const TGraphPlot*> list{&plots.pltLoad, &plots.pltDisp};
-  if (downdrag) list.push_back(&plots.pltDispDown);
-  list.insert(list.end(), {&plots.pltAxial, &plots.pltTZcurves, &plots.PltQW});
-  return list;
 }
 
 std::string FormatGraphSettings(const std::vector<const TGraphPlot*>& plots) {
@@ -191,40 +178,35 @@ std::string FormatGraphSettings(const std::vector<const TGraphPlot*>& plots) {
 bool WriteGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
                         bool resultsShown, bool plotDataExists) {
   if (!resultsShown || !plotDataExists) return false;
-  const std::vector<TGraphPlot*> list = GraphSettingsPlots(plots, downdrag);
+  const std::vector<TGraphPlot*> list = plots.ResultPlots(downdrag);
   bool changed = false;
   for (const TGraphPlot* plot : list) changed = changed || plot->AnyChange;
   if (!changed) return false;
-  WriteFileReplacing(fileName, FormatGraphSettings(GraphSettingsPlots(
-                                   static_cast<const TPlotCatalogue&>(plots), downdrag)));
+  WriteFileReplacing(fileName, FormatGraphSettings({list.begin(), list.end()}));
   for (TGraphPlot* plot : list) plot->AnyChange = false;
   return true;
 }
 
-void ReadGraphSettingsFrom(TWordReader& reader, const std::vector<TGraphPlot*>& plots) {
-  // The whole file is read before anything is applied, so a damaged file changes nothing.
-  std::vector<TSettingsBlock> blocks;
-  while (!reader.Eof()) {
-    if (reader.CurrentLineWordCount() == 0) {
-      reader.ReadLine();
-      continue;
-    }
-    blocks.push_back(ReadBlock(reader));
-  }
-  for (const TSettingsBlock& block : blocks) ApplyBlock(block, plots);
-}
-
 bool ReadGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
                        bool resultsShown, bool plotDataExists) {
-  if (!resultsShown || !plotDataExists || !FileExists(fileName)) return false;
+  if (!resultsShown || !plotDataExists || !Exists(fileName)) return false;
+  TWordReader reader(fileName);
+  // The whole file is read before anything is applied. Display settings are a convenience:
+  // damaged contents never stop the opening of a project; the plots keep their settings.
+  std::vector<TSettingsBlock> blocks;
   try {
-    TWordReader reader(fileName);
-    ReadGraphSettingsFrom(reader, GraphSettingsPlots(plots, downdrag));
+    while (!reader.Eof()) {
+      if (reader.CurrentLineWordCount() == 0) {
+        reader.ReadLine();
+        continue;
+      }
+      blocks.push_back(ReadBlock(reader));
+    }
   } catch (const EInOutError&) {
-    // Display settings are a convenience: a damaged or unreadable file never stops the
-    // opening of a project; the plots keep their settings.
     return false;
   }
+  const std::vector<TGraphPlot*> participating = plots.ResultPlots(downdrag);
+  for (const TSettingsBlock& block : blocks) ApplyBlock(block, participating);
   return true;
 }
 

@@ -2,14 +2,14 @@
 //
 // It keeps the display settings that the user gave the main result plots in their windows
 // (legend, soil layers, wall switch, markers, font size, line width, graph title, curve
-// names, active and visible curves). Six plots take part, in this order: pltLoad,
-// pltDisp, pltDispDown (only when the project uses down-drag), pltAxial, pltTZcurves,
-// PltQW. Each has one block, which begins with the plot's caption; a block is read into
-// the plot of that caption (so a file written with down-drag on still fits when it is
-// read with down-drag off, and the other way round), and only when the plot's curve and
-// point counts are those of the block, so settings never land on curves they were not
-// made for. Values are held to the plot menu's choices (markers 0, 1, 2, 3, 5 or 10, font
-// size 10 to 40, line width 1 to 10). A damaged file is ignored as a whole.
+// names, active and visible curves). The result plots take part, in the order of
+// TPlotCatalogue::ResultPlots (pltDispDown only when the project uses down-drag). Each has
+// one block, which begins with the plot's caption; a block is read into the plot of that
+// caption (so a file written with down-drag on still fits when it is read with down-drag
+// off, and the other way round), and only when the plot's curve and point counts are those
+// of the block, so settings never land on curves they were not made for. Values are held
+// to the plot menu's choices (markers 0, 1, 2, 3, 5 or 10, font size 10 to 40, line width
+// 1 to 10). Damaged contents are ignored as a whole.
 #pragma once
 
 #include <string>
@@ -19,14 +19,8 @@
 
 namespace vorten {
 
-class TWordReader;
-
 /// The graph-settings file of a project: its name with the extension ".vt4g".
 std::string GraphSettingsFileName(const std::string& projectFileName);
-
-/// The plots that take part, in file order.
-std::vector<TGraphPlot*> GraphSettingsPlots(TPlotCatalogue& plots, bool downdrag);
-std::vector<const TGraphPlot*> GraphSettingsPlots(const TPlotCatalogue& plots, bool downdrag);
 
 /// The text of the file for these plots, with CR LF line ends.
 std::string FormatGraphSettings(const std::vector<const TGraphPlot*>& plots);
@@ -39,15 +33,12 @@ std::string FormatGraphSettings(const std::vector<const TGraphPlot*>& plots);
 bool WriteGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
                         bool resultsShown, bool plotDataExists);
 
-/// Reads all blocks, then applies each to the plot of its caption among `plots`. Raises
-/// EInOutError for a malformed integer, a block that does not begin with its caption label
-/// or a file that ends early; nothing is applied then.
-void ReadGraphSettingsFrom(TWordReader& reader, const std::vector<TGraphPlot*>& plots);
-
 /// Reads the settings file, only when results are shown, the plot-data file exists and the
-/// settings file exists. Returns true when a file was read and applied. A missing, damaged
-/// or unreadable file is not an error: it is ignored (false) and the plots keep their
-/// settings.
+/// settings file exists, and applies each block to the plot of its caption. Returns true
+/// when a file was read and applied. A missing file is not an error; a file whose contents
+/// are damaged (a malformed integer, a block without its caption label, an early end) is
+/// ignored (false) and the plots keep their settings. Raises EInOutError when something
+/// other than a regular file stands at the name or the file cannot be read.
 bool ReadGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
                        bool resultsShown, bool plotDataExists);
 

@@ -6,6 +6,7 @@
 
 #include "base/NumberFormat.h"
 #include "base/Units.h"
+#include "engine/include/vorten/soil_type.h"
 
 namespace vorten {
 
@@ -27,11 +28,6 @@ constexpr int kNameDigits = 15;
 void SetPlotWindowFactory(TPlotWindowFactory factory) { Factory() = std::move(factory); }
 
 bool HasPlotWindowFactory() { return static_cast<bool>(Factory()); }
-
-std::unique_ptr<TPlotWindow> CreatePlotWindow(TGraphPlot& plot) {
-  if (!Factory()) return nullptr;
-  return Factory()(plot);
-}
 
 // ---------------------------------------------------------------------------------------
 // TLine
@@ -62,7 +58,9 @@ TGraphPlot::~TGraphPlot() {
   fWindow.reset();
 }
 
-void TGraphPlot::SetUnits(int units) noexcept { fUnits = std::clamp(units, 1, 3); }
+void TGraphPlot::SetUnits(int units) noexcept {
+  fUnits = std::clamp(units, kUnitsEnglish, kUnitsSymbolic);
+}
 
 void TGraphPlot::ResizeLines(std::vector<std::unique_ptr<TLine>>& lines, int count) {
   const std::size_t target = static_cast<std::size_t>(std::max(count, 0));
@@ -120,7 +118,7 @@ void TGraphPlot::Show() {
   if (!fWindow) {
     if (!HasPlotWindowFactory()) return;
     ApplyActiveLimit();
-    fWindow = CreatePlotWindow(*this);
+    fWindow = Factory()(*this);
     if (!fWindow) return;
   }
   fWindow->ShowWindow();
@@ -152,24 +150,15 @@ void BuildSoilLayerLines(TGraphPlot& plot, const TPlotProjectData& project) {
     TLine& line = plot.LayerLines(i);
     std::string name = "LAYER " + std::to_string(i + 1);
     TFloatPoint& point = line.Points(0);
-    switch (layer.SoilType) {
-      case 1:
-      case 3:
-      case 5:
-        name += " CLAY ";
-        point.x = kLayerFillClay;
-        break;
-      case 2:
-      case 4:
-      case 6:
-        name += " SAND ";
-        point.x = kLayerFillSand;
-        break;
-      default:
-        break;
+    if (isClay(layer.SoilType)) {
+      name += " CLAY ";
+      point.x = kLayerFillClay;
+    } else if (isSand(layer.SoilType)) {
+      name += " SAND ";
+      point.x = kLayerFillSand;
     }
     line.SetLineName(std::move(name));
-    point.y = project.Units == 1 ? layer.BottomDepth / 12 : layer.BottomDepth;
+    point.y = project.Units == kUnitsEnglish ? layer.BottomDepth / 12 : layer.BottomDepth;
   }
 }
 
@@ -224,13 +213,28 @@ std::array<TGraphPlot*, 12> TPlotCatalogue::All() {
           &pltUSkin, &pltTZcurves, &PltExtraTZ, &PltQW,    &pltDisp, &pltDispDown};
 }
 
+// The const forms give the same plots: the lists are written once.
 std::array<const TGraphPlot*, 12> TPlotCatalogue::All() const {
-  return {&pltSkin,  &pltTip,      &pltTotal,   &pltAxial, &pltLoad, &pltCombine,
-          &pltUSkin, &pltTZcurves, &PltExtraTZ, &PltQW,    &pltDisp, &pltDispDown};
+  const std::array<TGraphPlot*, 12> all = const_cast<TPlotCatalogue*>(this)->All();
+  std::array<const TGraphPlot*, 12> result{};
+  std::copy(all.begin(), all.end(), result.begin());
+  return result;
+}
+
+std::vector<TGraphPlot*> TPlotCatalogue::ResultPlots(bool downdrag) {
+  std::vector<TGraphPlot*> list{&pltLoad, &pltDisp};
+  if (downdrag) list.push_back(&pltDispDown);
+  list.insert(list.end(), {&pltAxial, &pltTZcurves, &PltQW});
+  return list;
+}
+
+std::vector<const TGraphPlot*> TPlotCatalogue::ResultPlots(bool downdrag) const {
+  const std::vector<TGraphPlot*> list = const_cast<TPlotCatalogue*>(this)->ResultPlots(downdrag);
+  return {list.begin(), list.end()};
 }
 
 void TPlotCatalogue::CloseAllWindows() {
-  for (TGraphPlot* plot : All()) plot->CloseWindow();
+  for (TGraphPlot* plot : All()) plot->WindowClosed();
 }
 
 }  // namespace vorten

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Units.h"
 #include "plots/PlotWindow.h"
 
 namespace vorten {
@@ -57,7 +58,6 @@ public:
   std::string LineName() const;
   /// Sets the explicit name; an empty text brings the default name back.
   void SetLineName(std::string name) { fValueS = std::move(name); }
-  const std::string& ExplicitName() const noexcept { return fValueS; }
 
   /// The line is drawn (flipped by the user from the legend or the plot menu).
   bool Visible = true;
@@ -73,11 +73,6 @@ private:
   std::string fValueS;
   std::vector<TFloatPoint> fPoints;
 };
-
-/// Unit systems of a plot's unit codes.
-inline constexpr int kPlotUnitsUS = 1;        ///< US customary labels
-inline constexpr int kPlotUnitsSI = 2;        ///< SI labels
-inline constexpr int kPlotUnitsSymbolic = 3;  ///< the codes shown as they stand
 
 /// The fixed settings with which a plot of the catalogue is created.
 struct TPlotDefinition {
@@ -128,7 +123,9 @@ public:
   std::string UserCaption;
   bool UserCaptionOnTop = false;
 
-  /// Unit system of the unit codes, 1..3; a value above 3 stores 3, below 1 stores 1.
+  /// Unit system of the unit codes (base/Units.h: kUnitsEnglish, kUnitsSI, or
+  /// kUnitsSymbolic for the codes as they stand); a value above the last stores the last,
+  /// below the first the first.
   int Units() const noexcept { return fUnits; }
   void SetUnits(int units) noexcept;
 
@@ -177,16 +174,14 @@ public:
   /// The plot currently has a window.
   bool FormExists() const noexcept { return fWindow != nullptr; }
   TPlotWindow* Window() const noexcept { return fWindow.get(); }
-  /// The view reports that the user closed the window: the plot destroys its window
-  /// object and remembers that it has none.
+  /// Destroys the window if there is one and remembers that the plot has none: called by
+  /// the view when the user closed the window, and to close it from the program.
   void WindowClosed() noexcept;
-  /// Closes and destroys the window if there is one.
-  void CloseWindow() noexcept { WindowClosed(); }
 
 private:
   void ResizeLines(std::vector<std::unique_ptr<TLine>>& lines, int count);
 
-  int fUnits = kPlotUnitsUS;
+  int fUnits = kUnitsEnglish;
   std::vector<std::unique_ptr<TLine>> fLines;
   std::vector<std::unique_ptr<TLine>> fLayerLines;
   std::unique_ptr<TPlotWindow> fWindow;
@@ -225,21 +220,21 @@ inline std::uint32_t PlotColor(int n) {
 
 /// One soil layer as the plots need it.
 struct TPlotSoilLayer {
-  int SoilType = 0;             ///< 1..6; 1, 3, 5 clay methods, 2, 4, 6 sand methods
+  int SoilType = 0;             ///< 1..6 (soil_type.h)
   long double BottomDepth = 0;  ///< in the project's units (inches or metres)
 };
 
 /// What the plots need of the current project, filled by the main window from the project
 /// data and its tables before results are loaded.
 struct TPlotProjectData {
-  int Units = 1;          ///< the project's unit system (1 English, 2 S.I.)
+  int Units = kUnitsEnglish;  ///< the project's unit system
   bool UserTz = false;    ///< t-z curves entered by the user
   bool UserQw = false;    ///< Q-w curve entered by the user
   bool Downdrag = false;  ///< down-drag from a soil-settlement profile is included
   std::vector<TPlotSoilLayer> Layers;  ///< rows of the soil-layer table
   /// Rows of the soil-settlement table: (depth, settlement).
   std::vector<std::pair<long double, long double>> Settlement;
-  int SettlementUnits = 1;  ///< the unit system of the soil-settlement table itself
+  int SettlementUnits = kUnitsEnglish;  ///< the unit system of the soil-settlement table itself
 };
 
 /// Layer-line fill codes, mapped to fills by the plot window.
@@ -254,7 +249,24 @@ inline constexpr int kLayerFillSand = 7;  ///< sand dot pattern
 /// plot is left without layer lines, so it never shows the layers of an earlier project.
 void BuildSoilLayerLines(TGraphPlot& plot, const TPlotProjectData& project);
 
-/// The twelve result plots of the main window, created with their fixed settings.
+/// One load-settlement record of a plot-data file, values as written (lb and in, or kN
+/// and m, by the file's unit flag).
+struct TLoadSettlementRecord {
+  long double HeadLoad = 0, HeadMovement = 0, TipMovement = 0, TipLoad = 0;
+  friend bool operator==(const TLoadSettlementRecord&, const TLoadSettlementRecord&) = default;
+};
+
+/// The load-settlement records of the last plot-data file loaded (see ResultLoading.h).
+struct TLoadSettlementSummary {
+  int Units = 0;                                    ///< the file's unit flag
+  std::vector<TLoadSettlementRecord> TipMovements;  ///< one per tip movement, as in the file
+  /// The records after them (given head loads), read until the end of the file or a word
+  /// that is not a number.
+  std::vector<TLoadSettlementRecord> HeadLoads;
+};
+
+/// The twelve result plots of the main window, created with their fixed settings, and the
+/// load-settlement summary of the results loaded into them.
 class TPlotCatalogue {
 public:
   TPlotCatalogue();
@@ -274,9 +286,18 @@ public:
   TGraphPlot pltDisp;
   TGraphPlot pltDispDown;
 
+  /// The load-settlement records of the plot-data file, cleared by every load.
+  TLoadSettlementSummary Summary;
+
   /// All twelve, in the order above.
   std::array<TGraphPlot*, 12> All();
   std::array<const TGraphPlot*, 12> All() const;
+
+  /// The plots that have results once a plot-data file is loaded, in the order in which
+  /// the graph-settings file and the workbook export take them: pltLoad, pltDisp,
+  /// pltDispDown (only when the project uses down-drag), pltAxial, pltTZcurves, PltQW.
+  std::vector<TGraphPlot*> ResultPlots(bool downdrag);
+  std::vector<const TGraphPlot*> ResultPlots(bool downdrag) const;
 
   /// Closes every plot window.
   void CloseAllWindows();

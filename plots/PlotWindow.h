@@ -13,8 +13,8 @@ namespace vorten {
 class TGraphPlot;
 
 /// One plot window. The plot owns it: the window is created by TGraphPlot::Show and
-/// destroyed with the plot, by TGraphPlot::CloseWindow, or when the view reports that the
-/// user closed it (TGraphPlot::WindowClosed).
+/// destroyed with the plot or by TGraphPlot::WindowClosed (the view reports that the user
+/// closed it, or the program closes it).
 class TPlotWindow {
 public:
   virtual ~TPlotWindow() = default;
@@ -34,8 +34,5 @@ void SetPlotWindowFactory(TPlotWindowFactory factory);
 
 /// True when a factory is registered.
 bool HasPlotWindowFactory();
-
-/// A new window for the plot from the registered factory; null when there is none.
-std::unique_ptr<TPlotWindow> CreatePlotWindow(TGraphPlot& plot);
 
 }  // namespace vorten

@@ -2,11 +2,13 @@
 #include "plots/ResultLoading.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "base/Errors.h"
 #include "base/NumberFormat.h"
+#include "base/Units.h"
 #include "base/WordReader.h"
 
 namespace vorten {
@@ -15,35 +17,26 @@ namespace {
 
 constexpr int kNameDigits = 15;  // shortest general decimal form of a curve depth
 
-// Counts the words not yet handed out by a reader, so that a count read from a damaged
-// file is checked against what the file can still hold before lines and points are made
-// for it: a count that claims more values than remain can only end in a short read.
-class TRemainingWords {
-public:
-  explicit TRemainingWords(const TWordReader& reader) : fReader(reader) {
-    const int lines = reader.LineCount();
-    fAfter.assign(static_cast<std::size_t>(lines) + 1, 0);
-    for (int i = lines - 1; i >= 0; --i)
-      fAfter[static_cast<std::size_t>(i)] =
-          fAfter[static_cast<std::size_t>(i) + 1] + reader.Lines(i).Count();
-  }
+// A count read from a damaged file is checked against the words the file still holds
+// before lines and points are made for it: a count that claims more values than remain
+// can only end in a short read.
+void RequireWords(const TWordReader& reader, std::int64_t needed) {
+  if (needed > reader.WordsLeft()) throw EInOutError(kIncompleteFileMessage);
+}
 
-  std::int64_t Count() const {
-    const int line = fReader.Line();
-    if (line >= fReader.LineCount()) return 0;
-    return fAfter[static_cast<std::size_t>(line) + 1] + fReader.Lines(line).Count() -
-           fReader.Item();
-  }
+// The values of a load-settlement record in file order.
+std::array<long double*, 4> Values(TLoadSettlementRecord& record) {
+  return {&record.HeadLoad, &record.HeadMovement, &record.TipMovement, &record.TipLoad};
+}
 
-  // Raises the reader's end-of-file error when fewer than `needed` words remain.
-  void Require(std::int64_t needed) const {
-    if (needed > Count()) throw EInOutError(kIncompleteFileMessage);
-  }
-
-private:
-  const TWordReader& fReader;
-  std::vector<std::int64_t> fAfter;  // words in the lines from index i on
-};
+// One head-load record: false (with its words used up) when the file ends before its four
+// numbers or a word is not a number.
+bool ReadHeadLoadRecord(TWordReader& reader, TLoadSettlementRecord& record) {
+  if (reader.WordsLeft() < 4) return false;
+  for (long double* value : Values(record))
+    if (!TryParseFloat(reader.ReadWord(), *value)) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -60,7 +53,7 @@ std::string PlotDataFileName(const std::string& projectFileName) {
 }
 
 void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProjectData& project) {
-  const TRemainingWords remaining(reader);
+  plots.Summary = {};
 
   // Preparation.
   for (TGraphPlot* plot : {&plots.pltLoad, &plots.pltDisp, &plots.pltDispDown,
@@ -88,16 +81,16 @@ void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProject
     throw EInOutError("The plot-data file lists " + std::to_string(curves) +
                       " t-z curves; it can hold at most " +
                       std::to_string(kMaxPlotDataTZCurves) + ".");
-  remaining.Require(3 * static_cast<std::int64_t>(curves));
+  RequireWords(reader, 3 * static_cast<std::int64_t>(curves));
   tz.SetLineCount(curves);
   std::vector<int> pointCounts;
   pointCounts.reserve(static_cast<std::size_t>(curves));
   int maxPoints = 2;
-  const char* depthUnit = project.Units == 1 ? " in" : " m";
+  const char* depthUnit = project.Units == kUnitsEnglish ? " in" : " m";
   for (int k = 0; k < curves; ++k) {
     reader.ReadInteger();  // the curve number
     const int points = std::max(reader.ReadInteger(), 0);
-    remaining.Require(1 + 2 * static_cast<std::int64_t>(points));
+    RequireWords(reader, 1 + 2 * static_cast<std::int64_t>(points));
     pointCounts.push_back(points);
     maxPoints = std::max(maxPoints, points);
     tz.SetCount(maxPoints);
@@ -117,7 +110,7 @@ void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProject
 
   // Q-w curve: (Q, w) pairs.
   const int qwPoints = std::max(reader.ReadInteger(), 0);
-  remaining.Require(2 * static_cast<std::int64_t>(qwPoints));
+  RequireWords(reader, 2 * static_cast<std::int64_t>(qwPoints));
   plots.PltQW.SetCount(qwPoints);
   for (int j = 0; j < qwPoints; ++j) {
     TFloatPoint& point = plots.PltQW.Data(0, j);
@@ -130,14 +123,14 @@ void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProject
   TGraphPlot& disp = plots.pltDisp;
   TGraphPlot& dispDown = plots.pltDispDown;
   const int distributions = std::max(reader.ReadInteger(), 0);
-  remaining.Require(4 * static_cast<std::int64_t>(distributions));
+  RequireWords(reader, 4 * static_cast<std::int64_t>(distributions));
   load.SetLineCount(distributions);
   disp.SetLineCount(distributions);
   dispDown.SetLineCount(project.Downdrag ? distributions + 1 : distributions);
   const int increments = std::max(reader.ReadInteger(), 0);
   const int units = reader.ReadInteger();
   // Every distribution point is three values, every summary record four.
-  remaining.Require(static_cast<std::int64_t>(distributions) *
+  RequireWords(reader, static_cast<std::int64_t>(distributions) *
                     (3 * static_cast<std::int64_t>(increments) + 4));
   // Without distributions the only line that can exist is the soil-settlement line, whose
   // points come from the settlement table below: the increment count is not given to it
@@ -147,7 +140,7 @@ void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProject
     disp.SetCount(increments);
     dispDown.SetCount(increments);
   }
-  const bool english = units == 1;
+  const bool english = units == kUnitsEnglish;
   for (int i = 0; i < distributions; ++i) {
     for (int j = 0; j < increments; ++j) {
       long double depth = reader.ReadFloat();
@@ -173,29 +166,34 @@ void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProject
     for (int r = 0; r < settlement.Count(); ++r) {
       const auto& [depth, value] = project.Settlement[static_cast<std::size_t>(r)];
       TFloatPoint& point = settlement.Points(r);
-      point.y = project.SettlementUnits == 1 ? depth / 12 : depth;
+      point.y = project.SettlementUnits == kUnitsEnglish ? depth / 12 : depth;
       // Millimetres on the axis in S.I., like the pile displacements.
       point.x = english ? value : value * 1000;
     }
     settlement.SetLineName("Soil Settl.");
   }
 
-  // Load-settlement curve of the pile head: (head load, head movement); the tip movement
-  // and tip load of each record are read and not used.
+  // Load-settlement records, one per tip movement: the curve of the pile head is (head
+  // load, head movement); all four values are kept as written for the summary.
+  plots.Summary.Units = units;
   TGraphPlot& axial = plots.pltAxial;
   axial.SetCount(distributions + 1);
+  plots.Summary.TipMovements.reserve(static_cast<std::size_t>(distributions));
   for (int j = 1; j <= distributions; ++j) {
-    TFloatPoint& point = axial.Data(0, j);
-    point.x = reader.ReadFloat();
-    point.y = reader.ReadFloat();
-    reader.ReadFloat();
-    reader.ReadFloat();
-    if (english) point.x /= 1000;
+    TLoadSettlementRecord record;
+    for (long double* value : Values(record)) *value = reader.ReadFloat();
+    plots.Summary.TipMovements.push_back(record);
+    axial.Data(0, j) = {english ? record.HeadLoad / 1000 : record.HeadLoad, record.HeadMovement};
   }
   if (distributions >= 1)
     axial.Data(0, 0) = axial.Data(0, 1).x > 0 ? TFloatPoint{} : axial.Data(0, 1);
   else
     axial.Data(0, 0) = TFloatPoint{};
+
+  // The results of the given head loads, when the deck has any: records up to the end of
+  // the file or a word that is not a number. They are kept for the summary only.
+  for (TLoadSettlementRecord record; ReadHeadLoadRecord(reader, record);)
+    plots.Summary.HeadLoads.push_back(record);
 
   BuildSoilLayerLines(load, project);
   BuildSoilLayerLines(disp, project);

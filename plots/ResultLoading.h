@@ -30,7 +30,6 @@ struct TPlotDataResult {
   std::string Message;
   /// The reader's own description of the failure (line and word), for logs and tools.
   std::string Error;
-  explicit operator bool() const noexcept { return Ok; }
 };
 
 /// The plot-data file beside a project: its name with the extension ".vt4p".

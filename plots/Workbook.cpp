@@ -1,19 +1,18 @@
 // VORTEN plots: the spreadsheet workbook of chosen result plots.
 #include "plots/Workbook.h"
 
+#include <unzip.h>
+#include <xlsxwriter.h>
+#include <zip.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <limits>
-#include <sstream>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
-
-#include <xlsxwriter.h>
-#include <zlib.h>
 
 #include "base/Errors.h"
 #include "base/SafeFile.h"
@@ -164,183 +163,169 @@ void AddChart(lxw_workbook* workbook, lxw_chartsheet* chartSheet, const TGraphPl
 }
 
 // ------------------------------------------------------------------------------------
-// The chart legends get a black border and a white fill. The writing library has no
-// setting for the look of a chart legend, so the finished package is opened and the
-// shape properties are added to the legend of every chart part.
+// The finished package. The writing library has no setting for the look of a chart
+// legend, so the package is copied part by part and the legend of every chart part gets
+// its border and fill on the way. The copy is then checked as a whole before it replaces
+// anything: the library writes each part to a scratch file first and does not notice
+// when one of them is cut short (a full disk), so every part must be there and be
+// complete.
 
-std::uint16_t Get16(std::string_view data, std::size_t at) {
-  if (at + 2 > data.size()) throw EWorkbookError("The workbook package is damaged.");
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(data[at]) |
-                                    static_cast<unsigned char>(data[at + 1]) << 8);
-}
-
-std::uint32_t Get32(std::string_view data, std::size_t at) {
-  return static_cast<std::uint32_t>(Get16(data, at)) |
-         static_cast<std::uint32_t>(Get16(data, at + 2)) << 16;
-}
-
-void Put16(std::string& out, std::uint32_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, std::uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
-
-struct TZipEntry {
+struct TPart {
   std::string Name;
-  std::uint16_t Method = 0;
-  std::uint16_t Time = 0;
-  std::uint16_t Date = 0;
-  std::uint32_t Crc = 0;
-  std::uint32_t Size = 0;  // uncompressed
-  std::string Data;        // as stored (compressed by Method)
+  std::string Data;
+  unsigned long DosDate = 0;
 };
 
-std::vector<TZipEntry> ReadZip(std::string_view zip) {
-  constexpr std::uint32_t kEnd = 0x06054b50, kCentral = 0x02014b50, kLocal = 0x04034b50;
-  if (zip.size() < 22) throw EWorkbookError("The workbook package is damaged.");
-  std::size_t end = zip.size() - 22;
-  while (Get32(zip, end) != kEnd) {
-    if (end == 0) throw EWorkbookError("The workbook package is damaged.");
-    --end;
-  }
-  const std::uint16_t count = Get16(zip, end + 10);
-  std::size_t at = Get32(zip, end + 16);
-  std::vector<TZipEntry> entries;
-  for (std::uint16_t n = 0; n < count; ++n) {
-    if (Get32(zip, at) != kCentral) throw EWorkbookError("The workbook package is damaged.");
-    TZipEntry entry;
-    entry.Method = Get16(zip, at + 10);
-    entry.Time = Get16(zip, at + 12);
-    entry.Date = Get16(zip, at + 14);
-    entry.Crc = Get32(zip, at + 16);
-    const std::uint32_t stored = Get32(zip, at + 20);
-    entry.Size = Get32(zip, at + 24);
-    const std::size_t nameLength = Get16(zip, at + 28);
-    const std::size_t extraLength = Get16(zip, at + 30);
-    const std::size_t commentLength = Get16(zip, at + 32);
-    const std::size_t local = Get32(zip, at + 42);
-    if (at + 46 + nameLength > zip.size() || Get32(zip, local) != kLocal)
-      throw EWorkbookError("The workbook package is damaged.");
-    entry.Name = std::string(zip.substr(at + 46, nameLength));
-    const std::size_t data = local + 30 + Get16(zip, local + 26) + Get16(zip, local + 28);
-    if (data + stored > zip.size()) throw EWorkbookError("The workbook package is damaged.");
-    entry.Data = std::string(zip.substr(data, stored));
-    entries.push_back(std::move(entry));
-    at += 46 + nameLength + extraLength + commentLength;
-  }
-  return entries;
-}
-
-std::string Inflate(const TZipEntry& entry) {
-  if (entry.Method == 0) return entry.Data;
-  if (entry.Method != 8) throw EWorkbookError("The workbook package is damaged.");
-  std::string out(entry.Size, '\0');
-  z_stream stream{};
-  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-    throw EWorkbookError("The workbook package could not be read.");
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entry.Data.data()));
-  stream.avail_in = static_cast<uInt>(entry.Data.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = inflate(&stream, Z_FINISH);
-  inflateEnd(&stream);
-  if (result != Z_STREAM_END || stream.total_out != entry.Size)
-    throw EWorkbookError("The workbook package is damaged.");
-  return out;
-}
-
-std::string WriteZip(const std::vector<TZipEntry>& entries) {
-  std::string out;
-  std::string central;
-  for (const TZipEntry& entry : entries) {
-    const std::uint32_t offset = static_cast<std::uint32_t>(out.size());
-    Put32(out, 0x04034b50);
-    Put16(out, 20);  // version needed
-    Put16(out, 0);   // flags: sizes in this header
-    Put16(out, entry.Method);
-    Put16(out, entry.Time);
-    Put16(out, entry.Date);
-    Put32(out, entry.Crc);
-    Put32(out, static_cast<std::uint32_t>(entry.Data.size()));
-    Put32(out, entry.Size);
-    Put16(out, static_cast<std::uint32_t>(entry.Name.size()));
-    Put16(out, 0);
-    out += entry.Name;
-    out += entry.Data;
-
-    Put32(central, 0x02014b50);
-    Put16(central, 20);  // made by
-    Put16(central, 20);  // needed
-    Put16(central, 0);
-    Put16(central, entry.Method);
-    Put16(central, entry.Time);
-    Put16(central, entry.Date);
-    Put32(central, entry.Crc);
-    Put32(central, static_cast<std::uint32_t>(entry.Data.size()));
-    Put32(central, entry.Size);
-    Put16(central, static_cast<std::uint32_t>(entry.Name.size()));
-    Put16(central, 0);  // extra
-    Put16(central, 0);  // comment
-    Put16(central, 0);  // disk
-    Put16(central, 0);  // internal attributes
-    Put32(central, 0);  // external attributes
-    Put32(central, offset);
-    central += entry.Name;
-  }
-  const std::uint32_t centralOffset = static_cast<std::uint32_t>(out.size());
-  out += central;
-  Put32(out, 0x06054b50);
-  Put16(out, 0);
-  Put16(out, 0);
-  Put16(out, static_cast<std::uint32_t>(entries.size()));
-  Put16(out, static_cast<std::uint32_t>(entries.size()));
-  Put32(out, static_cast<std::uint32_t>(central.size()));
-  Put32(out, centralOffset);
-  Put16(out, 0);
-  return out;
-}
-
-// Adds the border and fill to the legend of one chart part; false when it has no legend or
+// Adds the border and fill to the legend of one chart part, unless it has no legend or
 // the legend has its shape properties already.
-bool StyleLegend(std::string& xml) {
+void StyleLegend(std::string& xml) {
   const std::size_t begin = xml.find("<c:legend>");
-  if (begin == std::string::npos) return false;
+  if (begin == std::string::npos) return;
   const std::size_t end = xml.find("</c:legend>", begin);
-  if (end == std::string::npos) return false;
+  if (end == std::string::npos) return;
   const std::string_view legend = std::string_view(xml).substr(begin, end - begin);
-  if (legend.find("<c:spPr>") != std::string_view::npos) return false;
+  if (legend.find("<c:spPr>") != std::string_view::npos) return;
   // The shape properties come before the text properties, if any.
   const std::size_t text = legend.find("<c:txPr>");
   const std::size_t at = text == std::string_view::npos ? end : begin + text;
   xml.insert(at,
              "<c:spPr><a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill>"
              "<a:ln><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln></c:spPr>");
-  return true;
 }
 
-std::string ReadWholeFile(const std::string& fileName) {
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) throw EWorkbookError("The workbook package could not be read.");
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+std::string WriteFailure(const std::string& fileName, const std::string& why) {
+  return "Cannot write file \"" + fileName + "\": " + why;
 }
 
-void StyleChartLegends(const std::string& fileName, TTempFileBeside& output) {
-  std::vector<TZipEntry> entries = ReadZip(ReadWholeFile(fileName));
-  for (TZipEntry& entry : entries) {
-    if (entry.Name.rfind("xl/charts/chart", 0) != 0) continue;
-    std::string xml = Inflate(entry);
-    if (!StyleLegend(xml)) continue;
-    entry.Method = 0;  // stored
-    entry.Size = static_cast<std::uint32_t>(xml.size());
-    entry.Crc = static_cast<std::uint32_t>(
-        crc32(0L, reinterpret_cast<const Bytef*>(xml.data()), static_cast<uInt>(xml.size())));
-    entry.Data = std::move(xml);
+// Every part of the package at path; raises the message when it cannot be read whole
+// (a damaged archive, a part whose data does not match its checksum).
+std::vector<TPart> ReadPackage(const std::string& path, const std::string& fileName) {
+  constexpr std::size_t kChunk = 1u << 30;
+  const std::string damaged = WriteFailure(fileName, "the workbook package cannot be read back.");
+  unzFile zip = unzOpen64(path.c_str());
+  if (!zip) throw EWorkbookError(damaged);
+  std::vector<TPart> parts;
+  int status = unzGoToFirstFile(zip);
+  for (; status == UNZ_OK; status = unzGoToNextFile(zip)) {
+    unz_file_info64 info{};
+    char name[1024];
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.size_filename >= sizeof name ||
+        info.uncompressed_size > info.compressed_size * 1100 + 1024 ||  // beyond any deflate
+        unzOpenCurrentFile(zip) != UNZ_OK)
+      break;
+    TPart part{name, std::string(static_cast<std::size_t>(info.uncompressed_size), '\0'),
+               info.dosDate};
+    std::size_t done = 0;
+    for (int got = 1; got > 0 && done < part.Data.size(); done += static_cast<std::size_t>(got)) {
+      const std::size_t chunk = std::min(kChunk, part.Data.size() - done);
+      got = std::max(0, unzReadCurrentFile(zip, part.Data.data() + done,
+                                           static_cast<unsigned>(chunk)));
+    }
+    char more = 0;
+    const bool whole = done == part.Data.size() && unzReadCurrentFile(zip, &more, 1) == 0;
+    if (unzCloseCurrentFile(zip) != UNZ_OK || !whole) break;  // also a checksum mismatch
+    parts.push_back(std::move(part));
   }
-  output.Write(WriteZip(entries));
+  unzClose(zip);
+  if (status != UNZ_END_OF_LIST_OF_FILE) throw EWorkbookError(damaged);
+  return parts;
+}
+
+void WritePackage(const std::string& path, const std::vector<TPart>& parts,
+                  const std::string& fileName) {
+  constexpr std::size_t kChunk = 1u << 30;
+  zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  bool ok = zip != nullptr;
+  for (std::size_t n = 0; ok && n < parts.size(); ++n) {
+    const TPart& part = parts[n];
+    zip_fileinfo info{};
+    info.dosDate = part.DosDate;
+    ok = zipOpenNewFileInZip64(zip, part.Name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                               Z_DEFLATED, Z_DEFAULT_COMPRESSION,
+                               part.Data.size() >= 0xFFFFFFFFu) == ZIP_OK;
+    for (std::size_t done = 0; ok && done < part.Data.size(); done += kChunk) {
+      const std::size_t chunk = std::min(kChunk, part.Data.size() - done);
+      ok = zipWriteInFileInZip(zip, part.Data.data() + done, static_cast<unsigned>(chunk)) ==
+           ZIP_OK;
+    }
+    ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
+  }
+  int error = ok ? 0 : errno;
+  if (zip && zipClose(zip, nullptr) != ZIP_OK && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok)
+    throw EWorkbookError(WriteFailure(
+        fileName, error ? std::string(std::strerror(error)) + "."
+                        : std::string("the workbook package could not be written.")));
+}
+
+// The tags ("<" to ">") of the elements named element.
+std::vector<std::string_view> Tags(std::string_view xml, const std::string& element) {
+  std::vector<std::string_view> tags;
+  const std::string open = "<" + element + " ";
+  for (std::size_t at = xml.find(open); at != std::string_view::npos; at = xml.find(open, at + 1))
+    tags.push_back(xml.substr(at, xml.find('>', at) - at));
+  return tags;
+}
+
+// The value of the attribute name in a tag; empty when the tag has none.
+std::string Attribute(std::string_view tag, const std::string& name) {
+  const std::size_t at = tag.find(" " + name + "=\"");
+  if (at == std::string_view::npos) return {};
+  const std::size_t begin = at + name.size() + 3;
+  return std::string(tag.substr(begin, tag.find('"', begin) - begin));
+}
+
+// The part that a relationship of relsPart leads to: targets are relative to the folder
+// of the part that the relationships belong to ("xl/_rels/workbook.xml.rels" to "xl/").
+std::string RelationshipTarget(const std::string& relsPart, const std::string& target) {
+  if (!target.empty() && target.front() == '/') return target.substr(1);
+  std::string folder = relsPart.substr(0, relsPart.rfind("_rels/"));
+  std::string_view rest = target;
+  while (rest.substr(0, 3) == "../") {
+    if (folder.empty()) return target;  // outside the package: never there
+    rest.remove_prefix(3);
+    folder.pop_back();  // its slash
+    folder.erase(folder.rfind('/') == std::string::npos ? 0 : folder.rfind('/') + 1);
+  }
+  return folder + std::string(rest);
+}
+
+// Every part that the content types and the relationships name is there, and every XML
+// part is a complete document.
+void CheckPackage(const std::vector<TPart>& parts, const std::string& fileName) {
+  std::vector<std::string> required{"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml"};
+  for (const TPart& part : parts) {
+    const bool xml = part.Name.ends_with(".xml") || part.Name.ends_with(".rels");
+    if (xml && !IsCompleteXml(part.Data))
+      throw EWorkbookError(WriteFailure(fileName, "the workbook part \"" + part.Name +
+                                                      "\" is incomplete (the disk may be full)."));
+    if (part.Name == "[Content_Types].xml")
+      for (std::string_view tag : Tags(part.Data, "Override")) {
+        const std::string name = Attribute(tag, "PartName");  // from the root: "/xl/..."
+        required.push_back(name.starts_with('/') ? name.substr(1) : name);
+      }
+    if (part.Name.ends_with(".rels"))
+      for (std::string_view tag : Tags(part.Data, "Relationship"))
+        if (Attribute(tag, "TargetMode") != "External")
+          required.push_back(RelationshipTarget(part.Name, Attribute(tag, "Target")));
+  }
+  for (const std::string& name : required)
+    if (std::none_of(parts.begin(), parts.end(), [&](const TPart& p) { return p.Name == name; }))
+      throw EWorkbookError(
+          WriteFailure(fileName, "the workbook part \"" + name + "\" is missing."));
+}
+
+void FinishPackage(const std::string& package, const std::string& output,
+                   const std::string& fileName) {
+  std::vector<TPart> parts = ReadPackage(package, fileName);
+  for (TPart& part : parts)
+    if (part.Name.starts_with("xl/charts/chart")) StyleLegend(part.Data);
+  WritePackage(output, parts, fileName);
+  CheckPackage(ReadPackage(output, fileName), fileName);
 }
 
 // Writes and frees a workbook by Close; a workbook abandoned on a failure is freed
@@ -372,17 +357,70 @@ std::string SeriesRange(const std::string& sheetName, int column, int lastRow) {
          letters + std::to_string(lastRow);
 }
 
+bool IsCompleteXml(std::string_view xml) {
+  constexpr std::string_view kSpace = " \t\r\n";
+  constexpr std::size_t npos = std::string_view::npos;
+  std::vector<std::string_view> open;  // the elements begun and not yet ended
+  bool root = false;                   // the root element has begun
+  for (std::size_t at = 0;;) {
+    const std::size_t lt = xml.find('<', at);
+    // Outside the root element only white space may stand between the markup.
+    const std::string_view text = xml.substr(at, lt == npos ? npos : lt - at);
+    if (open.empty() && text.find_first_not_of(kSpace) != npos) return false;
+    if (lt == npos) break;
+    const std::string_view rest = xml.substr(lt);
+    std::size_t end = npos;  // the length of the markup at lt
+    if (rest.starts_with("<!--")) {
+      end = rest.find("-->") == npos ? npos : rest.find("-->") + 3;
+    } else if (rest.starts_with("<![CDATA[")) {
+      if (open.empty()) return false;
+      end = rest.find("]]>") == npos ? npos : rest.find("]]>") + 3;
+    } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
+      end = rest.find('>') == npos ? npos : rest.find('>') + 1;
+    } else {
+      char quote = 0;  // a ">" inside an attribute value ends nothing
+      for (std::size_t i = 1; i < rest.size() && end == npos; ++i) {
+        if (quote) quote = rest[i] == quote ? 0 : quote;
+        else if (rest[i] == '"' || rest[i] == '\'') quote = rest[i];
+        else if (rest[i] == '>') end = i + 1;
+      }
+      if (end == npos) return false;
+      std::string_view tag = rest.substr(1, end - 2);
+      if (tag.starts_with('/')) {
+        tag.remove_prefix(1);
+        tag = tag.substr(0, tag.find_last_not_of(kSpace) + 1);
+        if (open.empty() || open.back() != tag) return false;
+        open.pop_back();
+      } else {
+        const std::string_view name = tag.substr(0, tag.find_first_of(" \t\r\n/"));
+        if (name.empty() || (open.empty() && root)) return false;  // a second root
+        root = true;
+        if (!tag.ends_with('/')) open.push_back(name);
+      }
+    }
+    if (end == npos) return false;
+    at = lt + end;
+  }
+  return root && open.empty();
+}
+
 TWorkbookResult WriteWorkbook(const std::string& fileName,
                               const std::vector<const TGraphPlot*>& plots, bool addMarkers) {
   TWorkbookResult result;
   try {
     for (const TGraphPlot* plot : plots) CheckPlot(*plot);
 
-    // The library writes the package to a scratch file beside the target; the finished
-    // package then goes to a second one, which replaces the target.
+    // The library writes the package to a scratch file beside the target, and its own
+    // scratch files (one per part) go to the same folder: never to a temporary folder
+    // elsewhere that may be full. The finished package then goes to a second file beside
+    // the target, which replaces the target once it has been checked.
     TTempFileBeside package(fileName);
     TTempFileBeside output(fileName);
-    TWorkbookCloser workbook{workbook_new(package.Path().c_str())};
+    std::string scratch = std::filesystem::path(package.Path()).parent_path().string();
+    if (scratch.empty()) scratch = ".";
+    lxw_workbook_options options{};
+    options.tmpdir = scratch.data();
+    TWorkbookCloser workbook{workbook_new_opt(package.Path().c_str(), &options)};
     if (!workbook.Workbook) throw EWorkbookError("The workbook could not be created.");
 
     lxw_worksheet* legend = AddLegendSheet(workbook.Workbook, static_cast<int>(plots.size()));
@@ -416,7 +454,7 @@ TWorkbookResult WriteWorkbook(const std::string& fileName,
     const lxw_error closed = workbook.Close();
     if (closed != LXW_NO_ERROR)
       throw EWorkbookError("Cannot write file \"" + fileName + "\": " + lxw_strerror(closed) + ".");
-    StyleChartLegends(package.Path(), output);
+    FinishPackage(package.Path(), output.Path(), fileName);
     output.Commit();
     result.Ok = true;
   } catch (const EWorkbookError& e) {
@@ -425,13 +463,6 @@ TWorkbookResult WriteWorkbook(const std::string& fileName,
     result.Message = e.what();
   }
   return result;
-}
-
-std::vector<const TGraphPlot*> ExportPlots(const TPlotCatalogue& plots, bool downdrag) {
-  std::vector<const TGraphPlot*> list{&plots.pltLoad, &plots.pltDisp};
-  if (downdrag) list.push_back(&plots.pltDispDown);
-  list.insert(list.end(), {&plots.pltAxial, &plots.pltTZcurves, &plots.PltQW});
-  return list;
 }
 
 }  // namespace vorten

@@ -4,10 +4,12 @@
 // each plot k the data sheet "Page_k" (caption, axis titles, curve names, "X"/"Y" and the
 // points of every curve in two columns) and right after it the chart sheet "Plot_k" (an
 // x-y scatter chart with lines and markers, one series per curve). The file is written
-// through a temporary file beside it, so a failed export never leaves a broken workbook.
+// through temporary files beside it and checked (every part there and complete) before it
+// replaces anything, so a failed export never leaves a broken workbook.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plots/PlotModel.h"
@@ -25,11 +27,15 @@ std::string ColumnLetters(int column);
 /// first row absolute and the last row relative ("=Page_1!$A$6:$A40").
 std::string SeriesRange(const std::string& sheetName, int column, int lastRow);
 
+/// True when xml is one complete document: one root element, every element ended by a
+/// matching end tag, nothing but white space outside the root. A part cut short anywhere
+/// fails this.
+bool IsCompleteXml(std::string_view xml);
+
 /// Outcome of WriteWorkbook.
 struct TWorkbookResult {
   bool Ok = false;
   std::string Message;  ///< why nothing was written, when Ok is false
-  explicit operator bool() const noexcept { return Ok; }
 };
 
 /// Writes the workbook of the plots, in the order given, to fileName (an existing file is
@@ -39,10 +45,5 @@ struct TWorkbookResult {
 /// written; so is a file that cannot be written. The message says why.
 TWorkbookResult WriteWorkbook(const std::string& fileName,
                               const std::vector<const TGraphPlot*>& plots, bool addMarkers);
-
-/// The plots that have results once a plot-data file has been loaded, in the order in
-/// which the export offers them: pltLoad, pltDisp, pltDispDown (only when the project uses
-/// down-drag), pltAxial, pltTZcurves, PltQW.
-std::vector<const TGraphPlot*> ExportPlots(const TPlotCatalogue& plots, bool downdrag);
 
 }  // namespace vorten

@@ -22,11 +22,3 @@ fi
 
 cmake -S . -B build -G Ninja "$@" >/dev/null
 cmake --build build
-
-# A decimal-comma locale for the locale-independence tests, compiled into the build tree
-# so that no system-wide change (and no root) is needed.
-if [ ! -d build/locale/de_DE.UTF-8 ]; then
-  mkdir -p build/locale
-  localedef -i de_DE -f UTF-8 build/locale/de_DE.UTF-8 2>/dev/null ||
-    { [ -d build/locale/de_DE.UTF-8 ] || { echo "could not build the de_DE.UTF-8 locale" >&2; exit 1; }; }
-fi

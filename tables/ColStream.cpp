@@ -154,7 +154,7 @@ long double TStreamReader::ReadFloat() {
   if (static_cast<TValueType>(ReadByte()) != TValueType::Extended) InvalidValue();
   unsigned char bytes[sizeof(long double)] = {};
   ReadBytes(bytes, kExtendedSize);
-  const unsigned exponent = (bytes[8] | (bytes[9] << 8)) & 0x7FFFu;
+  const unsigned exponent = (unsigned{bytes[8]} | (unsigned{bytes[9]} << 8u)) & 0x7FFFu;
   const bool integerBit = (bytes[7] & 0x80u) != 0;
   // Infinity and not-a-number; unnormals (no integer bit with a non-zero exponent) and
   // pseudo-denormals (integer bit with a zero exponent) are not numbers either.

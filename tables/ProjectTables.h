@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/include/vorten/soil_type.h"
 #include "tables/Table.h"
 
 namespace vorten {
@@ -53,8 +54,7 @@ inline constexpr int kDummy = 9;           ///< never shown
 inline constexpr int kColumnCount = 10;
 }  // namespace layer_data
 
-/// Soil type codes, 1 to 6, and their item texts in "Soil Layers".
-inline constexpr int kSoilTypeCount = 6;
+/// Item texts of the soil types (soil_type.h) in "Soil Layers", in the order of their codes.
 const std::vector<std::string>& SoilTypeNames();
 
 class TProjectTables {

@@ -16,8 +16,11 @@
 
 #include "base/Errors.h"
 #include "base/NumberFormat.h"
-#include "tables/ProjectTables.h"
 #include "base/WordReader.h"
+#include "engine/include/vorten/layer_record.h"
+#include "engine/include/vorten/run_control.h"
+#include "engine/include/vorten/soil_type.h"
+#include "tables/ProjectTables.h"
 
 namespace vorten {
 
@@ -60,9 +63,6 @@ std::string FormatExponent23(long double value) {
 
 namespace {
 
-constexpr const char* kPlaceholder = "0.0  ";
-constexpr const char* kLineEnd = "\r\n";
-
 std::string General8(long double value) { return FormatGeneral(value, kDisplayDigits); }
 
 /// One line of values: one blank between values, none after a placeholder (it carries
@@ -77,7 +77,7 @@ public:
   }
   TDeckLine& Placeholder() {
     if (!fText.empty() && !fAfterPlaceholder) fText += ' ';
-    fText += kPlaceholder;
+    fText += layer_record::kPlaceholderText;
     fAfterPlaceholder = true;
     return *this;
   }
@@ -113,12 +113,15 @@ private:
   std::string fOut;
 };
 
-bool ValidSoilType(std::int32_t type) { return type >= 1 && type <= kSoilTypeCount; }
+/// Column of the layer data table that holds each slot of the deck's layer record.
+constexpr int kLayerDataColumn[layer_record::kSlotCount] = {
+    layer_data::kUnitWeight, layer_data::kShearStrength, layer_data::kFrictionAngle,
+    layer_data::kE50,        layer_data::kBlowCount,     layer_data::kZPeak,
+    layer_data::kResidualRatio, layer_data::kUnitSide,   layer_data::kUnitTip};
 
 }  // namespace
 
 std::string ProjectDeckText(TProgramData& data) {
-  using namespace layer_data;
   TProjectTables& tables = data.Tables();
   data.UpdateLoadSwitches();
   data.UpdateMethodCodes();
@@ -152,7 +155,7 @@ std::string ProjectDeckText(TProgramData& data) {
     for (int row = 0; row < count; ++row) {
       const std::int32_t type = layers.GetIntValue(soil_layers::kSoilType, row);
       TGridTable* table = tables.LayerData(row);
-      if (!ValidSoilType(type) || !table)
+      if (!isSoilType(type) || !table)
         throw EVortenError("Soil layer " + std::to_string(row + 1) +
                            " has no layer data: the soil type must be 1 to 6.");
       table->SetID(row + 1);
@@ -173,28 +176,14 @@ std::string ProjectDeckText(TProgramData& data) {
       const TGridTable& table = *layerData[static_cast<std::size_t>(row)];
       const std::int32_t type = layers.GetIntValue(soil_layers::kSoilType, row);
       for (int location = 0; location < 2; ++location) {
-        auto cell = [&](int column) { return table.GetStringValue(column, location); };
         TDeckLine line;
-        line << cell(kUnitWeight);
-        const bool clay = type == 1 || type == 3 || type == 5;
-        if (clay)
-          line << cell(kShearStrength);
-        else
-          line.Placeholder();
-        if (clay)
-          line.Placeholder();
-        else
-          line << cell(kFrictionAngle);
-        line << cell(kE50) << cell(kBlowCount);
-        if (type == 5 || type == 6)
-          line << cell(kZPeak);
-        else
-          line.Placeholder();
-        if (type == 5)
-          line << cell(kResidualRatio);
-        else
-          line.Placeholder();
-        line << cell(kUnitSide) << cell(kUnitTip);
+        for (int slot = 0; slot < layer_record::kSlotCount; ++slot) {
+          const layer_record::Slot kind = layer_record::kSlots[type][slot];
+          if (kind == layer_record::kPlaceholder || kind == layer_record::kKeptPlaceholder)
+            line.Placeholder();
+          else
+            line << table.GetStringValue(kLayerDataColumn[slot], location);
+        }
         out.Line(line);
       }
     }
@@ -361,7 +350,7 @@ private:
     for (int row = 0; row < count; ++row) {
       Integer();  // the layer number
       const std::int32_t type = Integer();
-      if (!ValidSoilType(type)) Invalid();
+      if (!isSoilType(type)) Invalid();
       layers.SetIntValue(soil_layers::kSoilType, row, type);
       Float();  // the top: the previous layer's bottom
       layers.SetFloatValue(soil_layers::kBottom, row, Float());
@@ -373,100 +362,31 @@ private:
     for (int row = 0; row < count; ++row) {
       TGridTable& table = *fTables.LayerData(row);
       const std::int32_t type = layers.GetIntValue(soil_layers::kSoilType, row);
-      for (int location = 0; location < 2; ++location) {
-        if (current)
-          ReadProperties(table, location, type);
-        else
-          ReadOlderProperties(table, location, type);
+      for (int location = 0; location < 2; ++location) ReadProperties(table, location, type, current);
+    }
+  }
+
+  /// One property record: nine values, or eight without the value a soil type never uses
+  /// (kSkipped: e50 of a sand, the blow count of a clay); the older generations six, without
+  /// that value, z peak and tres/tmax. The properties the record does not read become 0.
+  void ReadProperties(TGridTable& table, int row, std::int32_t type, bool current) {
+    using namespace layer_record;
+    // z peak and tres/tmax (not in the older generations) first become 0, like every
+    // property the record does not hold.
+    auto apiSlot = [](int slot) { return slot == kZPeak || slot == kResidualRatio; };
+    for (int slot = 0; slot < kSlotCount; ++slot)
+      if (kSlots[type][slot] != kValue || apiSlot(slot)) table.SetFloatValue(kLayerDataColumn[slot], row, 0);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      if (!current && apiSlot(slot)) continue;
+      switch (kSlots[type][slot]) {
+        case kValue:
+        case kKeptPlaceholder: table.SetFloatValue(kLayerDataColumn[slot], row, Float()); break;
+        case kPlaceholder: Float(); break;
+        case kSkipped:
+          if (current && fReader.CurrentLineWordCount() == 9) Float();
+          break;
       }
     }
-  }
-
-  /// One property record of the current generation: nine values (eight without the value
-  /// a soil type never uses, e50 of a sand or the blow count of a clay).
-  void ReadProperties(TGridTable& table, int row, std::int32_t type) {
-    using namespace layer_data;
-    auto read = [&](int column) { table.SetFloatValue(column, row, Float()); };
-    auto skip = [&] { Float(); };
-    auto zero = [&](int column) { table.SetFloatValue(column, row, 0); };
-    auto nineWords = [&] {
-      if (fReader.CurrentLineWordCount() == 9) Float();
-    };
-    zero(kZPeak);
-    zero(kResidualRatio);
-    switch (type) {
-      case 1:
-      case 3:
-        read(kUnitWeight);
-        read(kShearStrength);
-        skip();
-        read(kE50);
-        nineWords();
-        zero(kFrictionAngle);
-        zero(kBlowCount);
-        skip();
-        skip();
-        break;
-      case 2:
-      case 4:
-        read(kUnitWeight);
-        skip();
-        zero(kShearStrength);
-        zero(kE50);
-        read(kFrictionAngle);
-        nineWords();
-        read(kBlowCount);
-        skip();
-        skip();
-        break;
-      case 5:
-        read(kUnitWeight);
-        read(kShearStrength);
-        skip();
-        read(kE50);
-        zero(kFrictionAngle);
-        zero(kBlowCount);
-        nineWords();
-        read(kZPeak);
-        read(kResidualRatio);
-        break;
-      default:  // 6
-        read(kUnitWeight);
-        skip();
-        zero(kShearStrength);
-        zero(kE50);
-        read(kFrictionAngle);
-        nineWords();
-        read(kBlowCount);
-        read(kZPeak);
-        read(kResidualRatio);
-        break;
-    }
-    read(kUnitSide);
-    read(kUnitTip);
-  }
-
-  /// One six-value property record of the older generations.
-  void ReadOlderProperties(TGridTable& table, int row, std::int32_t type) {
-    using namespace layer_data;
-    const bool clay = type == 1 || type == 3 || type == 5;
-    const std::vector<int> zeros = clay ? std::vector<int>{kFrictionAngle, kBlowCount, kZPeak,
-                                                           kResidualRatio}
-                                        : std::vector<int>{kShearStrength, kE50, kZPeak,
-                                                           kResidualRatio};
-    for (int column : zeros) table.SetFloatValue(column, row, 0);
-    table.SetFloatValue(kUnitWeight, row, Float());
-    if (clay) {
-      table.SetFloatValue(kShearStrength, row, Float());
-      Float();
-      table.SetFloatValue(kE50, row, Float());
-    } else {
-      Float();
-      table.SetFloatValue(kFrictionAngle, row, Float());
-      table.SetFloatValue(kBlowCount, row, Float());
-    }
-    table.SetFloatValue(kUnitSide, row, Float());
-    table.SetFloatValue(kUnitTip, row, Float());
   }
 
   void ReadAxialStiffness() {

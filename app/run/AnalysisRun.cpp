@@ -160,8 +160,23 @@ std::string Trim(const std::string& s) {
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-// The message line of the last warning block of the report, read from its end; empty
-// when there is none or the report is not a regular file.
+}  // namespace
+
+TRunFiles TRunFiles::ForDeck(const std::string& deckPath) {
+  std::error_code ec;
+  fs::path deck = fs::absolute(fs::path(deckPath), ec);
+  if (ec) deck = fs::path(deckPath);
+  deck = deck.lexically_normal();
+  TRunFiles files;
+  files.Deck = deck.string();
+  files.Report = WithExtension(files.Deck, ".vt4o");
+  files.PlotData = WithExtension(files.Deck, ".vt4p");
+  files.Notes = WithExtension(files.Deck, ".vt4r");
+  files.RunControl = (deck.parent_path() / kRunControlFileName).string();
+  files.Lock = (deck.parent_path() / kLockFileName).string();
+  return files;
+}
+
 std::string ReportWarning(const std::string& report) {
   std::error_code ec;
   if (!fs::is_regular_file(report, ec)) return {};
@@ -180,23 +195,6 @@ std::string ReportWarning(const std::string& report) {
     if (line.find("**** WARNING ****") != std::string::npos) next = true;
   }
   return warning;
-}
-
-}  // namespace
-
-TRunFiles TRunFiles::ForDeck(const std::string& deckPath) {
-  std::error_code ec;
-  fs::path deck = fs::absolute(fs::path(deckPath), ec);
-  if (ec) deck = fs::path(deckPath);
-  deck = deck.lexically_normal();
-  TRunFiles files;
-  files.Deck = deck.string();
-  files.Report = WithExtension(files.Deck, ".vt4o");
-  files.PlotData = WithExtension(files.Deck, ".vt4p");
-  files.Notes = WithExtension(files.Deck, ".vt4r");
-  files.RunControl = (deck.parent_path() / kRunControlFileName).string();
-  files.Lock = (deck.parent_path() / kLockFileName).string();
-  return files;
 }
 
 std::size_t MaxRunPathLength() { return PATH_MAX - 1; }

@@ -97,6 +97,10 @@ TRunOutcome RunEngine(const std::string& deckPath, const std::string& libraryPat
 /// VORTEN2021_DLL.so.
 std::string EngineLibraryPath();
 
+/// The message line of the report's last warning block; empty when there is none or the
+/// report is not a regular file.
+std::string ReportWarning(const std::string& report);
+
 /// After a run: loads the plot-data file beside the workspace's project into its plots
 /// when the file exists (ShowOutput records the outcome; a file that cannot be read is
 /// reported through the reporter). Returns true when results were loaded.

@@ -231,7 +231,7 @@ int writeWorkbook(const fs::path& deck, const std::string& book) {
     return kExitDataError;
   }
   const vorten::TWorkbookResult written =
-      vorten::WriteWorkbook(book, vorten::ExportPlots(workspace.Plots, workspace.Project().downdrag == 1), true);
+      vorten::WriteWorkbook(book, std::as_const(workspace.Plots).ResultPlots(workspace.Project().downdrag == 1), true);
   if (!written.Ok) {
     std::cerr << "vorten-run: no workbook: " << consoleText(written.Message) << "\n";
     return kExitCannotWrite;

@@ -6,14 +6,18 @@
 // expression that uses it, are in double.
 #include "engine/src/curves.h"
 
-#include "engine/src/deck_reader.h"
-
 #include <cmath>
 
-namespace vorten::engine {
-namespace {
+#include "engine/include/vorten/call_guard.h"
+#include "engine/include/vorten/soil_type.h"
+#include "engine/src/deck_reader.h"
+#include "engine/src/fields.h"
 
-constexpr float kPi = 3.1416f;
+namespace vorten::engine {
+
+using namespace layer_record;
+
+namespace {
 
 // Fixed t-z shapes, points 2 to 10 (index 0 is point 2).
 constexpr float kClayDrivenRatio[9] = {0.18f, 0.38f, 0.79f, 0.97f, 1.0f, 0.97f, 0.93f, 0.93f, 0.93f};
@@ -53,32 +57,37 @@ float curveValue(const CurvePoint (&c)[K], float n) {
   return c[K - 1].phi;
 }
 
+// A generated curve whose points leave the single-precision numbers ends the run.
+template <int N>
+void requireFinite(const Table1<N>& a, const Table1<N>& b, int points, const std::string& curve) {
+  for (int j = 1; j <= points; ++j)
+    if (!std::isfinite(a[j]) || !std::isfinite(b[j])) failBeyondRange(curve);
+}
+
 float fsqrt(float x) { return static_cast<float>(std::sqrt(static_cast<double>(x))); }
 float ftan(float x) { return static_cast<float>(std::tan(static_cast<double>(x))); }
 float fexp(float x) { return static_cast<float>(std::exp(static_cast<double>(x))); }
 float fpow(float x, float y) { return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y))); }
-
-bool isSand(int type) { return type == 2 || type == 4 || type == 6; }
 
 // Soil type of the layer holding the depth of an analysis-set curve.
 int layerTypeAt(const RunState& st, float x) {
   const int nl = st.layerCount;
   if (nl < 1) return 0;
   if (x <= st.layers[1].bottom) return st.layers[1].type;
-  if (x >= st.layers[static_cast<std::size_t>(nl)].top) return st.layers[static_cast<std::size_t>(nl)].type;
+  if (x >= st.layers[nl].top) return st.layers[nl].type;
   for (int i = 1; i <= nl; ++i)
-    if (st.layers[static_cast<std::size_t>(i)].bottom >= x) return st.layers[static_cast<std::size_t>(i)].type;
-  return st.layers[static_cast<std::size_t>(nl)].type;
+    if (st.layers[i].bottom >= x) return st.layers[i].type;
+  return st.layers[nl].type;
 }
 
 // Friction angle at x: the profile value, or for a sand method without one the value
-// from the blow count. Throws StopRun(8).
+// from the blow count. Throws StopRun.
 float frictionAt(const RunState& st, float x, int type) {
   float phi = 0;
-  if (!profileLookup(st, kFriction, x, phi)) throw StopRun{8, x};
+  if (!profileLookup(st, kFrictionAngle, x, phi)) throw StopRun{kStopProperty, x};
   if (phi < 1e-10f && isSand(type)) {
     float n = 0;
-    if (!profileLookup(st, kBlowCount, x, n)) throw StopRun{8, x};
+    if (!profileLookup(st, kBlowCount, x, n)) throw StopRun{kStopProperty, x};
     phi = n <= 0 ? 0.0f : frictionFromBlowCount(n, effectiveStressPsi(st, x));
   }
   return phi;
@@ -98,8 +107,8 @@ double sandDrivenStiffness(double phi) {
 }
 
 void setPoint(TzCurve& c, int j, float t, float z) {
-  c.t[static_cast<std::size_t>(j)] = t;
-  c.z[static_cast<std::size_t>(j)] = z;
+  c.t[j] = t;
+  c.z[j] = z;
 }
 
 void fillClayDriven(TzCurve& c, float tmax, bool english) {
@@ -109,30 +118,29 @@ void fillClayDriven(TzCurve& c, float tmax, bool english) {
 
 }  // namespace
 
-bool profileLookup(const RunState& st, ProfileColumn column, float x, float& value) {
+bool profileLookup(const RunState& st, Property property, float x, float& value) {
   const int m = st.profileRows;
   if (m < 2) return false;
-  const auto& d = st.profile[kDepth];
-  const auto& v = st.profile[column];
+  const auto& d = st.profileDepth;
+  const auto& v = st.profile[property];
   int k = 0;
   for (int j = 2; j <= m; ++j) {
-    if (d[static_cast<std::size_t>(j)] > x) { k = j; break; }
+    if (d[j] > x) { k = j; break; }
   }
   if (k == 0) {
-    if (x <= d[static_cast<std::size_t>(m)]) k = m;
+    if (x <= d[m]) k = m;
     else return false;
   }
-  const auto ku = static_cast<std::size_t>(k);
-  const float length = d[ku] - d[ku - 1];
-  if (length > 0) value = v[ku - 1] + (x - d[ku - 1]) * (v[ku] - v[ku - 1]) / length;
-  else if (length == 0) value = v[ku];  // two rows at one depth: the lower row
-  else value = (v[ku - 1] + v[ku]) / 2.0f;
+  const float length = d[k] - d[k - 1];
+  if (length > 0) value = v[k - 1] + (x - d[k - 1]) * (v[k] - v[k - 1]) / length;
+  else if (length == 0) value = v[k];  // two rows at one depth: the lower row
+  else value = (v[k - 1] + v[k]) / 2.0f;
   return true;
 }
 
 float meanUnitWeight(const RunState& st, float x) {
   const int m = st.profileRows;
-  const auto& d = st.profile[kDepth];
+  const auto& d = st.profileDepth;
   const auto& g = st.profile[kUnitWeight];
   if (m < 2 || x < d[1]) return 0.0f;
   if (x == d[1]) {
@@ -142,21 +150,20 @@ float meanUnitWeight(const RunState& st, float x) {
   }
   float area = 0;
   for (int j = 2; j <= m; ++j) {
-    const auto ju = static_cast<std::size_t>(j);
-    const float a = d[ju - 1], b = d[ju];
+    const float a = d[j - 1], b = d[j];
     if (b > x) {
-      const float gx = g[ju - 1] + (x - a) * (g[ju] - g[ju - 1]) / (b - a);
-      area = area + (g[ju - 1] + gx) / 2.0f * (x - a);
+      const float gx = g[j - 1] + (x - a) * (g[j] - g[j - 1]) / (b - a);
+      area = area + (g[j - 1] + gx) / 2.0f * (x - a);
       break;
     }
-    if (b > a) area = area + (g[ju - 1] + g[ju]) / 2.0f * (b - a);
+    if (b > a) area = area + (g[j - 1] + g[j]) / 2.0f * (b - a);
   }
   return area / (x - d[1]);
 }
 
 float effectiveStressPsi(const RunState& st, float x) {
   const float sigma = meanUnitWeight(st, x) * x;
-  return st.english() ? sigma : sigma / 6.894757f;
+  return st.english() ? sigma : sigma / kKpaPerPsi;
 }
 
 float frictionFromBlowCount(float n, float s2) {
@@ -185,49 +192,49 @@ void generateCurve(const RunState& st, TzCurve& c, float x, int type) {
   const bool english = st.english();
   c.depth = x;
   c.points = kGeneratedCurvePoints;
-  c.soilType = type;
-  c.tmax = c.friction = c.zPeak = c.residual = 0;
+  c.friction = 0;
   setPoint(c, 1, 0.0f, 0.0f);
 
   if (st.layerCount >= 1 && x < st.layers[1].top) {
     fillClayDriven(c, 0.0f, english);  // above the soil: no load transfer
     return;
   }
-  if (!profileLookup(st, kUnitSide, x, c.tmax)) throw StopRun{6, x};
+  float tmax = 0, zPeak = 0, residual = 0;
+  if (!profileLookup(st, kUnitSide, x, tmax)) throw StopRun{kStopTzStrength, x};
   c.friction = frictionAt(st, x, type);
-  if (!profileLookup(st, kZPeak, x, c.zPeak)) throw StopRun{8, x};
-  if (!profileLookup(st, kResidual, x, c.residual)) throw StopRun{8, x};
+  if (!profileLookup(st, kZPeak, x, zPeak)) throw StopRun{kStopProperty, x};
+  if (!profileLookup(st, kResidualRatio, x, residual)) throw StopRun{kStopProperty, x};
 
-  const float tmax = c.tmax;
   const float od = st.diameter;
   switch (type) {
-    case 2: {
+    case kDrivenPileInSand: {
       const double k = sandDrivenStiffness(static_cast<double>(c.friction));
       for (int j = 0; j < 9; ++j) {
         const double z = static_cast<double>(kSandDrivenZ[j]);
         if (english) {
-          setPoint(c, j + 2, static_cast<float>(z / (z / static_cast<double>(tmax) + 144.0f / k)), kSandDrivenZ[j]);
+          setPoint(c, j + 2, static_cast<float>(z / (z / static_cast<double>(tmax) + kSquareInchesPerSquareFoot / k)),
+                   kSandDrivenZ[j]);
         } else {
-          constexpr double psfPerKpa = 20.88f;
+          constexpr double psfPerKpa = kPsfPerKpa;
           const double tmaxPsf = psfPerKpa * static_cast<double>(tmax);
           const double t = (z / (z / tmaxPsf + 1.0f / k)) / psfPerKpa;
-          setPoint(c, j + 2, static_cast<float>(t), kSandDrivenZ[j] * 0.0254f);
+          setPoint(c, j + 2, static_cast<float>(t), kSandDrivenZ[j] * kMetresPerInch);
         }
       }
       break;
     }
-    case 3:
+    case kDrilledShaftInClay:
       for (int j = 0; j < 9; ++j) setPoint(c, j + 2, kShaftClayRatio[j] * tmax, kShaftZOverD[j] * od);
       break;
-    case 4:
+    case kDrilledShaftInSand:
       for (int j = 0; j < 9; ++j) setPoint(c, j + 2, kShaftSandRatio[j] * tmax, kShaftZOverD[j] * od);
       break;
-    case 5:
-    case 6: {
-      const float zp = c.zPeak > 0 ? c.zPeak : 0.01f * od;
-      const float rho = c.residual > 0 ? c.residual : 0.9f;
+    case kDrivenPileInClayApi:
+    case kDrivenPileInSandApi: {
+      const float zp = zPeak > 0 ? zPeak : 0.01f * od;
+      const float rho = residual > 0 ? residual : 0.9f;
       for (int j = 0; j < 9; ++j) {
-        const float r = j < 5 ? kApiRatioRising[j] : (type == 5 ? rho : 1.0f);
+        const float r = j < 5 ? kApiRatioRising[j] : (type == kDrivenPileInClayApi ? rho : 1.0f);
         setPoint(c, j + 2, r * tmax, kApiZOverZp[j] * zp);
       }
       break;
@@ -236,18 +243,19 @@ void generateCurve(const RunState& st, TzCurve& c, float x, int type) {
       fillClayDriven(c, tmax, english);
       break;
   }
+  requireFinite(c.t, c.z, c.points, "T-Z CURVE GENERATED AT X =" + fieldZ(x, 9, 2));
 }
 
 void generatePrintedSet(RunState& st) {
   int n = 0;
   st.curveCount = 0;
   for (int i = 1; i <= st.layerCount; ++i) {
-    const Layer& layer = st.layers[static_cast<std::size_t>(i)];
+    const Layer& layer = st.layers[i];
     const float m = (layer.top + layer.bottom) / 2.0f;
     const float b = layer.bottom - 0.01f;
     const float depths[5] = {layer.top, (layer.top + m) / 2.0f, m, (m + b) / 2.0f, b};
     for (float x : depths) {
-      TzCurve& c = st.curves[static_cast<std::size_t>(++n)];
+      TzCurve& c = st.curves[++n];
       c.number = n;
       st.curveCount = n;  // curves made so far stay in the store when a lookup stops the run
       generateCurve(st, c, x, layer.type);
@@ -260,7 +268,7 @@ void generateAnalysisSet(RunState& st) {
   const int n = st.increments;
   for (int k = 1; k <= n; ++k) {
     const float x = st.headCoord + (static_cast<float>(k) - 0.5f) * st.length / static_cast<float>(n);
-    TzCurve& c = st.curves[static_cast<std::size_t>(k)];
+    TzCurve& c = st.curves[k];
     c.number = k;
     st.curveCount = k;
     generateCurve(st, c, x, layerTypeAt(st, x));
@@ -273,23 +281,22 @@ float factorAt(const RunState& st, const Table1<kMaxTzFactorRows>& m, float x) {
   if (nf == 0 || x < f[1] || nf < 2) return 1.0f;
   int k = 0;
   for (int j = 2; j <= nf; ++j) {
-    if (f[static_cast<std::size_t>(j)] >= x) { k = j; break; }
+    if (f[j] >= x) { k = j; break; }
   }
   if (k == 0) return 1.0f;
-  const auto ku = static_cast<std::size_t>(k);
-  if (x == f[static_cast<std::size_t>(nf)]) return m[ku];
-  if (x == f[ku]) return f[ku + 1] == f[ku] ? m[ku + 1] : m[ku];
-  return m[ku - 1] + (m[ku] - m[ku - 1]) * (x - f[ku - 1]) / (f[ku] - f[ku - 1]);
+  if (x == f[nf]) return m[k];
+  if (x == f[k]) return f[k + 1] == f[k] ? m[k + 1] : m[k];
+  return m[k - 1] + (m[k] - m[k - 1]) * (x - f[k - 1]) / (f[k] - f[k - 1]);
 }
 
 void applyTzFactors(RunState& st) {
   for (int k = 1; k <= st.curveCount; ++k) {
-    TzCurve& c = st.curves[static_cast<std::size_t>(k)];
+    TzCurve& c = st.curves[k];
     const float tm = factorAt(st, st.tMultiplier, c.depth);
     const float zm = factorAt(st, st.zMultiplier, c.depth);
     for (int j = 1; j <= c.points; ++j) {
-      c.t[static_cast<std::size_t>(j)] *= tm;
-      c.z[static_cast<std::size_t>(j)] *= zm;
+      c.t[j] *= tm;
+      c.z[j] *= zm;
     }
   }
 }
@@ -304,18 +311,18 @@ void generateTipCurve(RunState& st) {
   if (xt <= st.layers[1].bottom) layer = 1;
   else
     for (int i = 2; i <= nl && layer == 0; ++i)
-      if (st.layers[static_cast<std::size_t>(i)].bottom >= xt) layer = i;
+      if (st.layers[i].bottom >= xt) layer = i;
   if (layer == 0) return;  // the tip lies below the last layer: no curve
 
-  const int type = st.layers[static_cast<std::size_t>(layer)].type;
+  const int type = st.layers[layer].type;
   const bool english = st.english();
   const float od = st.diameter;
   const float area = st.tipArea;
-  const float deepest = st.profileRows >= 1 ? st.profile[kDepth][static_cast<std::size_t>(st.profileRows)] : 0.0f;
+  const float deepest = st.profileRows >= 1 ? st.profileDepth[st.profileRows] : 0.0f;
   float q = 0;
 
   if (!isSand(type)) {
-    if (st.profileRows < 2 || xt > deepest) throw StopRun{5, xt};
+    if (st.profileRows < 2 || xt > deepest) throw StopRun{kStopTipStrength, xt};
     profileLookup(st, kUnitTip, xt, q);
     if (q <= 1e-5f) {
       float c = 0;
@@ -324,8 +331,8 @@ void generateTipCurve(RunState& st) {
     }
   } else {
     const float phi = frictionAt(st, xt, type);
-    if (st.profileRows < 2 || xt > deepest) throw StopRun{4, xt};
-    if (!profileLookup(st, kUnitTip, xt, q)) throw StopRun{7, xt};
+    if (st.profileRows < 2 || xt > deepest) throw StopRun{kStopUnitWeight, xt};
+    if (!profileLookup(st, kUnitTip, xt, q)) throw StopRun{kStopTipResistance, xt};
     if (q <= 1e-4f) {
       const float tanPhi = ftan(phi * kPi / 180.0f);
       const float tanHalf = ftan((45.0f + phi / 2.0f) * kPi / 180.0f);
@@ -338,18 +345,18 @@ void generateTipCurve(RunState& st) {
 
   qw.points = kGeneratedCurvePoints;
   auto set = [&qw](int j, float load, float movement) {
-    qw.q[static_cast<std::size_t>(j)] = load;
-    qw.w[static_cast<std::size_t>(j)] = movement;
+    qw.q[j] = load;
+    qw.w[j] = movement;
   };
   set(1, 0.0f, 0.0f);
   switch (type) {
-    case 1: {
+    case kDrivenPileInClay: {
       float e = 0;
       profileLookup(st, kE50, xt, e);
       // The parabola needs a positive z50; without it the curve would be all NaN.
       if (!(e > 0)) throw DeckError("THE E50 AT THE PILE TIP IS NOT POSITIVE: THE TIP CURVE OF A DRIVEN PILE IN CLAY NEEDS IT");
-      const float z50 = english ? 2.0f * e * od : 2.0f * e * od / 0.0254f;
-      const float quk = english ? qu : qu / 4.448f;
+      const float z50 = english ? 2.0f * e * od : 2.0f * e * od / kMetresPerInch;
+      const float quk = english ? qu : qu / kKnPerKip;
       const float k = 0.5f * quk / fsqrt(z50);
       const float ratio = quk / k;
       // With no tip resistance k is 0 and Qu / k undefined: wu is then 4 z50, its value
@@ -362,19 +369,19 @@ void generateTipCurve(RunState& st) {
       set(9, quk, wu);
       set(10, quk, 10.0f * wu);
       if (!english)
-        for (int j = 2; j <= 10; ++j) set(j, qw.q[static_cast<std::size_t>(j)] * 4.448f, qw.w[static_cast<std::size_t>(j)] * 0.0254f);
+        for (int j = 2; j <= 10; ++j) set(j, qw.q[j] * kKnPerKip, qw.w[j] * kMetresPerInch);
       break;
     }
-    case 2: {
-      const float quk = english ? qu : qu / 4.448f;
-      const float dIn = english ? od : od / 0.0254f;
+    case kDrivenPileInSand: {
+      const float quk = english ? qu : qu / kKnPerKip;
+      const float dIn = english ? od : od / kMetresPerInch;
       const float wr = 0.05f * dIn;
       // Friction angle of the deepest t-z curve of the store (0 for the user's curves).
       float phiDeep = 0;
       if (!st.userTz()) {
         float depth = 0;
         for (int k = 1; k <= st.curveCount; ++k) {
-          const TzCurve& c = st.curves[static_cast<std::size_t>(k)];
+          const TzCurve& c = st.curves[k];
           if (k == 1 || c.depth > depth) { depth = c.depth; phiDeep = c.friction; }
         }
       }
@@ -383,32 +390,28 @@ void generateTipCurve(RunState& st) {
         const float w = kTipSandDrivenW[j];
         const float load = quk * fpow(w / wr, p);
         if (english) set(j + 2, load, w);
-        else set(j + 2, load * 4.448f, w * 0.0254f);
+        else set(j + 2, load * kKnPerKip, w * kMetresPerInch);
       }
       break;
     }
-    case 3:
+    case kDrilledShaftInClay:
       for (int j = 0; j < 9; ++j) set(j + 2, kTipShaftClayRatio[j] * qu, kTipShaftWOverD[j] * od);
       break;
-    case 4:
+    case kDrilledShaftInSand:
       for (int j = 0; j < 9; ++j) set(j + 2, kTipShaftSandRatio[j] * qu, kTipShaftWOverD[j] * od);
       break;
-    default: {  // 5 and 6
-      if (type == 5) {
-        float e = 0;
-        profileLookup(st, kE50, xt, e);  // made as for the clay curve; the shape does not use it
-      }
+    default:  // the API types
       for (int j = 0; j < 9; ++j) set(j + 2, kTipApiRatio[j] * qu, kTipApiWOverD[j] * od);
       break;
-    }
   }
+  requireFinite(qw.q, qw.w, qw.points, "GENERATED Q-W CURVE");
 }
 
 void applyQwFactors(RunState& st) {
   QwCurve& qw = st.tipCurve;
   for (int j = 1; j <= qw.points; ++j) {
-    qw.q[static_cast<std::size_t>(j)] *= st.qFactor;
-    qw.w[static_cast<std::size_t>(j)] *= st.wFactor;
+    qw.q[j] *= st.qFactor;
+    qw.w[j] *= st.wFactor;
   }
 }
 
@@ -418,14 +421,13 @@ float tipLoadAt(const QwCurve& c, float w) {
   if (nq <= 0) return 0.0f;
   int k = nq + 1;
   for (int j = 2; j <= nq; ++j) {
-    if (c.w[static_cast<std::size_t>(j)] >= w) { k = j; break; }
+    if (c.w[j] >= w) { k = j; break; }
   }
-  const auto ku = static_cast<std::size_t>(k);
   // The entry after the last point is the origin: beyond the curve the load follows the
   // line through the origin and the last point.
-  const float q2 = k <= nq ? c.q[ku] : 0.0f;
-  const float w2 = k <= nq ? c.w[ku] : 0.0f;
-  const float q1 = c.q[ku - 1], w1 = c.w[ku - 1];
+  const float q2 = k <= nq ? c.q[k] : 0.0f;
+  const float w2 = k <= nq ? c.w[k] : 0.0f;
+  const float q1 = c.q[k - 1], w1 = c.w[k - 1];
   if (w2 - w1 == 0) return q1;
   return q1 + (q2 - q1) * (w - w1) / (w2 - w1);
 }
@@ -435,18 +437,17 @@ float readCurve(const TzCurve& c, float x) {
   // point before it. Beyond the last point the last t holds.
   const int np = c.points;
   if (np <= 0) return 0.0f;
-  const float* z = c.z.data();
+  const auto& z = c.z;
   int j = 1;
   while (j < np && z[j] < x) ++j;
-  if (z[j] == x || !(z[j] > x)) return c.t[static_cast<std::size_t>(j)];
-  const auto ju = static_cast<std::size_t>(j);
-  return c.t[ju - 1] + (c.t[ju] - c.t[ju - 1]) * (x - c.z[ju - 1]) / (c.z[ju] - c.z[ju - 1]);
+  if (z[j] == x || !(z[j] > x)) return c.t[j];
+  return c.t[j - 1] + (c.t[j] - c.t[j - 1]) * (x - z[j - 1]) / (z[j] - z[j - 1]);
 }
 
 CurvePair curvesAt(const RunState& st, float depth) {
   const int nc = st.curveCount;
   for (int k = 1; k <= nc; ++k) {
-    const float d = st.curves[static_cast<std::size_t>(k)].depth;
+    const float d = st.curves[k].depth;
     if (d == depth) return {k, 0};
     if (d > depth) return k == 1 ? CurvePair{1, 0} : CurvePair{k - 1, k};  // above the first curve: its value
     if (k == nc) return {k, 0};
@@ -456,14 +457,12 @@ CurvePair curvesAt(const RunState& st, float depth) {
 
 float transferFrom(const RunState& st, CurvePair pair, float depth, float x) {
   if (pair.upper == 0) return 0.0f;
-  const TzCurve& above = st.curves[static_cast<std::size_t>(pair.upper)];
+  const TzCurve& above = st.curves[pair.upper];
   if (pair.lower == 0) return readCurve(above, x);
-  const TzCurve& below = st.curves[static_cast<std::size_t>(pair.lower)];
+  const TzCurve& below = st.curves[pair.lower];
   const float t1 = readCurve(above, x);
   const float t2 = readCurve(below, x);
   return t1 + (t2 - t1) * (depth - above.depth) / (below.depth - above.depth);
 }
-
-float sideTransfer(const RunState& st, float depth, float x) { return transferFrom(st, curvesAt(st, depth), depth, x); }
 
 }  // namespace vorten::engine

@@ -8,14 +8,12 @@
 
 namespace vorten::engine {
 
-/// Thrown when a depth lies outside a profile; ends the run with `code`.
-struct StopRun {
-  int code;
-  float depth;
-};
+/// Thrown when a depth lies outside a profile; ends the run with `code` (a stop code of
+/// call_guard.h).
+struct StopRun { int code; float depth; };
 
-/// Value of a profile column at depth x; false when x lies below the deepest row.
-bool profileLookup(const RunState& st, ProfileColumn column, float x, float& value);
+/// Value of a profile at depth x; false when x lies below the deepest row.
+bool profileLookup(const RunState& st, layer_record::Property property, float x, float& value);
 
 /// Mean effective unit weight from the top of the soil down to x.
 float meanUnitWeight(const RunState& st, float x);
@@ -51,14 +49,9 @@ float readCurve(const TzCurve& curve, float x);
 /// Curves that give t at a depth: `upper` alone (lower = 0), or interpolation in depth
 /// between `upper` and `lower`. The choice depends on the depth only, so the solution
 /// makes it once per increment.
-struct CurvePair {
-  int upper = 0;
-  int lower = 0;
-};
+struct CurvePair { int upper = 0, lower = 0; };
 CurvePair curvesAt(const RunState& st, float depth);
-float transferFrom(const RunState& st, CurvePair pair, float depth, float x);
-
 /// Unit load transfer at a depth and movement x from the curve store.
-float sideTransfer(const RunState& st, float depth, float x);
+float transferFrom(const RunState& st, CurvePair pair, float depth, float x);
 
 }  // namespace vorten::engine

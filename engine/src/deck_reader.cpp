@@ -1,13 +1,14 @@
 // VORTEN engine: input deck reader (see deck_reader.h).
 #include "engine/src/deck_reader.h"
 
-#include <cctype>
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
 #include <limits>
+
+#include "engine/include/vorten/soil_type.h"
+#include "engine/src/fields.h"
 
 namespace vorten::engine {
 namespace {
@@ -15,28 +16,6 @@ namespace {
 bool isSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A real as the deck writes it: optional sign, digits with an optional point (or a point
-// and digits), optional exponent E or D (either case) with optional sign and digits.
-bool isRealSyntax(std::string_view s) {
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < s.size() && isDigit(s[i])) ++i, ++digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t expDigits = 0;
-    while (i < s.size() && isDigit(s[i])) ++i, ++expDigits;
-    if (expDigits == 0) return false;
-  }
-  return i == s.size();
-}
 
 // Position of the leading significant digit of a well-formed real relative to the
 // point (1 for 1.5, 0 for 0.5, -2 for 0.005) plus its exponent: > 0 means |value| >= 1.
@@ -63,6 +42,10 @@ long decimalMagnitude(std::string_view s) {
 }
 
 }  // namespace
+
+void failBeyondRange(const std::string& what) {
+  throw DeckError("THE " + what + " EXCEEDS THE RANGE OF SINGLE-PRECISION NUMBERS");
+}
 
 bool DeckReader::open(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -99,7 +82,7 @@ std::string DeckReader::readText() {
   if (line_ < 0) beginRecord();
   if (line_ >= static_cast<int>(lines_.size()))
     throw DeckError("THE INPUT DECK IS EMPTY: THE TITLE LINE IS MISSING");
-  const std::string text = lines_[static_cast<std::size_t>(line_)];
+  const std::string& text = lines_[static_cast<std::size_t>(line_)];
   col_ = text.size();
   return text;
 }
@@ -132,6 +115,18 @@ void DeckReader::failAtLast(const std::string& complaint) const {
                   complaint);
 }
 
+void DeckReader::failCapacity(const char* what, int count, int capacity) const {
+  failAtLast(std::string("THE ") + what + " " + std::to_string(count) + " EXCEEDS THE CAPACITY OF " +
+             std::to_string(capacity));
+}
+
+int DeckReader::readCount(const char* what, int capacity) {
+  beginRecord();
+  const int n = readInt(what);
+  if (n > capacity) failCapacity(what, n, capacity);
+  return n;
+}
+
 int DeckReader::readInt(const char* what) {
   std::string_view tok = nextToken(what);
   std::string_view digits = tok;
@@ -146,19 +141,167 @@ int DeckReader::readInt(const char* what) {
 }
 
 float DeckReader::readReal(const char* what) {
+  // A real as the deck writes it: optional sign, digits with an optional point (or a point
+  // and digits), optional exponent E or D (either case) with optional sign and digits.
   std::string_view tok = nextToken(what);
-  if (!isRealSyntax(tok)) failAtLast(std::string("A NUMBER IS EXPECTED FOR THE ") + what);
-  std::string text(tok.front() == '+' ? tok.substr(1) : tok);
+  const bool plus = tok.front() == '+';
+  if (plus) tok.remove_prefix(1);
+  std::string text(tok);
   for (char& c : text)
     if (c == 'D' || c == 'd') c = 'E';
+  const std::size_t first = !plus && !text.empty() && text.front() == '-' ? 1 : 0;
   float value = 0;
   auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (first >= text.size() || !(isDigit(text[first]) || text[first] == '.') || res.ptr != text.data() + text.size() ||
+      (res.ec != std::errc() && res.ec != std::errc::result_out_of_range))
+    failAtLast(std::string("A NUMBER IS EXPECTED FOR THE ") + what);
   if (res.ec == std::errc::result_out_of_range) {
     // Below the smallest single-precision number: zero; above the largest: an error.
     if (decimalMagnitude(text) > 0) failAtLast(std::string("THE ") + what + " IS TOO LARGE");
     value = text.front() == '-' ? -0.0f : 0.0f;
   }
   return value;
+}
+
+void readControlRecords(DeckReader& deck, RunState& st) {
+  deck.beginRecord();
+  st.title = leftChars(deck.readText(), kTitleWidth);
+  st.increments = deck.readCount("NUMBER OF INCREMENTS", kMaxIncrements);
+  if (st.increments < 1) deck.failAtLast("THE NUMBER OF INCREMENTS MUST BE AT LEAST 1");
+  st.printSwitch = deck.readInt("PRINT SWITCH");
+  st.units = deck.readInt("UNIT SYSTEM");
+  deck.beginRecord();
+  st.methodTz = deck.readInt("T-Z CURVE SWITCH");
+  st.methodQw = deck.readInt("Q-W CURVE SWITCH");
+}
+
+void readUserTzCurves(DeckReader& deck, RunState& st) {
+  const int nc = std::max(0, deck.readCount("NUMBER OF T-Z CURVES", kMaxTzCurves));
+  for (int k = 1; k <= nc; ++k) {
+    TzCurve& c = st.curves[k];
+    deck.beginRecord();
+    c.number = deck.readInt("T-Z CURVE NUMBER");
+    c.depth = deck.readReal("T-Z CURVE DEPTH");
+    const int np = deck.readInt("NUMBER OF T-Z CURVE POINTS");
+    if (np > kMaxTzPoints) deck.failCapacity("NUMBER OF T-Z CURVE POINTS", np, kMaxTzPoints);
+    c.points = std::max(0, np);
+    for (int j = 1; j <= c.points; ++j) {
+      deck.beginRecord();
+      c.t[j] = deck.readReal("UNIT LOAD TRANSFER");
+      c.z[j] = deck.readReal("PILE MOVEMENT");
+    }
+    st.curveCount = k;
+  }
+}
+
+void readUserQwCurve(DeckReader& deck, RunState& st) {
+  QwCurve& qw = st.tipCurve;
+  const int nq = std::max(0, deck.readCount("NUMBER OF Q-W CURVE POINTS", kMaxQwPoints));
+  if (nq > 0) deck.beginRecord();
+  for (int j = 1; j <= nq; ++j) {
+    qw.q[j] = deck.readReal("TIP LOAD");
+    qw.w[j] = deck.readReal("TIP MOVEMENT");
+    qw.points = j;
+  }
+}
+
+void readLayers(DeckReader& deck, RunState& st) {
+  const int nl = std::max(0, deck.readCount("NUMBER OF SOIL LAYERS", kMaxLayers));
+  for (int i = 1; i <= nl; ++i) {
+    Layer& layer = st.layers[i];
+    deck.beginRecord();
+    layer.number = deck.readInt("LAYER NUMBER");
+    layer.type = deck.readInt("SOIL TYPE");
+    if (!isSoilType(layer.type))
+      deck.failAtLast("SOIL TYPE " + std::to_string(layer.type) + " IS NOT ONE OF 1 TO " + std::to_string(kSoilTypeCount));
+    layer.top = deck.readReal("TOP OF LAYER");
+    layer.bottom = deck.readReal("BOTTOM OF LAYER");
+    st.layerCount = i;
+  }
+}
+
+void readProfiles(DeckReader& deck, RunState& st) {
+  for (int row = 1; row <= 2 * st.layerCount; ++row) {
+    const Layer& layer = st.layers[(row + 1) / 2];
+    deck.beginRecord();
+    st.profileDepth[row] = row % 2 == 1 ? layer.top : layer.bottom;
+    for (std::size_t p = 0; p < st.profile.size(); ++p) st.profile[p][row] = deck.readReal(layer_record::kPropertyNames[p]);
+    st.profileRows = row;
+  }
+}
+
+void readAxialStiffness(DeckReader& deck, RunState& st) {
+  const int na = deck.readCount("NUMBER OF AXIAL STIFFNESS POINTS", kMaxAePoints);
+  if (na < 1) deck.failAtLast("THE AXIAL STIFFNESS TABLE HAS NO ROWS");
+  deck.beginRecord();
+  for (int j = 1; j <= na; ++j) {
+    st.ae[j] = deck.readReal("AXIAL STIFFNESS");
+    if (!(st.ae[j] > 0)) deck.failAtLast("THE AXIAL STIFFNESS MUST BE POSITIVE");
+    st.aeDepth[j] = deck.readReal("DEPTH BELOW THE PILE HEAD");
+    st.aeCount = j;
+  }
+}
+
+void readPileRecord(DeckReader& deck, RunState& st) {
+  deck.beginRecord();
+  st.tolerance = deck.readReal("CONVERGENCE TOLERANCE");
+  st.length = deck.readReal("PILE LENGTH");
+  st.headCoord = deck.readReal("HEAD COORDINATE");
+  st.diameter = deck.readReal("OUTSIDE DIAMETER");
+  if (!(st.diameter > 0)) deck.failAtLast("THE OUTSIDE DIAMETER MUST BE POSITIVE");
+  st.tipArea = deck.readReal("TIP AREA");
+}
+
+int readTipMovements(DeckReader& deck, RunState& st) {
+  const int nt = deck.readCount("NUMBER OF TIP MOVEMENTS", kMaxTipMovements);
+  if (nt > 0) {
+    deck.beginRecord();
+    for (int j = 1; j <= nt; ++j) st.tipMovements[j] = deck.readReal("TIP MOVEMENT");
+    st.tipMovementCount = nt;
+  }
+  return nt;
+}
+
+void readHeadLoads(DeckReader& deck, RunState& st) {
+  const int nh = std::max(0, deck.readCount("NUMBER OF HEAD LOADS", kMaxHeadLoads));
+  for (int j = 1; j <= nh; ++j) {
+    deck.beginRecord();
+    st.headLoads[j] = deck.readReal("HEAD LOAD");
+    st.headLoadCount = j;
+  }
+}
+
+void readSettlements(DeckReader& deck, RunState& st) {
+  const int ns = std::max(0, deck.readCount("NUMBER OF SOIL SETTLEMENT POINTS", kMaxSettlementPoints));
+  for (int j = 1; j <= ns; ++j) {
+    deck.beginRecord();
+    st.settlementDepth[j] = deck.readReal("SETTLEMENT PROFILE DEPTH");
+    st.settlement[j] = deck.readReal("SOIL SETTLEMENT");
+    st.settlementCount = j;
+  }
+}
+
+void readTzFactors(DeckReader& deck, RunState& st) {
+  deck.beginRecord();
+  st.modTz = deck.readInt("T-Z FACTOR SWITCH");
+  if (st.modTz <= 0) return;
+  const int nf = std::max(0, deck.readCount("NUMBER OF T-Z FACTOR ROWS", kMaxTzFactorRows));
+  for (int j = 1; j <= nf; ++j) {
+    deck.beginRecord();
+    st.factorDepth[j] = deck.readReal("T-Z FACTOR DEPTH");
+    st.tMultiplier[j] = deck.readReal("T-MULTIPLIER");
+    st.zMultiplier[j] = deck.readReal("Z-MULTIPLIER");
+    st.factorCount = j;
+  }
+}
+
+void readQwFactors(DeckReader& deck, RunState& st) {
+  deck.beginRecord();
+  st.modQw = deck.readInt("Q-W FACTOR SWITCH");
+  if (st.modQw < 1) return;
+  deck.beginRecord();
+  st.qFactor = deck.readReal("Q-MULTIPLIER");
+  st.wFactor = deck.readReal("W-MULTIPLIER");
 }
 
 }  // namespace vorten::engine

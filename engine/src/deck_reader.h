@@ -1,10 +1,13 @@
-// VORTEN engine: reader of the input deck (.vt4d), record by record.
+// VORTEN engine: reader of the input deck (.vt4d), record by record and block by block.
 //
 // A record starts on a new line; its values are separated by blanks or commas (a run of
 // them is one separator) and may run on over the following lines until the record has
 // all its values; whatever follows the last value on its line is skipped. A record of
 // no values reads no line. Every failure raises DeckError with a message in the
 // report's words that names the line and the position of the value on it.
+//
+// The block readers fill the run's state and write nothing: the run writes each block's
+// echo (report.h) before it reads the next block.
 #pragma once
 
 #include <stdexcept>
@@ -12,12 +15,18 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/src/run_state.h"
+
 namespace vorten::engine {
 
 class DeckError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+/// Raises DeckError for a value of the run (`what`) beyond the single-precision numbers: the
+/// run ends as for a damaged deck.
+[[noreturn]] void failBeyondRange(const std::string& what);
 
 class DeckReader {
  public:
@@ -34,12 +43,11 @@ class DeckReader {
   /// `what` names the value in messages (capitals).
   int readInt(const char* what);
   float readReal(const char* what);
+  /// A record of one count; DeckError when it exceeds the capacity of its table.
+  int readCount(const char* what, int capacity);
+  [[noreturn]] void failCapacity(const char* what, int count, int capacity) const;
 
-  /// Line (from 1) and position on it (from 1) of the value read last.
-  int lastLine() const { return lastLine_; }
-  int lastItem() const { return lastItem_; }
-
-  /// Raises DeckError for the value read last with the given complaint.
+  /// Raises DeckError for the value read last (line and position from 1) with the complaint.
   [[noreturn]] void failAtLast(const std::string& complaint) const;
 
  private:
@@ -51,5 +59,19 @@ class DeckReader {
   int item_ = 0;           // values taken from the current line
   int lastLine_ = 0, lastItem_ = 0;
 };
+
+// Blocks of the deck in their order.
+void readControlRecords(DeckReader& deck, RunState& st);
+void readUserTzCurves(DeckReader& deck, RunState& st);
+void readUserQwCurve(DeckReader& deck, RunState& st);
+void readLayers(DeckReader& deck, RunState& st);
+void readProfiles(DeckReader& deck, RunState& st);  ///< two layer records per layer
+void readAxialStiffness(DeckReader& deck, RunState& st);
+void readPileRecord(DeckReader& deck, RunState& st);
+int readTipMovements(DeckReader& deck, RunState& st);  ///< returns the count as written
+void readHeadLoads(DeckReader& deck, RunState& st);
+void readSettlements(DeckReader& deck, RunState& st);
+void readTzFactors(DeckReader& deck, RunState& st);
+void readQwFactors(DeckReader& deck, RunState& st);
 
 }  // namespace vorten::engine

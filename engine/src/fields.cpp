@@ -9,9 +9,9 @@
 namespace vorten::engine {
 namespace {
 
-std::string rightAlign(std::string body, int width) {
+std::string rightAlign(std::string_view body, int width) {
   if (static_cast<int>(body.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
-  return std::string(static_cast<std::size_t>(width) - body.size(), ' ') + body;
+  return std::string(static_cast<std::size_t>(width) - body.size(), ' ') + std::string(body);
 }
 
 // Text for values that have no digits: the field shows what the value is.
@@ -46,56 +46,37 @@ char* putExponent(char* out, int exponent) {
   return out;
 }
 
-std::string rightAlign(const char* body, const char* end, int width) {
-  const auto len = static_cast<int>(end - body);
-  if (len > width) return std::string(static_cast<std::size_t>(width), '*');
-  std::string out(static_cast<std::size_t>(width - len), ' ');
-  out.append(body, end);
-  return out;
+// The S form (d.ddd, `decimals` after the point) or the Z form (0.dddd, `decimals` digits)
+// of a finite value with its exponent.
+std::string exponentField(float value, int width, int decimals, bool leadingZero) {
+  if (!std::isfinite(value)) return nonFinite(value, width);
+  const int digits = leadingZero ? decimals : decimals + 1;
+  char mantissa[48] = {};
+  int exponent = 0;
+  if (value == 0) {
+    std::fill(mantissa, mantissa + digits, '0');
+  } else {
+    scientificDigits(std::fabs(static_cast<double>(value)), digits, mantissa, exponent);
+    if (leadingZero) exponent += 1;  // 0.d1d2... form
+  }
+  char body[64];
+  char* p = body;
+  if (value < 0) *p++ = '-';
+  const char* m = mantissa;
+  *p++ = leadingZero ? '0' : *m++;
+  *p++ = '.';
+  p = std::copy(m, m + decimals, p);
+  p = putExponent(p, exponent);
+  return rightAlign(std::string_view(body, static_cast<std::size_t>(p - body)), width);
 }
 
 }  // namespace
 
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(count > 0 ? count : 0), ' '); }
 
-std::string fieldS(float value, int width, int decimals) {
-  if (!std::isfinite(value)) return nonFinite(value, width);
-  char body[64];
-  char* p = body;
-  char mantissa[48] = {};
-  int exponent = 0;
-  if (value < 0) *p++ = '-';
-  if (value == 0) {
-    std::fill(mantissa, mantissa + decimals + 1, '0');
-  } else {
-    scientificDigits(std::fabs(static_cast<double>(value)), decimals + 1, mantissa, exponent);
-  }
-  *p++ = mantissa[0];
-  *p++ = '.';
-  p = std::copy(mantissa + 1, mantissa + 1 + decimals, p);
-  p = putExponent(p, exponent);
-  return rightAlign(body, p, width);
-}
+std::string fieldS(float value, int width, int decimals) { return exponentField(value, width, decimals, false); }
 
-std::string fieldZ(float value, int width, int decimals) {
-  if (!std::isfinite(value)) return nonFinite(value, width);
-  char body[64];
-  char* p = body;
-  char mantissa[48] = {};
-  int exponent = 0;
-  if (value < 0) *p++ = '-';
-  if (value == 0) {
-    std::fill(mantissa, mantissa + decimals, '0');
-  } else {
-    scientificDigits(std::fabs(static_cast<double>(value)), decimals, mantissa, exponent);
-    exponent += 1;  // 0.d1d2... form
-  }
-  *p++ = '0';
-  *p++ = '.';
-  p = std::copy(mantissa, mantissa + decimals, p);
-  p = putExponent(p, exponent);
-  return rightAlign(body, p, width);
-}
+std::string fieldZ(float value, int width, int decimals) { return exponentField(value, width, decimals, true); }
 
 std::string fieldF(float value, int width, int decimals) {
   if (!std::isfinite(value)) return nonFinite(value, width);

@@ -9,8 +9,12 @@
 #include <array>
 #include <string>
 
+#include "engine/include/vorten/layer_record.h"
+#include "engine/include/vorten/unit_system.h"
+
 namespace vorten::engine {
 
+inline constexpr int kTitleWidth = 72;
 inline constexpr int kMaxIncrements = 200;
 inline constexpr int kMaxTzCurves = 200;
 inline constexpr int kMaxTzPoints = 200;
@@ -25,24 +29,21 @@ inline constexpr int kMaxTzFactorRows = 50;
 inline constexpr int kGeneratedCurvePoints = 10;
 inline constexpr int kMaxPlottedGeneratedCurves = 30;
 
-/// A table of floats indexed 1..N with zero entries at 0 and N + 1.
-template <int N>
-using Table1 = std::array<float, static_cast<std::size_t>(N) + 2>;
-
-/// Soil-property profile columns (one row at the top and one at the bottom of each layer).
-enum ProfileColumn {
-  kDepth = 0,    ///< XSTR (= XG1)
-  kUnitWeight,   ///< GAM1
-  kShearStrength,///< C1
-  kFriction,     ///< PHI1
-  kE50,          ///< EE50
-  kBlowCount,
-  kZPeak,        ///< ZPEAK
-  kResidual,     ///< tres/tmax
-  kUnitSide,     ///< ultimate unit side friction
-  kUnitTip,      ///< ultimate unit tip resistance
-  kProfileColumns
+/// A table indexed from 0 to N + 1 whose entries 1 to N hold the analysis's values.
+template <int N, typename T = float>
+struct Table1 {
+  std::array<T, static_cast<std::size_t>(N) + 2> entries{};
+  T& operator[](int i) { return entries[static_cast<std::size_t>(i)]; }
+  const T& operator[](int i) const { return entries[static_cast<std::size_t>(i)]; }
 };
+
+// Unit factors of the analysis, in single precision as its formulas use them.
+inline constexpr float kPi = 3.1416f;
+inline constexpr float kMetresPerInch = 0.0254f;
+inline constexpr float kKpaPerPsi = 6.894757f;
+inline constexpr float kKnPerKip = 4.448f;
+inline constexpr float kPsfPerKpa = 20.88f;
+inline constexpr float kSquareInchesPerSquareFoot = 144.0f;
 
 struct Layer {
   int number = 0;
@@ -57,12 +58,7 @@ struct TzCurve {
   int points = 0;
   Table1<kMaxTzPoints> t{};
   Table1<kMaxTzPoints> z{};
-  // Working values of a generated curve.
-  int soilType = 0;
-  float tmax = 0;
-  float friction = 0;
-  float zPeak = 0;
-  float residual = 0;
+  float friction = 0;  ///< friction angle at the depth of a generated curve
 };
 
 struct QwCurve {
@@ -101,6 +97,7 @@ struct TipSolution {
   float headLoad = 0;
   float headMovement = 0;
   bool uplift = false;
+  bool finite = true;  ///< every value of the solution is a single-precision number
 };
 
 struct RunState {
@@ -108,29 +105,24 @@ struct RunState {
   std::string title;
   int increments = 0;   ///< NINC
   int printSwitch = 0;  ///< LSO
-  int units = 0;        ///< fUnits: 1 English, anything else S.I.
+  int units = 0;        ///< fUnits: English or, for any other value, S.I.
   int methodTz = 0;     ///< METHODTZ: 2 user curves, otherwise generated
   int methodQw = 0;     ///< METHODQW: 2 user curve, otherwise generated
-  bool english() const { return units == 1; }
+  bool english() const { return units == kUnitsEnglish; }
   bool userTz() const { return methodTz == 2; }
   bool userQw() const { return methodQw == 2; }
   bool hasSoilLayers() const { return !userTz() || !userQw(); }
 
-  // Unit labels, 3 characters each.
-  const char* depthLabel = "";
-  const char* movementLabel = "";
-  const char* forceLabel = "";
-  const char* stressLabel = "";
-
   // Soil layers and profiles.
   int layerCount = 0;
-  std::array<Layer, kMaxLayers + 2> layers{};
-  int profileRows = 0;
-  std::array<Table1<kMaxProfileRows>, kProfileColumns> profile{};
+  Table1<kMaxLayers, Layer> layers{};
+  int profileRows = 0;  ///< two per layer: its top, then its bottom
+  Table1<kMaxProfileRows> profileDepth{};  ///< XSTR (= XG1)
+  std::array<Table1<kMaxProfileRows>, layer_record::kSlotCount> profile{};  ///< by property
 
   // t-z curves: user curves, the printed set, then the analysis set.
   int curveCount = 0;
-  std::array<TzCurve, kMaxTzCurves + 2> curves{};
+  Table1<kMaxTzCurves, TzCurve> curves{};
 
   QwCurve tipCurve;
 
@@ -149,7 +141,7 @@ struct RunState {
   // Tip movements (the search replaces them by its starting values) and results.
   int tipMovementCount = 0;
   Table1<kMaxTipMovements> tipMovements{};
-  std::array<TipSolution, kMaxTipMovements + 2> results{};
+  Table1<kMaxTipMovements, TipSolution> results{};
 
   int headLoadCount = 0;
   Table1<kMaxHeadLoads> headLoads{};
@@ -168,12 +160,11 @@ struct RunState {
   float qFactor = 0;
   float wFactor = 0;
 
-  // Per-increment values shared by all solutions, once prepared.
-  bool solutionPrepared = false;
-  std::array<IncrementGeometry, kMaxIncrements + 2> geometry{};
+  // Per-increment values shared by all solutions (see prepareSolution).
+  Table1<kMaxIncrements, IncrementGeometry> geometry{};
 
   // Work space of one tip solution.
-  std::array<IncrementResult, kMaxIncrements + 2> distribution{};
+  Table1<kMaxIncrements, IncrementResult> distribution{};
 };
 
 }  // namespace vorten::engine

@@ -1,15 +1,14 @@
 // VORTEN engine: load-settlement solution (see solution.h).
 #include "engine/src/solution.h"
 
+#include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "engine/src/curves.h"
 
 namespace vorten::engine {
 namespace {
 
-constexpr float kPi = 3.1416f;
 constexpr int kMaxEvaluations = 100;  // per increment
 constexpr int kMaxSolutions = 100;    // per head load
 
@@ -22,11 +21,10 @@ float soilSettlementAt(const RunState& st, float depth) {
   const int ns = st.settlementCount;
   const auto& d = st.settlementDepth;
   const auto& s = st.settlement;
-  if (ns == 0 || depth < d[1] || depth > d[static_cast<std::size_t>(ns)]) return 0.0f;
+  if (ns == 0 || depth < d[1] || depth > d[ns]) return 0.0f;
   for (int j = 1; j <= ns; ++j) {
-    const auto ju = static_cast<std::size_t>(j);
-    if (d[ju] == depth) return (j < ns && d[ju + 1] == depth) ? (s[ju] + s[ju + 1]) / 2.0f : s[ju];
-    if (d[ju] > depth) return s[ju - 1] + (s[ju] - s[ju - 1]) * (depth - d[ju - 1]) / (d[ju] - d[ju - 1]);
+    if (d[j] == depth) return (j < ns && d[j + 1] == depth) ? (s[j] + s[j + 1]) / 2.0f : s[j];
+    if (d[j] > depth) return s[j - 1] + (s[j] - s[j - 1]) * (depth - d[j - 1]) / (d[j] - d[j - 1]);
   }
   return 0.0f;
 }
@@ -40,25 +38,22 @@ float axialStiffnessAt(const RunState& st, float zm) {
   if (!(na < 2 || d[2] >= zm)) {
     k = 0;
     for (int j = 3; j <= na; ++j) {
-      if (d[static_cast<std::size_t>(j)] >= zm) { k = j; break; }
+      if (d[j] >= zm) { k = j; break; }
     }
-    if (k == 0) return ae[static_cast<std::size_t>(na)];  // below the deepest row
+    if (k == 0) return ae[na];  // below the deepest row
   }
-  const auto ku = static_cast<std::size_t>(k);
-  const float span = d[ku] - d[ku - 1];
-  if (span == 0) return ae[ku];
-  return ae[ku - 1] + (ae[ku] - ae[ku - 1]) * (zm - d[ku - 1]) / span;
+  const float span = d[k] - d[k - 1];
+  if (span == 0) return ae[k];
+  return ae[k - 1] + (ae[k] - ae[k - 1]) * (zm - d[k - 1]) / span;
 }
 
-namespace {
-
-void computeGeometry(const RunState& st, std::array<IncrementGeometry, kMaxIncrements + 2>& geometry) {
+void prepareSolution(RunState& st) {
   const int n = st.increments;
   const float length = st.length;
   const float dL = length / static_cast<float>(n);
   const bool profile = st.settlementCount > 0;
   for (int i = 1; i <= n; ++i) {
-    IncrementGeometry& g = geometry[static_cast<std::size_t>(i)];
+    IncrementGeometry& g = st.geometry[i];
     g.zb = length - static_cast<float>(i - 1) * dL;
     g.zm = g.zb - dL / 2.0f;
     g.depth = st.headCoord + g.zm;
@@ -68,13 +63,6 @@ void computeGeometry(const RunState& st, std::array<IncrementGeometry, kMaxIncre
     g.upperCurve = pair.upper;
     g.lowerCurve = pair.lower;
   }
-}
-
-}  // namespace
-
-void prepareSolution(RunState& st) {
-  computeGeometry(st, st.geometry);
-  st.solutionPrepared = true;
 }
 
 TipSolution solveTipMovement(RunState& st, float wt, bool distribution) {
@@ -87,14 +75,11 @@ TipSolution solveTipMovement(RunState& st, float wt, bool distribution) {
   const float dL = st.length / static_cast<float>(n);
   const float as = st.diameter * kPi * dL;
   const bool profile = st.settlementCount > 0;
-  std::array<IncrementGeometry, kMaxIncrements + 2> local;
-  if (!st.solutionPrepared) computeGeometry(st, local);
-  const auto& geometry = st.solutionPrepared ? st.geometry : local;
 
   float p1 = out.tipLoad;
   float w1 = std::fabs(wt);
   for (int i = 1; i <= n; ++i) {
-    const IncrementGeometry& g = geometry[static_cast<std::size_t>(i)];
+    const IncrementGeometry& g = st.geometry[i];
     const CurvePair curves{g.upperCurve, g.lowerCurve};
     const float s = g.settlement;
     const float ae = g.ae;
@@ -115,8 +100,10 @@ TipSolution solveTipMovement(RunState& st, float wt, bool distribution) {
       if (++evaluations >= kMaxEvaluations) break;  // keep the last values
       m = mNew;
     }
+    // A load or a movement beyond the range reaches the head; a middle movement alone may not.
+    out.finite = out.finite && std::isfinite(mNew);
     if (distribution) {
-      IncrementResult& inc = st.distribution[static_cast<std::size_t>(i)];
+      IncrementResult& inc = st.distribution[i];
       inc.bottomDepth = st.headCoord + g.zb;
       inc.bottomLoad = p1;
       inc.bottomMovement = w1;
@@ -132,58 +119,47 @@ TipSolution solveTipMovement(RunState& st, float wt, bool distribution) {
   }
   out.headLoad = p1;
   out.headMovement = w1;
+  out.finite = out.finite && std::isfinite(p1) && std::isfinite(w1);
   return out;
 }
 
 void generateTipMovements(RunState& st) {
   bool anyPositive = false, anyNegative = false;
   for (int j = 1; j <= st.headLoadCount; ++j) {
-    const float p = st.headLoads[static_cast<std::size_t>(j)];
+    const float p = st.headLoads[j];
     anyPositive = anyPositive || p > 0;
     anyNegative = anyNegative || p < 0;
   }
   int n = 0;
   auto add = [&st, &n](const float (&set)[9]) {
-    for (float w : set) st.tipMovements[static_cast<std::size_t>(++n)] = st.english() ? w : w * 0.0254f;
+    for (float w : set) st.tipMovements[++n] = st.english() ? w : w * kMetresPerInch;
   };
-  if (!anyPositive && !anyNegative) {
-    add(kPositiveSet);
-  } else {
-    if (anyNegative) add(kNegativeSet);
-    if (anyPositive) add(kPositiveSet);
-  }
+  if (anyNegative) add(kNegativeSet);
+  if (anyPositive || !anyNegative) add(kPositiveSet);  // all loads zero: the compression set
   st.tipMovementCount = n;
 }
 
 void sortTipMovements(RunState& st) {
-  auto& w = st.tipMovements;
-  const int n = st.tipMovementCount;
-  for (int i = 1; i <= n; ++i) {
-    int smallest = i;
-    for (int j = i + 1; j <= n; ++j)
-      if (w[static_cast<std::size_t>(j)] < w[static_cast<std::size_t>(smallest)]) smallest = j;
-    std::swap(w[static_cast<std::size_t>(i)], w[static_cast<std::size_t>(smallest)]);
-  }
+  const auto first = st.tipMovements.entries.begin() + 1;
+  std::sort(first, first + st.tipMovementCount);
 }
 
 float startingTipMovement(const RunState& st, float p) {
   const int nt = st.tipMovementCount;
   if (nt <= 0) return 0.0f;
   const auto& r = st.results;
-  const auto last = static_cast<std::size_t>(nt);
   if (p < r[1].headLoad) return r[1].tipMovement;
-  if (p > r[last].headLoad) return r[last].tipMovement;
+  if (p > r[nt].headLoad) return r[nt].tipMovement;
   for (int k = 2; k <= nt; ++k) {
-    const auto ku = static_cast<std::size_t>(k);
-    if (r[ku].headLoad < p) continue;
-    if (p == r[ku].headLoad) {
-      if (k < nt && r[ku + 1].headLoad == r[ku].headLoad) return (r[ku].tipMovement + r[ku + 1].tipMovement) / 2.0f;
-      return r[ku].tipMovement;
+    if (r[k].headLoad < p) continue;
+    if (p == r[k].headLoad) {
+      if (k < nt && r[k + 1].headLoad == r[k].headLoad) return (r[k].tipMovement + r[k + 1].tipMovement) / 2.0f;
+      return r[k].tipMovement;
     }
-    return r[ku - 1].tipMovement +
-           (r[ku].tipMovement - r[ku - 1].tipMovement) * (p - r[ku - 1].headLoad) / (r[ku].headLoad - r[ku - 1].headLoad);
+    return r[k - 1].tipMovement +
+           (r[k].tipMovement - r[k - 1].tipMovement) * (p - r[k - 1].headLoad) / (r[k].headLoad - r[k - 1].headLoad);
   }
-  return r[last].tipMovement;  // a single result equal to p
+  return r[nt].tipMovement;  // a single result equal to p
 }
 
 HeadLoadResult searchHeadLoad(RunState& st, float p, float w) {
@@ -210,6 +186,7 @@ HeadLoadResult searchHeadLoad(RunState& st, float p, float w) {
       out.tipMovement = w;
       out.tipLoad = sol.tipLoad;
       out.converged = true;
+      out.finite = sol.finite;
       return out;
     }
     if (solutions == kMaxSolutions) return out;  // not converged: zeros

@@ -13,11 +13,12 @@ float axialStiffnessAt(const RunState& st, float zm);
 
 /// Fixes what every solution of this run shares per increment (depths, soil settlement,
 /// AE, the t-z curves to read). Call after the curves, the settlement profile and the
-/// factors are final; a state not prepared is worked out afresh for every solution.
+/// factors are final, before the first solution.
 void prepareSolution(RunState& st);
 
 /// Solves the pile for tip movement wt from the tip up. When `distribution` is true the
-/// increments are kept in st.distribution (index 1 is the lowest increment).
+/// increments are kept in st.distribution (index 1 is the lowest increment). A solution
+/// whose loads or movements leave the single-precision numbers is not `finite`.
 TipSolution solveTipMovement(RunState& st, float wt, bool distribution);
 
 /// Tip movements of deck block 9 when its count is 0, from the head loads.
@@ -36,6 +37,7 @@ struct HeadLoadResult {
   float tipMovement = 0;
   float tipLoad = 0;
   bool converged = false;
+  bool finite = true;  ///< the solution it converged to is finite
 };
 
 /// Searches the tip movement that gives head load p, starting from w.

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "engine/include/vorten/run_control.h"
 
 namespace vorten::engine {
 
@@ -18,12 +21,27 @@ class TextOut {
   ~TextOut() { close(); }
 
   /// Creates or truncates the file. Returns false when it cannot be opened.
-  bool open(const std::string& path);
-  bool isOpen() const { return file_ != nullptr; }
+  bool open(const std::string& path) {
+    close();
+    failed_ = false;
+    file_ = std::fopen(path.c_str(), "wb");
+    return file_ != nullptr;
+  }
   /// Writes text and the line end (nothing when the file is not open).
-  void line(std::string_view text = {});
-  void close();
-  /// A write failed since the file was opened.
+  void line(std::string_view text = {}) {
+    if (!file_) return;
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    if (std::fputs(kLineEnd, file_) == EOF) failed_ = true;
+  }
+  /// Writes each text as a line.
+  void lines(std::initializer_list<std::string_view> texts) {
+    for (std::string_view text : texts) line(text);
+  }
+  void close() {
+    if (file_ && std::fclose(file_) != 0) failed_ = true;
+    file_ = nullptr;
+  }
+  /// A write or the closing failed since the file was opened.
   bool failed() const { return failed_; }
 
  private:

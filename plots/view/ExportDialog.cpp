@@ -118,7 +118,7 @@ bool TExportDialog::Generate() {
                                            tr("Excel workbook (*.xlsx)"), QStringLiteral("xlsx"));
   if (fileName.isEmpty()) return false;
   const TWorkbookResult result = WriteWorkbook(fileName.toStdString(), chosen, fMarkers->isChecked());
-  if (!result) {
+  if (!result.Ok) {
     ui::Ui().Information(this, ui::MessageText(result.Message));
     return false;
   }

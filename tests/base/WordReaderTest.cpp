@@ -2,11 +2,15 @@
 // line ends and encodings, files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <cctype>
+#include <filesystem>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -243,6 +247,48 @@ TEST(WordReaderFileTest, FileThatCannotBeOpenedOrRead) {
     EXPECT_NE(std::string(e.what()).find("no such file.vt4d"), std::string::npos) << e.what();
   }
   EXPECT_THROW(TWordReader reader(kData), EInOutError) << "a folder is no text file";
+}
+
+// A device never ends and a pipe waits for a writer: neither is opened for reading, also
+// when a symbolic link with an ordinary file name leads to it.
+TEST(WordReaderFileTest, OnlyRegularFilesAreRead) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(VORTEN_BINARY_DIR) / "test-output" / "word-reader";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::create_symlink("/dev/zero", folder / "device.vt4p");
+  ASSERT_EQ(::mkfifo((folder / "pipe.vt4p").c_str(), 0600), 0);
+  fs::create_symlink(folder / "pipe.vt4p", folder / "link-to-pipe.vt4p");
+  for (const char* name : {"device.vt4p", "pipe.vt4p", "link-to-pipe.vt4p"}) {
+    const std::string path = (folder / name).string();
+    ExpectInOutError([&] { TWordReader reader(path); },
+                     "Cannot open file \"" + path + "\": Not a regular file");
+  }
+  ExpectInOutError([&] { TWordReader reader(folder.string()); },
+                   "Cannot open file \"" + folder.string() + "\": Is a directory");
+}
+
+// The words left are counted over the whole text, whichever way it is read; lines are
+// found on request, in any order.
+TEST(WordReaderTest, CountsTheWordsLeftAndFindsAnyLine) {
+  TWordReader reader = TWordReader::FromText("a b\n\n\t c \n d e f\n\n");
+  EXPECT_EQ(reader.WordsLeft(), 6);
+  EXPECT_EQ(reader.ReadWord(), "a");
+  EXPECT_EQ(reader.WordsLeft(), 5);
+  EXPECT_EQ(reader.ReadLine(), "a b");
+  EXPECT_EQ(reader.WordsLeft(), 4);
+  EXPECT_EQ(reader.ReadWord(), "c");
+  EXPECT_EQ(reader.Line(), 2);
+  EXPECT_EQ(reader.ReadWord(), "d");
+  EXPECT_EQ(reader.WordsLeft(), 2);
+  EXPECT_EQ(reader.ReadLine(), " d e f");
+  EXPECT_EQ(reader.WordsLeft(), 0);
+  ASSERT_EQ(reader.LineCount(), 5);
+  const std::vector<std::string> lines{"a b", "", "\t c ", " d e f", ""};
+  for (int i : {3, 0, 4, 2, 1, 3})
+    EXPECT_EQ(reader.Lines(i).OrigString(), lines[static_cast<std::size_t>(i)]) << "line " << i;
+  EXPECT_EQ(reader.Lines(3).Words(), (std::vector<std::string>{"d", "e", "f"}));
+  EXPECT_THROW(reader.Lines(5), std::out_of_range);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/src/curves.h"
 
 using namespace vorten::engine;
+using namespace vorten::layer_record;
 
 namespace {
 
@@ -17,15 +18,15 @@ struct Soil {
   std::unique_ptr<RunState> st = std::make_unique<RunState>();
 
   Soil& units(int u) { st->units = u; return *this; }
-  Soil& layer(int type, float top, float bottom, std::array<float, kProfileColumns> topRow,
-              std::array<float, kProfileColumns> bottomRow) {
+  Soil& layer(int type, float top, float bottom, std::array<float, kSlotCount> topRow,
+              std::array<float, kSlotCount> bottomRow) {
     const int i = ++st->layerCount;
-    st->layers[static_cast<std::size_t>(i)] = Layer{i, type, top, bottom};
-    topRow[kDepth] = top;
-    bottomRow[kDepth] = bottom;
-    for (int c = 0; c < kProfileColumns; ++c) {
-      st->profile[static_cast<std::size_t>(c)][static_cast<std::size_t>(2 * i - 1)] = topRow[static_cast<std::size_t>(c)];
-      st->profile[static_cast<std::size_t>(c)][static_cast<std::size_t>(2 * i)] = bottomRow[static_cast<std::size_t>(c)];
+    st->layers[i] = Layer{i, type, top, bottom};
+    st->profileDepth[2 * i - 1] = top;
+    st->profileDepth[2 * i] = bottom;
+    for (std::size_t c = 0; c < kSlotCount; ++c) {
+      st->profile[c][2 * i - 1] = topRow[c];
+      st->profile[c][2 * i] = bottomRow[c];
     }
     st->profileRows = 2 * i;
     return *this;
@@ -41,17 +42,17 @@ struct Soil {
 };
 
 // Profile row: unit weight, c, phi, e50, blow count, z peak, tres/tmax, unit side, unit tip.
-std::array<float, kProfileColumns> row(float gam, float c, float phi, float e50, float n, float zpeak, float res,
-                                       float side, float tip) {
-  return {0, gam, c, phi, e50, n, zpeak, res, side, tip};
+std::array<float, kSlotCount> row(float gam, float c, float phi, float e50, float n, float zpeak, float res,
+                                  float side, float tip) {
+  return {gam, c, phi, e50, n, zpeak, res, side, tip};
 }
 
 void expectPoints(const TzCurve& c, std::initializer_list<std::pair<float, float>> tz) {
   ASSERT_EQ(c.points, static_cast<int>(tz.size()));
   int j = 1;
   for (auto [t, z] : tz) {
-    EXPECT_FLOAT_EQ(c.t[static_cast<std::size_t>(j)], t) << "point " << j << " of curve at " << c.depth;
-    EXPECT_FLOAT_EQ(c.z[static_cast<std::size_t>(j)], z) << "point " << j << " of curve at " << c.depth;
+    EXPECT_FLOAT_EQ(c.t[j], t) << "point " << j << " of curve at " << c.depth;
+    EXPECT_FLOAT_EQ(c.z[j], z) << "point " << j << " of curve at " << c.depth;
     ++j;
   }
 }
@@ -79,8 +80,8 @@ TEST(ProfileLookup, IntervalsBoundariesAndTheBottom) {
   st.profileRows = 4;
   const float depth[] = {0, 10, 10, 20}, value[] = {1, 2, 5, 6};
   for (int i = 0; i < 4; ++i) {
-    st.profile[kDepth][static_cast<std::size_t>(i + 1)] = depth[i];
-    st.profile[kUnitSide][static_cast<std::size_t>(i + 1)] = value[i];
+    st.profileDepth[i + 1] = depth[i];
+    st.profile[kUnitSide][i + 1] = value[i];
   }
   struct Case { float x; bool found; float v; };
   const Case cases[] = {
@@ -97,11 +98,11 @@ TEST(ProfileLookup, IntervalsBoundariesAndTheBottom) {
     }
   }
   // A zero-length interval at the very bottom gives the lower row; rows out of order the mean.
-  st.profile[kDepth][4] = 10;
+  st.profileDepth[4] = 10;
   float v = 0;
   ASSERT_TRUE(profileLookup(st, kUnitSide, 10, v));
   EXPECT_FLOAT_EQ(v, 6);
-  st.profile[kDepth] = {0, 10, 5, 20, 30};
+  st.profileDepth = {{0, 10, 5, 20, 30}};
   ASSERT_TRUE(profileLookup(st, kUnitSide, 3, v));
   EXPECT_FLOAT_EQ(v, 1.5f);
 }
@@ -112,13 +113,13 @@ TEST(TzGeneration, ClayLayerAnalysisAndPrintedSets) {
   ASSERT_EQ(s.st->curveCount, 5);
   const float printed[] = {0, 30, 60, 89.995f, 119.99f};
   for (int k = 0; k < 5; ++k) {
-    EXPECT_NEAR(s.st->curves[static_cast<std::size_t>(k + 1)].depth, printed[k], 1e-4f);
-    EXPECT_EQ(s.st->curves[static_cast<std::size_t>(k + 1)].number, k + 1);
+    EXPECT_NEAR(s.st->curves[k + 1].depth, printed[k], 1e-4f);
+    EXPECT_EQ(s.st->curves[k + 1].number, k + 1);
   }
   generateAnalysisSet(*s.st);
   ASSERT_EQ(s.st->curveCount, 12);
   for (int k = 1; k <= 12; ++k) {
-    const TzCurve& c = s.st->curves[static_cast<std::size_t>(k)];
+    const TzCurve& c = s.st->curves[k];
     EXPECT_FLOAT_EQ(c.depth, 10.0f * static_cast<float>(k) - 5.0f);
     expectPoints(c, {{0, 0}, {1.8f, 0.01f}, {3.8f, 0.02f}, {7.9f, 0.04f}, {9.7f, 0.06f}, {10, 0.08f},
                      {9.7f, 0.12f}, {9.3f, 0.16f}, {9.3f, 0.5f}, {9.3f, 10}});
@@ -153,7 +154,7 @@ TEST(TzGeneration, MethodShapes) {
   EXPECT_FLOAT_EQ(c.z[2], 0.01f * 0.0254f);
   // Friction angle 33 degrees: K = 10000 + 1333.3 x 1.
   sand.units(1);
-  sand.st->profile[kFriction][1] = sand.st->profile[kFriction][2] = 33;
+  sand.st->profile[kFrictionAngle][1] = sand.st->profile[kFrictionAngle][2] = 33;
   generateCurve(*sand.st, c, 50, 2);
   EXPECT_NEAR(c.t[10], 10.0 / (10.0 / 10 + 144.0 / 11333.3), 1e-5);
 
@@ -166,9 +167,9 @@ TEST(TzGeneration, MethodShapes) {
                    {8, 0.24f}, {7.2f, 0.48f}, {7.2f, 0.72f}, {7.2f, 1.2f}, {7.2f, 4.8f}});
   // API sand never softens; its z peak comes from the profile.
   api.st->profile[kZPeak][1] = api.st->profile[kZPeak][2] = 0.1f;
-  api.st->profile[kResidual][1] = api.st->profile[kResidual][2] = 0.7f;
+  api.st->profile[kResidualRatio][1] = api.st->profile[kResidualRatio][2] = 0.7f;
   generateCurve(*api.st, c, 50, 6);
-  for (int j = 6; j <= 10; ++j) EXPECT_FLOAT_EQ(c.t[static_cast<std::size_t>(j)], 8.0f);
+  for (int j = 6; j <= 10; ++j) EXPECT_FLOAT_EQ(c.t[j], 8.0f);
   EXPECT_FLOAT_EQ(c.z[10], 2.0f);
   // Drilled shafts scale z with the diameter.
   generateCurve(*api.st, c, 50, 3);
@@ -177,7 +178,7 @@ TEST(TzGeneration, MethodShapes) {
   generateCurve(*api.st, c, 50, 4);
   EXPECT_FLOAT_EQ(c.t[9], 0.96f * 8);
   // A friction angle in a clay layer is kept but does not change its curve.
-  api.st->profile[kFriction][1] = api.st->profile[kFriction][2] = 40;
+  api.st->profile[kFrictionAngle][1] = api.st->profile[kFrictionAngle][2] = 40;
   generateCurve(*api.st, c, 50, 3);
   EXPECT_FLOAT_EQ(c.friction, 40);
   EXPECT_FLOAT_EQ(c.t[2], 0.51f * 8);
@@ -218,7 +219,7 @@ TEST(TzFactors, MultiplierRows) {
   auto rows = [&st](std::initializer_list<std::array<float, 2>> r) {
     st.factorCount = 0;
     for (auto [d, m] : r) {
-      const auto i = static_cast<std::size_t>(++st.factorCount);
+      const int i = ++st.factorCount;
       st.factorDepth[i] = d;
       st.tMultiplier[i] = m;
     }
@@ -237,7 +238,7 @@ TEST(TzFactors, MultiplierRows) {
 
   // Applied to every curve of the store at its depth.
   rows({{0, 2}, {100, 2}});
-  for (std::size_t i = 1; i <= 2; ++i) st.zMultiplier[i] = 0.5f;
+  for (int i = 1; i <= 2; ++i) st.zMultiplier[i] = 0.5f;
   st.curveCount = 1;
   st.curves[1].depth = 50;
   st.curves[1].points = 2;
@@ -258,8 +259,8 @@ TEST(TipCurve, DrilledShaftInClay) {
   const float move[] = {0, 0.005f, 0.01f, 0.015f, 0.025f, 0.03f, 0.04f, 0.05f, 0.07f, 0.1f};
   ASSERT_EQ(q.points, 10);
   for (int j = 0; j < 10; ++j) {
-    EXPECT_FLOAT_EQ(q.q[static_cast<std::size_t>(j + 1)], load[j]);
-    EXPECT_FLOAT_EQ(q.w[static_cast<std::size_t>(j + 1)], move[j]);
+    EXPECT_FLOAT_EQ(q.q[j + 1], load[j]);
+    EXPECT_FLOAT_EQ(q.w[j + 1], move[j]);
   }
 }
 
@@ -291,7 +292,7 @@ TEST(TipCurve, DrivenPileInClayWithoutResistance) {
   generateTipCurve(*s.st);
   const QwCurve& q = s.st->tipCurve;
   ASSERT_EQ(q.points, 10);
-  for (std::size_t j = 1; j <= 10; ++j) EXPECT_EQ(q.q[j], 0.0f) << j;
+  for (int j = 1; j <= 10; ++j) EXPECT_EQ(q.q[j], 0.0f) << j;
   EXPECT_FLOAT_EQ(q.w[2], 0.12f);
   EXPECT_FLOAT_EQ(q.w[9], 0.96f);
   EXPECT_FLOAT_EQ(q.w[10], 9.6f);
@@ -358,8 +359,8 @@ TEST(TipCurve, LoadLookupAndFactors) {
   QwCurve full;  // 50 points: the same rule beyond the last one
   full.points = 50;
   for (int j = 2; j <= 50; ++j) {
-    full.q[static_cast<std::size_t>(j)] = 10.0f * static_cast<float>(j - 1);
-    full.w[static_cast<std::size_t>(j)] = static_cast<float>(j - 1);
+    full.q[j] = 10.0f * static_cast<float>(j - 1);
+    full.w[j] = static_cast<float>(j - 1);
   }
   EXPECT_FLOAT_EQ(tipLoadAt(full, 98), 980);
   EXPECT_FLOAT_EQ(tipLoadAt(QwCurve{}, 1), 0);  // empty curve

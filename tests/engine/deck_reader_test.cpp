@@ -41,8 +41,7 @@ TEST(DeckReader, RecordsRunOnAndSkipTheRestOfTheirLastLine) {
   EXPECT_EQ(r.readInt("F"), 6);
   r.beginRecord();
   EXPECT_EQ(r.readInt("G"), 7);
-  EXPECT_EQ(r.lastLine(), 5);
-  EXPECT_EQ(r.lastItem(), 1);
+  EXPECT_EQ(errorOf([&] { r.failAtLast("X"); }), "INPUT DECK LINE 5, VALUE 1: X");
 }
 
 TEST(DeckReader, RealsInEveryWrittenForm) {
@@ -61,6 +60,7 @@ TEST(DeckReader, BadValuesNameTheirLineAndPosition) {
       {"1 2\n3 99999999999\n", true, "INPUT DECK LINE 2, VALUE 2: THE VALUE IS OUT OF RANGE"},
       {"1 2\n3 inf\n", false, "INPUT DECK LINE 2, VALUE 2: A NUMBER IS EXPECTED FOR THE VALUE"},
       {"1 2\n3 1.2.3\n", false, "INPUT DECK LINE 2, VALUE 2: A NUMBER IS EXPECTED FOR THE VALUE"},
+      {"1 2\n3 +-5\n", false, "INPUT DECK LINE 2, VALUE 2: A NUMBER IS EXPECTED FOR THE VALUE"},
       {"1 2\n3\n", false, "THE INPUT DECK ENDS EARLY AFTER LINE 2: THE VALUE IS MISSING"},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/include/vorten/version.h"
+
 namespace fs = std::filesystem;
 
 namespace vorten::test {
@@ -54,7 +56,7 @@ std::tm fixedClock() {
 
 RunOutput runDeckFile(const TempDir& dir, const fs::path& deck) {
   engine::RunControl rc;
-  rc.version = "2021.4.2";
+  rc.version = vorten::kVersionText;
   const std::string stem = deck.stem().string();
   rc.deckPath = deck.string();
   rc.reportPath = (dir / (stem + ".vt4o")).string();

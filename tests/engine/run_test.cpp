@@ -290,3 +290,101 @@ TEST(Reentrancy, RunsInParallelThreadsMatchSequentialRuns) {
     EXPECT_EQ(parallel[i].plot, sequential[i].plot);
   }
 }
+
+namespace {
+
+// What a run printed on its console stream.
+std::string consoleText(std::FILE* console) {
+  std::string text;
+  std::rewind(console);
+  for (int c; (c = std::fgetc(console)) != EOF;) text += static_cast<char>(c);
+  std::fclose(console);
+  return text;
+}
+
+}  // namespace
+
+TEST(Files, AReportOrPlotDataThatCannotBeWrittenIsAFileError) {
+  TempDir dir;
+  writeFile(dir / "DECK.vt4d", baseClayDeck());
+  for (const bool fullReport : {true, false}) {
+    vorten::engine::RunControl rc;
+    rc.deckPath = (dir / "DECK.vt4d").string();
+    rc.reportPath = fullReport ? "/dev/full" : (dir / "DECK.vt4o").string();
+    rc.plotPath = fullReport ? (dir / "DECK.vt4p").string() : "/dev/full";
+    rc.notesPath = (dir / "DECK.vt4r").string();
+    vorten::engine::RunOptions options;
+    options.console = std::tmpfile();
+    ASSERT_NE(options.console, nullptr);
+    EXPECT_EQ(vorten::engine::runAnalysis(rc, options), vorten::kRunFileError) << fullReport;
+    const std::string console = consoleText(options.console);
+    if (fullReport) {
+      EXPECT_NE(console.find("\n  THE REPORT FILE CANNOT BE WRITTEN: /dev/full\n"), std::string::npos) << console;
+      EXPECT_GT(fs::file_size(dir / "DECK.vt4p"), 0u);  // the plot data itself is whole
+    } else {
+      EXPECT_NE(console.find("\n  THE PLOT DATA FILE CANNOT BE WRITTEN: /dev/full\n"), std::string::npos) << console;
+      const std::string report = readFile(dir / "DECK.vt4o");
+      EXPECT_NE(report.find("RESULTS DUE TO TIP MOVEMENTS"), std::string::npos);
+      EXPECT_EQ(lastLines(report, 3),
+                "\n                             **** WARNING ****\n     THE PLOT DATA FILE CANNOT BE WRITTEN\n");
+    }
+  }
+}
+
+TEST(Files, RunControlPathsAreTakenWholeAndExactlyAsWritten) {
+  // A deck more than 255 characters deep; a deck whose name ends in a blank, beside a
+  // damaged deck of the name without it.
+  for (const bool deep : {true, false}) {
+    TempDir dir;
+    const fs::path folder = deep ? dir.path() / std::string(150, 'a') / std::string(150, 'b') : dir.path() / "f";
+    const std::string end = deep ? "" : " ";
+    fs::create_directories(folder);
+    writeFile(folder / ("P.vt4d" + end), baseClayDeck());
+    if (!deep) writeFile(folder / "P.vt4d", "not this deck\r\n");
+    const std::string stem = (folder / "P").string();
+    writeFile(dir / "names.dat", crlf("2021.4.2\nOrg\nTown\n1\n" + stem + ".vt4d" + end + "\n" + stem + ".vt4o" + end +
+                                      "\n" + stem + ".vt4p" + end + "\n" + stem + ".vt4r" + end + "\n"));
+    const auto control = vorten::engine::readRunControl((dir / "names.dat").string());
+    EXPECT_EQ(control.deckPath, stem + ".vt4d" + end);
+    EXPECT_EQ(control.notesPath, stem + ".vt4r" + end);
+    EXPECT_EQ(vorten::engine::runAnalysis(control), vorten::kRunFinished) << deep;
+    for (const char* written : {"P.vt4o", "P.vt4p", "P.vt4r"}) EXPECT_TRUE(fs::exists(folder / (written + end))) << written;
+    // Nothing was written elsewhere: beside names.dat, along the path, under the other names.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), deep ? 4 : 5);
+    if (deep) {
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder.parent_path()), fs::directory_iterator()), 1);
+    }
+  }
+}
+
+TEST(Overflow, ValuesBeyondTheSinglePrecisionRangeEndTheRunLikeADamagedDeck) {
+  // User curves without side friction; the tip curve (0, 0), (1E10, 1); one increment of an
+  // axial stiffness of 1E-29, so that the compression under the head load goes beyond the
+  // range while the load does not.
+  const std::string userCurves = crlf(
+      "Overflow in the head-load search\n1 1 1\n2 2 \n1\n1 0 2\n0 0\n0 1\n2\n0 0 1E10 1\n1\n1E-29 0\n"
+      "0.0001 120 0 12 113.1\n2\n1E-6 1E-3\n1\n3.5E7\n 0\n 0\n 0\n");
+  const std::string pile = "0.0001 120 0 12 113.1";
+  struct Case { std::string deck; const char* message; };
+  const Case cases[] = {
+      // An outside diameter of 1E38: the side area of every increment.
+      {replaced(baseClayDeck(), pile, "0.0001 120 0 1E38 113.1"), "THE SOLUTION FOR TIP MOVEMENT 1.000E-04"},
+      {userCurves, "THE SOLUTION FOR HEAD LOAD 3.500E+07"},
+      // A tip area of 1E37: the ultimate tip load.
+      {replaced(baseClayDeck(), pile, "0.0001 120 0 12 1E37"), "THE GENERATED Q-W CURVE"},
+      // Unit side friction from 3E38 to -3E38 over the layer: the profile between them.
+      {replaced(replaced(baseClayDeck(), "0.0  10 0\r\n0.0361", "0.0  3E38 0\r\n0.0361"), "0.0  10 0\r\n2\r\n",
+                "0.0  -3E38 0\r\n2\r\n"),
+       "THE T-Z CURVE GENERATED AT X = 0.00E+00"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const RunOutput out = runDeckText(dir, c.deck);
+    EXPECT_EQ(out.result, vorten::kRunDeckError) << c.message;
+    EXPECT_EQ(lastLines(out.report, 3), std::string("\n                             **** WARNING ****\n     ") + c.message +
+                                            " EXCEEDS THE RANGE OF SINGLE-PRECISION NUMBERS\n");
+    for (const std::string& text : {out.report, out.plot})
+      for (const char* word : {"Inf", "NaN"}) EXPECT_EQ(text.find(word), std::string::npos) << c.message << ": " << word;
+  }
+}

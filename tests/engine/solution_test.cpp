@@ -23,9 +23,9 @@ std::unique_ptr<RunState> uniformPile(int n, float tPeak, float zPeak, float qu,
   st->tolerance = 1e-6f;
   st->curveCount = 2;
   const float depths[2] = {0, 10};
-  for (std::size_t k = 1; k <= 2; ++k) {
+  for (int k = 1; k <= 2; ++k) {
     TzCurve& c = st->curves[k];
-    c.number = static_cast<int>(k);
+    c.number = k;
     c.depth = depths[k - 1];
     c.points = 3;
     c.t = {};
@@ -40,6 +40,7 @@ std::unique_ptr<RunState> uniformPile(int n, float tPeak, float zPeak, float qu,
   st->tipCurve.w[2] = 1;
   st->aeCount = 1;
   st->ae[1] = ae;
+  prepareSolution(*st);
   return st;
 }
 
@@ -49,7 +50,7 @@ TEST(Lookups, SoilSettlementProfile) {
   RunState st;
   st.settlementCount = 4;
   const float d[] = {0, 10, 10, 20}, s[] = {4, 2, 1, 0};
-  for (std::size_t j = 1; j <= 4; ++j) {
+  for (int j = 1; j <= 4; ++j) {
     st.settlementDepth[j] = d[j - 1];
     st.settlement[j] = s[j - 1];
   }
@@ -70,7 +71,7 @@ TEST(Lookups, AxialStiffness) {
   EXPECT_FLOAT_EQ(axialStiffnessAt(st, 99), 500);  // one row: everywhere
   st.aeCount = 4;
   const float ae[] = {100, 200, 50, 50}, d[] = {0, 10, 10, 20};
-  for (std::size_t j = 1; j <= 4; ++j) {
+  for (int j = 1; j <= 4; ++j) {
     st.ae[j] = ae[j - 1];
     st.aeDepth[j] = d[j - 1];
   }
@@ -78,8 +79,8 @@ TEST(Lookups, AxialStiffness) {
   EXPECT_FLOAT_EQ(axialStiffnessAt(st, 10), 200);  // at a step: the upper row
   EXPECT_FLOAT_EQ(axialStiffnessAt(st, 15), 50);
   EXPECT_FLOAT_EQ(axialStiffnessAt(st, 25), 50);   // below the deepest row: the deepest AE
-  st.aeDepth = {0, 5, 5, 10, 20};                  // a step at the first pair of rows
-  st.ae = {0, 100, 200, 300, 300};
+  st.aeDepth = {{0, 5, 5, 10, 20}};  // a step at the first pair of rows
+  st.ae = {{0, 100, 200, 300, 300}};
   EXPECT_FLOAT_EQ(axialStiffnessAt(st, 2), 200);
 }
 
@@ -104,10 +105,11 @@ TEST(Lookups, TzCurvesKeepTheirLastValueWhileTheTipCurveExtends) {
   st.curves[2] = c;
   st.curves[2].depth = 20;
   st.curves[2].t[2] = 15;
-  EXPECT_FLOAT_EQ(sideTransfer(st, 15, 1), 10);
-  EXPECT_FLOAT_EQ(sideTransfer(st, 5, 1), 5);
-  EXPECT_FLOAT_EQ(sideTransfer(st, 25, 1), 15);
-  EXPECT_FLOAT_EQ(sideTransfer(st, 20, 1), 15);
+  auto transferAt = [&st](float depth) { return transferFrom(st, curvesAt(st, depth), depth, 1); };
+  EXPECT_FLOAT_EQ(transferAt(15), 10);
+  EXPECT_FLOAT_EQ(transferAt(5), 5);
+  EXPECT_FLOAT_EQ(transferAt(25), 15);
+  EXPECT_FLOAT_EQ(transferAt(20), 15);
 }
 
 TEST(TipSolution, OneIncrementByHand) {
@@ -140,6 +142,7 @@ TEST(TipSolution, UpliftAndDowndrag) {
   st->settlementDepth[1] = 0;
   st->settlementDepth[2] = 10;
   st->settlement[1] = st->settlement[2] = 1;
+  prepareSolution(*st);
   const TipSolution drag = solveTipMovement(*st, 0.5f, true);
   EXPECT_NEAR(drag.headLoad, 50 - 2 * 3.1416 * 10, 1e-3);
   EXPECT_LT(st->distribution[1].t, 0);
@@ -169,10 +172,10 @@ TEST(TipMovements, GeneratedSetsAndSorting) {
 
   st.tipMovementCount = 5;
   const float given[] = {0.5f, -0.1f, 0, 0.02f, -0.1f};
-  for (std::size_t j = 1; j <= 5; ++j) st.tipMovements[j] = given[j - 1];
+  for (int j = 1; j <= 5; ++j) st.tipMovements[j] = given[j - 1];
   sortTipMovements(st);
   const float sorted[] = {-0.1f, -0.1f, 0, 0.02f, 0.5f};
-  for (std::size_t j = 1; j <= 5; ++j) EXPECT_FLOAT_EQ(st.tipMovements[j], sorted[j - 1]);
+  for (int j = 1; j <= 5; ++j) EXPECT_FLOAT_EQ(st.tipMovements[j], sorted[j - 1]);
 }
 
 TEST(HeadLoadSearch, StartingTipMovements) {
@@ -180,7 +183,7 @@ TEST(HeadLoadSearch, StartingTipMovements) {
   EXPECT_FLOAT_EQ(startingTipMovement(st, 10), 0);  // no tip movements
   st.tipMovementCount = 4;
   const float head[] = {-10, 10, 10, 30}, tip[] = {-1, 1, 2, 3};
-  for (std::size_t k = 1; k <= 4; ++k) {
+  for (int k = 1; k <= 4; ++k) {
     st.results[k].headLoad = head[k - 1];
     st.results[k].tipMovement = tip[k - 1];
   }

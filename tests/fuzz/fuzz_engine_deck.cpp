@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/include/vorten/engine.h"
+#include "engine/include/vorten/version.h"
 
 namespace {
 
@@ -23,18 +27,22 @@ const std::string& folder() {
   return dir;
 }
 
+// A set-up that fails would test nothing for every input: the fuzz run stops instead.
+[[noreturn]] void setUpFailed(const std::string& what) {
+  std::fprintf(stderr, "fuzz_engine_deck: %s: %s\n", what.c_str(), std::strerror(errno));
+  std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string deck = folder() + "/deck.vt4d";
-  if (std::FILE* f = std::fopen(deck.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  } else {
-    return 0;
-  }
+  std::FILE* f = std::fopen(deck.c_str(), "wb");
+  if (!f) setUpFailed("cannot create the scratch deck " + deck);
+  const bool written = std::fwrite(data, 1, size, f) == size;
+  if (std::fclose(f) != 0 || !written) setUpFailed("cannot write the scratch deck " + deck);
   vorten::engine::RunControl rc;
-  rc.version = "2021.4.2";
+  rc.version = vorten::kVersionText;
   rc.deckPath = deck;
   rc.reportPath = folder() + "/deck.vt4o";
   rc.plotPath = folder() + "/deck.vt4p";

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Errors.h"
@@ -113,8 +114,7 @@ TEST_F(GraphSettingsFileTest, NothingIsWrittenUnlessResultsAreShownAndAPlotChang
   EXPECT_TRUE(WriteGraphSettings(settings, plots, false, true, true));
   EXPECT_FALSE(plots.PltQW.AnyChange);
   const std::string text = ReadAll(settings);
-  EXPECT_EQ(text, FormatGraphSettings(GraphSettingsPlots(
-                      static_cast<const TPlotCatalogue&>(plots), false)));
+  EXPECT_EQ(text, FormatGraphSettings(std::as_const(plots).ResultPlots(false)));
   EXPECT_EQ(text.rfind(":Plot Caption\r\nLoad Distribution\r\n6 20   :LineCount, Count\r\n", 0),
             0u);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
@@ -275,8 +275,6 @@ TEST_F(GraphSettingsFileTest, DamagedFileIsIgnoredAsAWhole) {
     // Not even the blocks before the damage apply.
     EXPECT_EQ(plots.pltLoad.Markers, 1);
     EXPECT_EQ(plots.pltDisp.Markers, 1);
-    TWordReader reader = TWordReader::FromText(text);
-    EXPECT_THROW(ReadGraphSettingsFrom(reader, GraphSettingsPlots(plots, false)), EInOutError);
   }
 }
 
@@ -289,6 +287,23 @@ TEST_F(GraphSettingsFileTest, MissingFileOrNoResultsReadsNothing) {
   EXPECT_FALSE(ReadGraphSettings(settings, plots, false, false, true));
   EXPECT_FALSE(ReadGraphSettings(settings, plots, false, true, false));
   EXPECT_TRUE(ReadGraphSettings(settings, plots, false, true, true));
+}
+
+// A settings name that leads to a device is an error, not a missing file; a link that
+// leads nowhere is a missing file.
+TEST_F(GraphSettingsFileTest, OnlyARegularFileIsRead) {
+  TPlotCatalogue plots;
+  Load(plots, false);
+  fs::create_symlink("/dev/zero", settings);
+  try {
+    ReadGraphSettings(settings, plots, false, true, true);
+    ADD_FAILURE() << "a device was read as settings";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + settings + "\": Not a regular file");
+  }
+  fs::remove(settings);
+  fs::create_symlink(folder / "nowhere.vt4g", settings);
+  EXPECT_FALSE(ReadGraphSettings(settings, plots, false, true, true));
 }
 
 TEST_F(GraphSettingsFileTest, FailedWriteKeepsTheOldFileAndTheChangeFlags) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plots/PlotModel.h"
@@ -344,6 +345,16 @@ TEST_F(PlotShowTest, WindowGoesWithItsPlot) {
     plots.pltAxial.Show();
   }
   EXPECT_EQ(log.destroyed, 3);
+}
+
+TEST(PlotCatalogueTest, ResultPlotsInExportOrderWithTheDowndragPlotOnlyWithDowndrag) {
+  TPlotCatalogue plots;
+  EXPECT_EQ(plots.ResultPlots(true),
+            (std::vector<TGraphPlot*>{&plots.pltLoad, &plots.pltDisp, &plots.pltDispDown,
+                                      &plots.pltAxial, &plots.pltTZcurves, &plots.PltQW}));
+  EXPECT_EQ(std::as_const(plots).ResultPlots(false),
+            (std::vector<const TGraphPlot*>{&plots.pltLoad, &plots.pltDisp, &plots.pltAxial,
+                                            &plots.pltTZcurves, &plots.PltQW}));
 }
 
 TEST(PlotShowWithoutViewTest, ShowDoesNothingWithoutAFactory) {

@@ -2,8 +2,10 @@
 // the examples, the padding and conversion rules, short and damaged files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "base/Errors.h"
 #include "plots/ResultLoading.h"
@@ -12,6 +14,12 @@
 #include "tests/support/RowName.h"
 
 namespace vorten {
+
+void PrintTo(const TLoadSettlementRecord& r, std::ostream* os) {
+  *os << "{" << r.HeadLoad << ", " << r.HeadMovement << ", " << r.TipMovement << ", " << r.TipLoad
+      << "}";
+}
+
 namespace {
 
 const std::string kData = std::string(VORTEN_TEST_DATA) + "/plots/";
@@ -290,6 +298,71 @@ TEST(ReadPlotDataTest, FileWithTheMostCurvesIsRead) {
   EXPECT_EQ(plots.pltTZcurves.LineCount(), 101);
   EXPECT_EQ(plots.pltTZcurves.Count(), 2);
   EXPECT_EQ(plots.pltTZcurves.Data(100, 1), (TFloatPoint{2, 1}));
+}
+
+// Every load-settlement record is kept as written, those of the tip movements and those of
+// the given head loads after them; each load starts from an empty summary.
+TEST(ReadPlotDataTest, SummaryKeepsEveryLoadSettlementRecordAsWritten) {
+  const std::string golden = std::string(VORTEN_TEST_DATA) + "/engine/golden/";
+  TPlotCatalogue plots;
+  const TLoadSettlementSummary& summary = plots.Summary;
+  ASSERT_TRUE(
+      ReadPlotData(golden + "01-driven-pile-clay-english.vt4p", true, plots, EnglishLayers()).Ok);
+  EXPECT_EQ(summary.Units, kUnitsEnglish);
+  ASSERT_EQ(summary.TipMovements.size(), 9u);
+  EXPECT_EQ(summary.TipMovements.front(),
+            (TLoadSettlementRecord{471.54L, 2.4361E-04L, 1.0E-04L, 10.055L}));
+  EXPECT_EQ(summary.TipMovements.back(),
+            (TLoadSettlementRecord{2.0466E+05L, 5.0777L, 5.0L, 2.9010E+04L}));
+  EXPECT_EQ(summary.HeadLoads, (std::vector<TLoadSettlementRecord>{
+                                   {5.0E+04L, 2.49E-02L, 1.0006E-02L, 1.0062E+03L},
+                                   {1.0E+05L, 4.9056E-02L, 1.9093E-02L, 1.9198E+03L}}));
+
+  // An uplift head load keeps its sign.
+  ASSERT_TRUE(
+      ReadPlotData(golden + "06-user-tz-downdrag-english.vt4p", true, plots, EnglishLayers()).Ok);
+  ASSERT_EQ(summary.HeadLoads.size(), 2u);
+  EXPECT_EQ(summary.HeadLoads[0],
+            (TLoadSettlementRecord{-4.0E+04L, 5.7889E-02L, 2.3753E-02L, 4.9962E+04L}));
+
+  // S.I. values stay in kN and metres; a file without head loads has none.
+  ASSERT_TRUE(ReadPlotData(kData + "sand-si.vt4p", true, plots, {}).Ok);
+  EXPECT_EQ(summary.Units, kUnitsSI);
+  ASSERT_EQ(summary.TipMovements.size(), 8u);
+  EXPECT_EQ(summary.TipMovements.front(),
+            (TLoadSettlementRecord{274.24L, 8.1279E-04L, 1.0E-04L, 180.49L}));
+  EXPECT_TRUE(summary.HeadLoads.empty());
+
+  // A load that fails keeps only what it read before the failure.
+  EXPECT_FALSE(ReadPlotData(kData + "letter-in-qw.vt4p", true, plots, EnglishLayers()).Ok);
+  EXPECT_TRUE(summary.TipMovements.empty());
+  EXPECT_EQ(summary.Units, 0);
+}
+
+TEST(ReadPlotDataTest, HeadLoadRecordsEndAtAWordThatIsNotANumberOrAShortRecord) {
+  const std::string start = "0\n0\n1 1 1\n12 100 0.5\n100 0.5 0.1 10\n";
+  TPlotCatalogue plots;
+  LoadText(start + "200 1 0.2 20\n300 x 0.3 30\n400 4 0.4 40\n", plots, {});
+  EXPECT_EQ(plots.Summary.TipMovements,
+            (std::vector<TLoadSettlementRecord>{{100, 0.5L, 0.1L, 10}}));
+  EXPECT_EQ(plots.Summary.HeadLoads, (std::vector<TLoadSettlementRecord>{{200, 1, 0.2L, 20}}));
+  LoadText(start + "200 1 0.2 20\n300 3\n", plots, {});
+  EXPECT_EQ(plots.Summary.HeadLoads, (std::vector<TLoadSettlementRecord>{{200, 1, 0.2L, 20}}));
+}
+
+// A device never ends: a plot-data name that leads to one is refused, not read.
+TEST(ReadPlotDataTest, OnlyARegularFileIsRead) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(VORTEN_BINARY_DIR) / "test-output" / "plot-data-device";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string link = (folder / "pile.vt4p").string();
+  fs::create_symlink("/dev/zero", link);
+  TPlotCatalogue plots;
+  const TPlotDataResult result = ReadPlotData(link, true, plots, {});
+  EXPECT_FALSE(result.Ok);
+  EXPECT_EQ(result.Message, kPlotDataErrorMessage);
+  EXPECT_EQ(result.Error, "Cannot open file \"" + link + "\": Not a regular file");
 }
 
 TEST(PlotDataFileNameTest, ExtensionOfTheProjectIsReplaced) {

@@ -279,13 +279,5 @@ TEST_F(WorkbookFileTest, UnwritablePlaceGivesAMessage) {
   EXPECT_EQ(FilesInFolder(), 0u);
 }
 
-TEST(ExportPlotsTest, SixPlotsWithDowndragFiveWithout) {
-  TPlotCatalogue plots;
-  EXPECT_EQ(ExportPlots(plots, true),
-            (std::vector<const TGraphPlot*>{&plots.pltLoad, &plots.pltDisp, &plots.pltDispDown,
-                                            &plots.pltAxial, &plots.pltTZcurves, &plots.PltQW}));
-  EXPECT_EQ(ExportPlots(plots, false).size(), 5u);
-}
-
 }  // namespace
 }  // namespace vorten

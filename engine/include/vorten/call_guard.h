@@ -22,7 +22,7 @@ inline constexpr const char* kEngineLibraryName = "VORTEN2021_DLL.so";
 enum RunResult : std::int32_t {
   kRunFinished = 0,       ///< the run went through to its end
   kRunRefused = 1,        ///< wrong call guard: nothing was read, written or opened
-  kRunFileError = 2,      ///< a file of names.dat is not named or cannot be opened
+  kRunFileError = 2,      ///< a file of names.dat is not named, cannot be opened or written
   kRunDeckError = 3,      ///< the input deck is damaged, ends early or breaks a capacity
   kStopUnitWeight = 4,    ///< tip below the unit-weight profile (sand tip curve)
   kStopTipStrength = 5,   ///< tip below the strength profile (clay tip curve)

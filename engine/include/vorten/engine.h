@@ -19,6 +19,7 @@ struct RunControl {
   std::string organisation;  ///< first 256 characters of line 2
   std::string location;      ///< first 256 characters of line 3
   std::int32_t idNumber = 0; ///< line 4
+  // The four paths are kept whole, exactly as written on their lines.
   std::string deckPath;      ///< line 5: input deck (read)
   std::string reportPath;    ///< line 6: report .vt4o (written)
   std::string plotPath;      ///< line 7: plot data .vt4p (written)
@@ -40,7 +41,9 @@ RunControl readRunControl(const std::string& path);
 void writeConsoleBanner(std::FILE* console);
 
 /// Runs one analysis (steps from opening the report to closing the files) and returns
-/// the result code of vorten::RunResult. Never throws.
+/// the result code of vorten::RunResult: kRunFileError also when the report or the
+/// plot data could not be written whole (a line naming the file goes to the console).
+/// Never throws.
 int runAnalysis(const RunControl& control, const RunOptions& options = {});
 
 }  // namespace vorten::engine

@@ -25,7 +25,7 @@ inline const char* runResultText(std::int32_t code) {
   switch (code) {
     case kRunFinished: return "the analysis is complete";
     case kRunRefused: return "the engine refused the call";
-    case kRunFileError: return "a file of the run is not named or cannot be opened";
+    case kRunFileError: return "a file of the run is not named, cannot be opened or cannot be written";
     case kRunDeckError: return "the input deck cannot be read";
     case kStopUnitWeight:
     case kStopTipStrength:
