@@ -14,6 +14,7 @@
 
 #include "plots/view/ExportDialog.h"
 #include "PlotViewTestSupport.h"
+#include "tests/support/Files.h"
 #include "tests/support/RecordingUi.h"
 
 namespace vorten {
@@ -65,7 +66,8 @@ TEST(ExportDialogTest, PlotsWithResultsAreOfferedChecked) {
 }
 
 TEST(ExportDialogTest, ExportWritesTheWorkbookOpensItAndSaysWhere) {
-  const auto folder = test::TestFolder("export-dialog");
+  const test::TempDir temp;
+  const std::filesystem::path& folder = temp.path();
   TPlotCatalogue plots;
   test::LoadResults(plots);
   test::RecordingUi ui;
@@ -93,7 +95,8 @@ TEST(ExportDialogTest, ExportWritesTheWorkbookOpensItAndSaysWhere) {
 }
 
 TEST(ExportDialogTest, RefusedWorkbookIsReportedAndNotOpened) {
-  const auto folder = test::TestFolder("export-dialog");
+  const test::TempDir temp;
+  const std::filesystem::path& folder = temp.path();
   TPlotCatalogue plots;
   test::LoadResults(plots);
   plots.pltAxial.Data(0, 1).y = std::nanl("");

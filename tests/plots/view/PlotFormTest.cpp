@@ -22,6 +22,7 @@
 #include "plots/view/LineNamesDialog.h"
 #include "plots/view/PlotForm.h"
 #include "PlotViewTestSupport.h"
+#include "tests/support/Files.h"
 #include "tests/support/RecordingUi.h"
 
 namespace vorten {
@@ -346,7 +347,8 @@ TEST_F(PlotFormTest, PlotMenuShowsTheSettings) {
 
 TEST_F(PlotFormTest, SavingAPictureAsksForAFileThenForItsAttributes) {
   Open(3);
-  const auto folder = test::TestFolder("plot-form");
+  const test::TempDir temp;
+  const std::filesystem::path& folder = temp.path();
   // Cancelled file dialog: nothing else is asked.
   form->SaveToDisk();
   EXPECT_EQ(ui.dialogs, QStringList{"Save To Disk"});
@@ -381,7 +383,7 @@ TEST(PlotFormLookTest, WindowOfRealResults) {
   form.show();
   QApplication::processEvents();
   const QImage image = form.grab().toImage();
-  image.save(test::Path(test::TestFolder("plot-form") / "load-distribution.png"));
+  image.save(test::Path(test::OutputFolder("plot-form") / "load-distribution.png"));
   EXPECT_GT(test::CountNear(image, PlotColors[1]), 100);
   EXPECT_EQ(form.windowTitle(), "Load Distribution");
   EXPECT_EQ(form.Legend()->count(), plots.pltLoad.LineCount());

@@ -14,6 +14,7 @@
 #include "plots/view/PlotPainter.h"
 #include "plots/view/PlotPicture.h"
 #include "PlotViewTestSupport.h"
+#include "tests/support/Files.h"
 #include "tests/support/RecordingUi.h"
 
 namespace vorten {
@@ -22,7 +23,7 @@ namespace {
 using test::FillPlot;
 using test::Path;
 
-QByteArray ReadFile(const QString& name) {
+QByteArray ReadBytes(const QString& name) {
   QFile file(name);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -94,7 +95,8 @@ TEST(PlotPictureTest, BlackAndWhiteKeepsLightCurves) {
 }
 
 TEST(PlotPictureTest, KindOfFileFollowsTheExtension) {
-  const auto folder = test::TestFolder("plot-pictures");
+  const test::TempDir temp;
+  const std::filesystem::path& folder = temp.path();
   TGraphPlot plot;
   plot.Caption = "Load Distribution";
   FillPlot(plot, 3, 12);
@@ -110,12 +112,12 @@ TEST(PlotPictureTest, KindOfFileFollowsTheExtension) {
     SCOPED_TRACE(c.file);
     const QString name = Path(folder / c.file);
     SavePlotPicture(name, plot, view, attributes);
-    const QByteArray bytes = ReadFile(name);
+    const QByteArray bytes = ReadBytes(name);
     EXPECT_TRUE(bytes.startsWith(c.magic));
   }
   QImage png(Path(folder / "plot.PNG"));
   EXPECT_EQ(png.size(), QSize(600, 400));
-  EXPECT_TRUE(ReadFile(Path(folder / "plot.svg")).contains("<title>Load Distribution</title>"));
+  EXPECT_TRUE(ReadBytes(Path(folder / "plot.svg")).contains("<title>Load Distribution</title>"));
   EXPECT_THROW(SavePlotPicture(Path(folder / "plot.gif"), plot, view, attributes), EInOutError);
   EXPECT_FALSE(std::filesystem::exists(folder / "plot.gif"));
 }
@@ -162,7 +164,8 @@ TEST(PlotPictureTest, VectorDrawingKeepsCurvesInTheGraphAndFillsTheLayers) {
 }
 
 TEST(PlotPictureTest, PictureTooLargeSavesNothing) {
-  const auto folder = test::TestFolder("plot-pictures");
+  const test::TempDir temp;
+  const std::filesystem::path& folder = temp.path();
   TGraphPlot plot;
   FillPlot(plot, 3, 12);
   TPictureAttributes attributes;
@@ -179,7 +182,8 @@ TEST(PlotPictureTest, PictureTooLargeSavesNothing) {
 }
 
 TEST(PlotPictureTest, PrintToPdfThroughTheDialogGivesOneDrawnPage) {
-  const auto folder = test::TestFolder("plot-pictures");
+  const test::TempDir temp;
+  const std::filesystem::path& folder = temp.path();
   TPlotCatalogue plots;
   test::LoadResults(plots);
   TPlotForm form(plots.pltLoad, *ComputeLogicBounds(plots.pltLoad));
@@ -188,7 +192,7 @@ TEST(PlotPictureTest, PrintToPdfThroughTheDialogGivesOneDrawnPage) {
   ui.printToPdf = Path(folder / "printed.pdf");
   form.Print();
   EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('\n').toStdString();
-  const QByteArray pdf = ReadFile(ui.printToPdf);
+  const QByteArray pdf = ReadBytes(ui.printToPdf);
   ASSERT_TRUE(pdf.startsWith("%PDF"));
   EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
   // The document's title is the plot's caption (a UTF-16 text string).
@@ -202,12 +206,13 @@ TEST(PlotPictureTest, PrintToPdfThroughTheDialogGivesOneDrawnPage) {
   blank.setOutputFileName(Path(folder / "blank.pdf"));
   QPainter painter(&blank);
   painter.end();
-  EXPECT_GT(pdf.size(), 3 * ReadFile(Path(folder / "blank.pdf")).size());
+  EXPECT_GT(pdf.size(), 3 * ReadBytes(Path(folder / "blank.pdf")).size());
 
   // Cancelling the print dialog prints nothing.
+  std::filesystem::remove(folder / "printed.pdf");
   ui.printToPdf.clear();
   form.Print();
-  EXPECT_FALSE(std::filesystem::exists(folder / "cancelled.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "printed.pdf"));
 }
 
 }  // namespace

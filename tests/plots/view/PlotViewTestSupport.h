@@ -51,8 +51,8 @@ inline void LoadResults(TPlotCatalogue& plots, const char* file = "clay-english.
   ASSERT_TRUE(result.Ok) << result.Error;
 }
 
-/// A fresh folder for the running test under the build tree.
-inline std::filesystem::path TestFolder(const char* area) {
+/// A fresh folder under the build tree for what a test keeps to be looked at.
+inline std::filesystem::path OutputFolder(const char* area) {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   const std::filesystem::path folder = std::filesystem::path(VORTEN_BINARY_DIR) / "test-output" /
                                        area / (std::string(info->test_suite_name()) + "." + info->name());
