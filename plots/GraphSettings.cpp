@@ -1,9 +1,13 @@
 // VORTEN plots: the graph-settings file.
 #include "plots/GraphSettings.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
+#include "base/Errors.h"
 #include "plots/ResultLoading.h"
 #include "base/SafeFile.h"
 #include "base/WordReader.h"
@@ -57,52 +61,99 @@ int ReadIntegerLine(TWordReader& reader) {
   return value;
 }
 
-void ReadBlock(TWordReader& reader, TGraphPlot& plot) {
-  reader.ReadLine();  // ":Plot Caption"
-  reader.ReadLine();  // the caption, not used
-  const int lines = reader.ReadInteger();
-  const int points = reader.ReadInteger();
-  reader.ReadLine();
-  if (lines == 0 || points == 0) return;
+std::string TrimRight(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.pop_back();
+  return text;
+}
 
-  if (lines == plot.LineCount() && points == plot.Count()) {
-    plot.ShowLegend = ReadIntegerLine(reader) == 1;
-    plot.ShowLayers = ReadIntegerLine(reader) == 1;
-    plot.ShowWall = ReadIntegerLine(reader) == 1;
-    plot.Markers = ReadIntegerLine(reader);
-    plot.SizeFont = ReadIntegerLine(reader);
-    plot.WidthLine = ReadIntegerLine(reader);
-    reader.ReadLine();  // ":Graph Title"
-    plot.UserCaption = reader.ReadLine();
-    plot.UserCaptionOnTop = ReadIntegerLine(reader) == 1;
-    for (int i = 0; i < lines; ++i) {
-      reader.ReadLine();  // ":Legend, Line i"
-      plot.Lines(i).SetLineName(reader.ReadLine());
-    }
-    for (int i = 0; i < lines; ++i) {
-      TLine& line = plot.Lines(i);
-      line.Active = reader.ReadInteger() == 1;
-      line.Visible = reader.ReadInteger() == 1;
-      reader.ReadLine();
+// The menu's choices of markers; a value from the file takes the nearest one (the lower
+// on a tie), so a damaged file can never set a value the window does not offer.
+int NearestMarkerChoice(int value) {
+  constexpr int kChoices[] = {0, 1, 2, 3, 5, 10};
+  int best = kChoices[0];
+  for (int choice : kChoices)
+    if (std::abs(static_cast<long long>(value) - choice) < std::abs(static_cast<long long>(value) - best))
+      best = choice;
+  return best;
+}
+
+// One block as the file holds it.
+struct TSettingsBlock {
+  std::string Caption;
+  int Lines = 0;
+  int Points = 0;
+  bool ShowLegend = true;
+  bool ShowLayers = false;
+  bool ShowWall = false;
+  int Markers = 1;
+  int SizeFont = 10;
+  int WidthLine = 1;
+  std::string UserCaption;
+  bool UserCaptionOnTop = false;
+  std::vector<std::string> Names;
+  std::vector<std::pair<bool, bool>> ActiveVisible;
+  bool HasBody() const { return Lines > 0 && Points > 0; }
+};
+
+TSettingsBlock ReadBlock(TWordReader& reader) {
+  TSettingsBlock block;
+  if (TrimRight(reader.ReadLine()) != ":Plot Caption")
+    throw EInOutError("The graph settings file is damaged.");
+  block.Caption = TrimRight(reader.ReadLine());
+  block.Lines = reader.ReadInteger();
+  block.Points = reader.ReadInteger();
+  reader.ReadLine();
+  if (block.Lines < 0 || block.Points < 0) throw EInOutError("The graph settings file is damaged.");
+  if (!block.HasBody()) return block;
+
+  block.ShowLegend = ReadIntegerLine(reader) == 1;
+  block.ShowLayers = ReadIntegerLine(reader) == 1;
+  block.ShowWall = ReadIntegerLine(reader) == 1;
+  block.Markers = NearestMarkerChoice(ReadIntegerLine(reader));
+  block.SizeFont = std::clamp(ReadIntegerLine(reader), 10, 40);
+  block.WidthLine = std::clamp(ReadIntegerLine(reader), 1, 10);
+  reader.ReadLine();  // ":Graph Title"
+  block.UserCaption = reader.ReadLine();
+  block.UserCaptionOnTop = ReadIntegerLine(reader) == 1;
+  for (int i = 0; i < block.Lines; ++i) {
+    reader.ReadLine();  // ":Legend, Line i"
+    block.Names.push_back(reader.ReadLine());
+  }
+  for (int i = 0; i < block.Lines; ++i) {
+    const bool active = reader.ReadInteger() == 1;
+    const bool visible = reader.ReadInteger() == 1;
+    reader.ReadLine();
+    block.ActiveVisible.emplace_back(active, visible);
+  }
+  return block;
+}
+
+// A block applies to the participating plot of its caption, and only while the plot's
+// results have the shape they had when the settings were saved.
+void ApplyBlock(const TSettingsBlock& block, const std::vector<TGraphPlot*>& plots) {
+  if (!block.HasBody()) return;
+  for (TGraphPlot* plot : plots) {
+    if (TrimRight(plot->Caption) != block.Caption) continue;
+    if (block.Lines != plot->LineCount() || block.Points != plot->Count()) return;
+    plot->ShowLegend = block.ShowLegend;
+    plot->ShowLayers = block.ShowLayers;
+    plot->ShowWall = block.ShowWall;
+    plot->Markers = block.Markers;
+    plot->SizeFont = block.SizeFont;
+    plot->WidthLine = block.WidthLine;
+    plot->UserCaption = block.UserCaption;
+    plot->UserCaptionOnTop = block.UserCaptionOnTop;
+    for (int i = 0; i < block.Lines; ++i) {
+      TLine& line = plot->Lines(i);
+      const std::size_t k = static_cast<std::size_t>(i);
+      line.SetLineName(block.Names[k]);
+      line.Active = block.ActiveVisible[k].first;
+      line.Visible = block.ActiveVisible[k].second;
     }
     // The saved active flags hold; the 20-curve limit must not override them.
-    plot.LimitActive = false;
+    plot->LimitActive = false;
     return;
-  }
-
-  // The results changed shape since the settings were saved: read and discard the block.
-  for (int k = 0; k < 6; ++k) ReadIntegerLine(reader);
-  reader.ReadLine();
-  reader.ReadLine();
-  ReadIntegerLine(reader);
-  for (int i = 0; i < lines; ++i) {
-    reader.ReadLine();
-    reader.ReadLine();
-  }
-  for (int i = 0; i < lines; ++i) {
-    reader.ReadInteger();
-    reader.ReadInteger();
-    reader.ReadLine();
   }
 }
 
@@ -140,7 +191,22 @@ bool ReadGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool 
                        bool resultsShown, bool plotDataExists) {
   if (!resultsShown || !plotDataExists || !Exists(fileName)) return false;
   TWordReader reader(fileName);
-  for (TGraphPlot* plot : plots.ResultPlots(downdrag)) ReadBlock(reader, *plot);
+  // The whole file is read before anything is applied. Display settings are a convenience:
+  // damaged contents never stop the opening of a project; the plots keep their settings.
+  std::vector<TSettingsBlock> blocks;
+  try {
+    while (!reader.Eof()) {
+      if (reader.CurrentLineWordCount() == 0) {
+        reader.ReadLine();
+        continue;
+      }
+      blocks.push_back(ReadBlock(reader));
+    }
+  } catch (const EInOutError&) {
+    return false;
+  }
+  const std::vector<TGraphPlot*> participating = plots.ResultPlots(downdrag);
+  for (const TSettingsBlock& block : blocks) ApplyBlock(block, participating);
   return true;
 }
 

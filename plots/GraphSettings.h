@@ -4,8 +4,12 @@
 // (legend, soil layers, wall switch, markers, font size, line width, graph title, curve
 // names, active and visible curves). The result plots take part, in the order of
 // TPlotCatalogue::ResultPlots (pltDispDown only when the project uses down-drag). Each has
-// one block; a block whose curve and point counts differ from the plot's current results
-// is read and skipped, so settings never land on curves they were not made for.
+// one block, which begins with the plot's caption; a block is read into the plot of that
+// caption (so a file written with down-drag on still fits when it is read with down-drag
+// off, and the other way round), and only when the plot's curve and point counts are those
+// of the block, so settings never land on curves they were not made for. Values are held
+// to the plot menu's choices (markers 0, 1, 2, 3, 5 or 10, font size 10 to 40, line width
+// 1 to 10). Damaged contents are ignored as a whole.
 #pragma once
 
 #include <string>
@@ -29,11 +33,12 @@ std::string FormatGraphSettings(const std::vector<const TGraphPlot*>& plots);
 bool WriteGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
                         bool resultsShown, bool plotDataExists);
 
-/// Reads the settings file block by block into the plots, only when results are shown,
-/// the plot-data file exists and the settings file exists. Returns true when a file was
-/// read. A missing file is not an error. Raises EInOutError for something other than a
-/// regular file, a malformed integer or a file that ends early; what was applied before
-/// stays.
+/// Reads the settings file, only when results are shown, the plot-data file exists and the
+/// settings file exists, and applies each block to the plot of its caption. Returns true
+/// when a file was read and applied. A missing file is not an error; a file whose contents
+/// are damaged (a malformed integer, a block without its caption label, an early end) is
+/// ignored (false) and the plots keep their settings. Raises EInOutError when something
+/// other than a regular file stands at the name or the file cannot be read.
 bool ReadGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
                        bool resultsShown, bool plotDataExists);
 

@@ -186,52 +186,96 @@ TEST_F(GraphSettingsFileTest, BlockOfResultsOfAnotherShapeIsSkippedAndTheOthersA
   EXPECT_EQ(plots.PltQW.UserCaption, "Tip");
 }
 
-TEST_F(GraphSettingsFileTest, FileOfADowndragProjectReadWithoutDowndragSkipsWhatDoesNotFit) {
-  TPlotCatalogue saved;
-  Load(saved, true);
-  saved.pltDispDown.Markers = 3;
-  saved.pltAxial.Markers = 5;
-  saved.pltTZcurves.Markers = 2;
-  saved.pltLoad.Markers = 10;
-  saved.pltLoad.AnyChange = true;
-  ASSERT_TRUE(WriteGraphSettings(settings, saved, true, true, true));
+TEST_F(GraphSettingsFileTest, AfterADowndragSwitchEveryBlockLandsInItsOwnPlot) {
+  for (const bool savedWithDowndrag : {true, false}) {
+    SCOPED_TRACE(savedWithDowndrag ? "saved with down-drag" : "saved without down-drag");
+    TPlotCatalogue saved;
+    Load(saved, true);
+    saved.pltLoad.Markers = 10;
+    saved.pltDispDown.Markers = 3;
+    saved.pltAxial.Markers = 5;
+    saved.pltTZcurves.Markers = 2;
+    saved.PltQW.UserCaption = "Tip";
+    saved.pltLoad.AnyChange = true;
+    ASSERT_TRUE(WriteGraphSettings(settings, saved, savedWithDowndrag, true, true));
 
-  TPlotCatalogue plots;
-  Load(plots, false);
-  ASSERT_TRUE(ReadGraphSettings(settings, plots, false, true, true));
-  // pltAxial gets the down-drag block (7 curves against 1), pltTZcurves the
-  // load-settlement block (1 curve against 2) and PltQW the t-z block (2 against 1): all
-  // skipped. The blocks before the down-drag block still fit.
-  EXPECT_EQ(plots.pltLoad.Markers, 10);
-  EXPECT_EQ(plots.pltAxial.Markers, 1);
-  EXPECT_EQ(plots.pltTZcurves.Markers, 1);
-  EXPECT_EQ(plots.PltQW.Markers, 1);
+    TPlotCatalogue plots;
+    Load(plots, true);
+    ASSERT_TRUE(ReadGraphSettings(settings, plots, !savedWithDowndrag, true, true));
+    EXPECT_EQ(plots.pltLoad.Markers, 10);
+    EXPECT_EQ(plots.pltAxial.Markers, 5);
+    EXPECT_EQ(plots.pltTZcurves.Markers, 2);
+    EXPECT_EQ(plots.PltQW.UserCaption, "Tip");
+    // The down-drag plot has a block only in a file written with down-drag, and is read
+    // only when the project uses down-drag.
+    EXPECT_EQ(plots.pltDispDown.Markers, 1);
+  }
 }
 
-TEST_F(GraphSettingsFileTest, MalformedIntegerEndsReadingAndKeepsWhatWasApplied) {
+TEST_F(GraphSettingsFileTest, ValuesAreHeldToTheMenusChoices) {
+  struct TCase {
+    const char* markers;
+    const char* font;
+    const char* width;
+    int expectedMarkers;
+    int expectedFont;
+    int expectedWidth;
+  };
+  const TCase cases[] = {
+      {"0", "0", "0", 0, 10, 1},      // a font size of 0 would divide by zero when drawing
+      {"4", "15", "6", 3, 15, 6},     // between two marker choices: the lower
+      {"7", "99", "12", 5, 40, 10},
+      {"-3", "-20", "-1", 0, 10, 1},
+      {"1000", "25", "10", 10, 25, 10},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.markers) + " " + c.font + " " + c.width);
+    TPlotCatalogue plots;
+    Load(plots, false);
+    plots.pltLoad.AnyChange = true;
+    ASSERT_TRUE(WriteGraphSettings(settings, plots, false, true, true));
+    std::string text = ReadAll(settings);
+    const auto replaceValue = [&text](const std::string& label, const char* value) {
+      const std::size_t at = text.find(label);
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t begin = text.rfind("\n", at) + 1;
+      text.replace(begin, at - begin, value);
+    };
+    replaceValue("   :Markers Index", c.markers);
+    replaceValue("   :FontSize Index", c.font);
+    replaceValue("   :LineWidth Index", c.width);
+    std::ofstream(settings, std::ios::binary) << text;
+
+    ASSERT_TRUE(ReadGraphSettings(settings, plots, false, true, true));
+    EXPECT_EQ(plots.pltLoad.Markers, c.expectedMarkers);
+    EXPECT_EQ(plots.pltLoad.SizeFont, c.expectedFont);
+    EXPECT_EQ(plots.pltLoad.WidthLine, c.expectedWidth);
+  }
+}
+
+TEST_F(GraphSettingsFileTest, DamagedFileIsIgnoredAsAWhole) {
   TPlotCatalogue saved;
   Load(saved, false);
   saved.pltLoad.Markers = 10;
   saved.pltDisp.Markers = 5;
   saved.pltLoad.AnyChange = true;
   ASSERT_TRUE(WriteGraphSettings(settings, saved, false, true, true));
-  std::string text = ReadAll(settings);
-  const std::size_t second = text.find("5   :Markers Index");
-  ASSERT_NE(second, std::string::npos);
-  text.replace(second, 1, "x");
-  std::ofstream(settings, std::ios::binary) << text;
+  const std::string good = ReadAll(settings);
+  std::string badInteger = good;
+  badInteger.replace(badInteger.find("5   :Markers Index"), 1, "x");
+  const std::string cutShort = good.substr(0, good.size() / 2);
+  std::string noLabel = good;
+  noLabel.replace(0, std::string(":Plot Caption").size(), "Plot caption");
 
-  TPlotCatalogue plots;
-  Load(plots, false);
-  try {
-    ReadGraphSettings(settings, plots, false, true, true);
-    ADD_FAILURE() << "no error";
-  } catch (const EInOutError& e) {
-    EXPECT_NE(std::string(e.what()).find("An integer was expected but not found."),
-              std::string::npos);
+  for (const std::string& text : {badInteger, cutShort, noLabel}) {
+    std::ofstream(settings, std::ios::binary) << text;
+    TPlotCatalogue plots;
+    Load(plots, false);
+    EXPECT_FALSE(ReadGraphSettings(settings, plots, false, true, true));
+    // Not even the blocks before the damage apply.
+    EXPECT_EQ(plots.pltLoad.Markers, 1);
+    EXPECT_EQ(plots.pltDisp.Markers, 1);
   }
-  EXPECT_EQ(plots.pltLoad.Markers, 10);
-  EXPECT_EQ(plots.pltDisp.Markers, 1);
 }
 
 TEST_F(GraphSettingsFileTest, MissingFileOrNoResultsReadsNothing) {

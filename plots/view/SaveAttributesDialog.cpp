@@ -1,0 +1,97 @@
+// VORTEN plot views: "Save Attributes".
+#include "plots/view/SaveAttributesDialog.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "plots/view/NumberField.h"
+
+namespace vorten {
+
+namespace {
+
+TNumberField* NewField(QWidget* parent, const char* name, long double value, long double minimum,
+                       long double maximum, bool integerOnly) {
+  auto* field = new TNumberField(parent);
+  field->setObjectName(QString::fromLatin1(name));
+  field->IntegerOnly = integerOnly;
+  field->MinVal = minimum;
+  field->MaxVal = maximum;
+  field->SetNumber(value);
+  return field;
+}
+
+}  // namespace
+
+TSaveAttributesDialog::TSaveAttributesDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      fHeight(NewField(this, "deHeight", 4, 2, std::numeric_limits<long double>::max(), false)),
+      fWidth(NewField(this, "deWidth", 6, 2, std::numeric_limits<long double>::max(), false)),
+      fResolution(NewField(this, "dePPI", 72, 10, 2147483647, true)) {
+  setObjectName(QStringLiteral("dlgFormat"));
+  setWindowTitle(tr("Save Attributes"));
+
+  auto* fields = new QFormLayout;
+  fields->addRow(tr("&Height (in)"), fHeight);
+  fields->addRow(tr("&Width (in)"), fWidth);
+  fields->addRow(tr("&Pixels Per Inch"), fResolution);
+
+  auto* group = new QGroupBox(tr("Colors"), this);
+  auto* choices = new QVBoxLayout(group);
+  const char* const names[] = {"rbBW", "rb16", "rb256", "rbHigh", "rbTrue"};
+  const QString captions[] = {tr("&Black and White"), tr("1&6 Colors"), tr("25&6 Colors"),
+                              tr("Hi&gh Color (16 bit)"), tr("&True Color (24 bit)")};
+  for (std::size_t i = 0; i < fColours.size(); ++i) {
+    fColours[i] = new QRadioButton(captions[i], group);
+    fColours[i]->setObjectName(QString::fromLatin1(names[i]));
+    choices->addWidget(fColours[i]);
+  }
+  ColourButton(TPictureColours::Colours16)->setChecked(true);
+
+  auto* ok = new QPushButton(tr("OK"), this);
+  auto* cancel = new QPushButton(tr("Cancel"), this);
+  ok->setAutoDefault(false);
+  cancel->setAutoDefault(false);
+  connect(ok, &QPushButton::clicked, this, &TSaveAttributesDialog::TryAccept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addWidget(group);
+  layout->addLayout(buttons);
+  setMinimumWidth(300);
+  fHeight->setFocus();
+  fHeight->selectAll();
+}
+
+QRadioButton* TSaveAttributesDialog::ColourButton(TPictureColours colours) const {
+  return fColours[static_cast<std::size_t>(colours)];
+}
+
+TPictureAttributes TSaveAttributesDialog::Attributes() const {
+  TPictureAttributes attributes;
+  attributes.HeightInches = static_cast<double>(fHeight->Number());
+  attributes.WidthInches = static_cast<double>(fWidth->Number());
+  attributes.PixelsPerInch = static_cast<int>(std::nearbyint(fResolution->Number()));
+  for (std::size_t i = 0; i < fColours.size(); ++i)
+    if (fColours[i]->isChecked()) attributes.Colours = static_cast<TPictureColours>(i);
+  return attributes;
+}
+
+void TSaveAttributesDialog::TryAccept() {
+  for (TNumberField* field : {fHeight, fWidth, fResolution})
+    if (!field->Check()) return;
+  accept();
+}
+
+}  // namespace vorten

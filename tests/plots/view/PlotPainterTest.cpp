@@ -1,0 +1,198 @@
+// Tests of the plot painter, by rendering into images offscreen: curve colours and marker
+// shapes, where markers sit, the blank picture under one inch, the fills of the soil-layer
+// column and the legend box.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <set>
+
+#include "plots/view/PlotPainter.h"
+#include "plots/view/PlotPicture.h"
+#include "PlotViewTestSupport.h"
+
+namespace vorten {
+namespace {
+
+using test::CountColour;
+using test::FillPlot;
+
+// The plot drawn into a white image of the window's layout at a given resolution, without
+// blending, so every pixel holds a colour of the plot.
+QImage Render(const TGraphPlot& plot, const TFloatRect& bounds, int width, int height,
+              int pixelsPerInch = 96, TDrawArea* layout = nullptr) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  TDrawArea area;
+  area.PixelsPerInchX = area.PixelsPerInchY = pixelsPerInch;
+  area.Canvas = &painter;
+  area.Smooth = false;
+  LayoutWindow(area, plot, width, height);
+  DrawPlot(plot, bounds, area);
+  if (layout) *layout = area;
+  return image;
+}
+
+TEST(PlotPainterTest, ColourIndexCountsActiveCurvesOnly) {
+  TGraphPlot plot;
+  FillPlot(plot, 6, 2);
+  plot.Lines(2).Visible = false;  // a hidden curve keeps its colour and its place
+  EXPECT_EQ(CurveColourIndices(plot), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  plot.Lines(2).Visible = true;
+  plot.Lines(2).Active = false;   // an inactive one gives its colour to the next
+  EXPECT_EQ(CurveColourIndices(plot), (std::vector<int>{0, 1, -1, 2, 3, 4}));
+}
+
+TEST(PlotPainterTest, MarkerShapesCycleThroughTen) {
+  EXPECT_EQ(MarkerShape(0), 1);
+  EXPECT_EQ(MarkerShape(10), 1);
+  EXPECT_EQ(MarkerShape(14), 5);
+  // Shape 1: a triangle with a corner straight below the point (radius 3 at 96 per inch).
+  const std::vector<QPoint> down = MarkerOutline(1, 50, 50, 96, 96);
+  ASSERT_EQ(down.size(), 4u);
+  EXPECT_EQ(down.front(), QPoint(50, 53));
+  EXPECT_EQ(down.back(), down.front());
+  // Shape 5 (curve 14): a pentagon with a corner straight above the point.
+  const std::vector<QPoint> pentagon = MarkerOutline(MarkerShape(14), 50, 50, 96, 96);
+  ASSERT_EQ(pentagon.size(), 6u);
+  EXPECT_EQ(pentagon.front(), QPoint(50, 47));
+  // Shape 2: a square with sides parallel to the axes.
+  std::set<int> xs;
+  std::set<int> ys;
+  for (const QPoint& p : MarkerOutline(2, 50, 50, 96, 96)) {
+    xs.insert(p.x());
+    ys.insert(p.y());
+  }
+  EXPECT_EQ(xs, (std::set<int>{48, 52}));
+  EXPECT_EQ(ys, (std::set<int>{48, 52}));
+}
+
+TEST(PlotPainterTest, MarkersSitOnTheFirstPointAndEveryMultiple) {
+  // Curve 1 (a square marker, blue because hidden curve 0 keeps colour 0) along y = 5.
+  TGraphPlot plot;
+  plot.XOnTop = false;
+  plot.SetLineCount(2);
+  plot.SetCount(10);
+  for (int j = 0; j < 10; ++j) plot.Data(1, j) = {static_cast<long double>(j) + 0.5L, 5};
+  plot.Lines(0).Visible = false;
+  plot.Markers = 3;
+  TDrawArea area;
+  const TFloatRect bounds{0, 0, 10, 10};
+  const QImage image = Render(plot, bounds, 700, 500, 96, &area);
+  const QRgb blue = 0xFF0000FF;
+  std::vector<int> marked;
+  for (int j = 0; j < 10; ++j) {
+    const QPoint at = LogicToPixel(plot, area, bounds, j + 0.5, 5);
+    // The square's lower edge lies two pixels below the curve.
+    if ((image.pixel(at.x(), at.y() + 2) & 0xFFFFFF) == (blue & 0xFFFFFF)) marked.push_back(j);
+  }
+  EXPECT_EQ(marked, (std::vector<int>{0, 3, 6, 9}));
+
+  plot.Markers = 0;
+  const QImage none = Render(plot, bounds, 700, 500);
+  const QPoint first = LogicToPixel(plot, area, bounds, 0.5, 5);
+  EXPECT_NE(none.pixel(first.x(), first.y() + 2) & 0xFFFFFF, blue & 0xFFFFFF);
+  EXPECT_GT(CountColour(none, blue), 0);  // the curve itself is still drawn
+}
+
+TEST(PlotPainterTest, CurvesAreDrawnInPlotColours) {
+  TGraphPlot plot;
+  FillPlot(plot, 4, 20);
+  plot.Lines(1).Active = false;
+  plot.Lines(3).Visible = false;
+  const QImage image = Render(plot, *ComputeLogicBounds(plot), 640, 480);
+  // Curve 0 black (also the frame), curve 2 the second active: blue; curve 1 inactive and
+  // curve 3 hidden leave no red (the third colour) anywhere.
+  EXPECT_GT(CountColour(image, PlotColors[1]), 20);
+  EXPECT_EQ(CountColour(image, PlotColors[2]), 0);
+  plot.Lines(3).Visible = true;
+  EXPECT_GT(CountColour(Render(plot, *ComputeLogicBounds(plot), 640, 480), PlotColors[2]), 20);
+}
+
+TEST(PlotPainterTest, PictureUnderOneInchIsAllWhite) {
+  TGraphPlot plot;
+  FillPlot(plot, 3, 10);
+  const auto bounds = *ComputeLogicBounds(plot);
+  EXPECT_EQ(CountColour(Render(plot, bounds, 95, 400), 0xFFFFFF), 95 * 400);
+  EXPECT_EQ(CountColour(Render(plot, bounds, 400, 95), 0xFFFFFF), 400 * 95);
+  EXPECT_LT(CountColour(Render(plot, bounds, 96, 96), 0xFFFFFF), 96 * 96);
+}
+
+TEST(PlotPainterTest, DamagedSettingsStillDraw) {
+  // A font size of 0 gives no ticks (instead of a division by zero); the curves are drawn.
+  TGraphPlot plot;
+  FillPlot(plot, 2, 10);
+  plot.SizeFont = 0;
+  plot.WidthLine = 0;
+  plot.Markers = -4;
+  const QImage image = Render(plot, *ComputeLogicBounds(plot), 400, 300);
+  EXPECT_GT(CountColour(image, PlotColors[1]), 20);
+}
+
+TEST(PlotPainterTest, FineTargetsHatchClayAtTheirOwnScale) {
+  TGraphPlot plot;
+  FillPlot(plot, 1, 2);
+  test::ShowLayers(plot, {{kLayerFillClay, 3}});
+  plot.Lines(0).Visible = false;
+  for (const int ppi : {96, 600}) {
+    SCOPED_TRACE(ppi);
+    TDrawArea area;
+    const QImage image = Render(plot, {0, 0, 4, 4}, 4 * ppi, 3 * ppi, ppi, &area);
+    // Along a row in the middle of the clay band, black runs begin one hatch period apart:
+    // 8 pixels at 96 per inch, 50 at 600 (never a device-pixel pattern printed as haze).
+    const int row = LogicToPixel(plot, area, {0, 0, 4, 4}, 0, 0.4).y();
+    std::vector<int> starts;
+    for (int x = area.LayersArea.Left + 2; x < area.LayersArea.Right - 2; ++x)
+      if ((image.pixel(x, row) & 0xFFFFFF) == 0 && (image.pixel(x - 1, row) & 0xFFFFFF) != 0)
+        starts.push_back(x);
+    ASSERT_GE(starts.size(), 3u);
+    EXPECT_EQ(starts[2] - starts[1], ppi == 96 ? 8 : 50);
+  }
+}
+
+TEST(PlotPainterTest, LegendBoxListsVisibleCurvesWhereTheLegendWas) {
+  TGraphPlot plot;
+  FillPlot(plot, 3, 5);
+  for (int i = 0; i < 3; ++i) plot.Lines(i).SetLineName("Curve name " + std::to_string(i));
+  plot.Lines(0).Visible = false;
+  const TPlotView view{{-100, -100, -50, -50}, QPointF(0.5, 0.5)};  // curves out of view
+  const QImage image = RenderPlotImage(plot, view, QSize(800, 600), 96, TPictureColours::Colours256);
+  // Only the box shows colours: blue and red names, starting at the middle of the graph.
+  int blueLeft = 800;
+  int blueTop = 600;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) == PlotColors[1]) {
+        blueLeft = std::min(blueLeft, x);
+        blueTop = std::min(blueTop, y);
+      }
+  EXPECT_GT(blueLeft, 380);
+  EXPECT_LT(blueLeft, 460);
+  EXPECT_GT(blueTop, 270);
+  EXPECT_LT(blueTop, 340);
+  EXPECT_GT(CountColour(image, PlotColors[2]), 0);
+
+  plot.ShowLegend = false;  // a hidden legend is not printed either
+  EXPECT_EQ(CountColour(RenderPlotImage(plot, view, QSize(800, 600), 96, TPictureColours::Colours256),
+                        PlotColors[1]),
+            0);
+}
+
+TEST(PlotPainterTest, WindowLayoutLeavesRoomForCaptionsTitleAndLayers) {
+  TGraphPlot plot;  // x axis on top
+  TDrawArea area;
+  area.PixelsPerInchX = area.PixelsPerInchY = 96;
+  LayoutWindow(area, plot, 800, 600);
+  // h = 11 (8 points at 96 per inch): left and top 2h + 96/8 + h/8 = 35.
+  EXPECT_EQ(area.GraphArea, (TPixelRect{35, 35, 800 - 24 - 5, 600 - 24 - 5}));
+  plot.UserCaption = "Pile A";
+  plot.UserCaptionOnTop = true;
+  plot.ShowLayers = true;
+  LayoutWindow(area, plot, 800, 600);
+  EXPECT_EQ(area.GraphArea, (TPixelRect{35, 35 + 1 + 11, 771 - 96, 571}));
+  EXPECT_EQ(area.LayersArea, (TPixelRect{771 - 96 + 19, 47, 771, 571}));
+}
+
+}  // namespace
+}  // namespace vorten
