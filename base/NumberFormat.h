@@ -13,6 +13,7 @@ namespace vorten {
 inline constexpr int kEvaluatorDigits = 18;  ///< sub-results written back into an expression
 inline constexpr int kDisplayDigits = 8;     ///< cells, fields, numbers in the project file
 inline constexpr int kImportDigits = 15;     ///< values read from a text file into a table
+inline constexpr int kReadoutDigits = 5;     ///< coordinate read-out of a plot
 
 /// General format with `significantDigits` significant digits (clamped to 1..21).
 /// The value is rounded to that many digits; when the rounded magnitude is at least
