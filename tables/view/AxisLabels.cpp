@@ -106,8 +106,9 @@ TAxisTicks AutomaticTicks(long double low, long double high, int wantedIntervals
   }
   const long double step = NiceStep(high - low, wantedIntervals);
   TAxisTicks ticks;
-  ticks.Minimum = std::floor(low / step + 1e-9L) * step;
-  ticks.Maximum = std::ceil(high / step - 1e-9L) * step;
+  // The round ends, never a hair inside the data (a point on the edge stays drawn).
+  ticks.Minimum = std::min(std::floor(low / step + 1e-9L) * step, low);
+  ticks.Maximum = std::max(std::ceil(high / step - 1e-9L) * step, high);
   ticks.Values = StepsWithin(ticks.Minimum, ticks.Maximum, step);
   return ticks;
 }

@@ -756,8 +756,14 @@ void TTableForm::Redo() {
 
 void TTableForm::ReplaceRows(const QString& name, const std::function<void()>& change) {
   TTableSnapshot before = CaptureTable(*fTable);
+  const bool allShown = fRowsVisible >= fTable->RowCount();
   const auto record = [&] {
     if (!fTable) return;
+    // Rows come as by the Add command: shown while there is room.
+    if (allShown && fRowsVisible < std::min(fTable->RowCount(), MaxRowsVisible())) {
+      fRowsVisible = std::min(fTable->RowCount(), MaxRowsVisible());
+      LayoutWindow();
+    }
     TTableSnapshot after = CaptureTable(*fTable);
     fUndo->push(new TTableReplacedCommand(*fTable, std::move(before), std::move(after), name));
   };
