@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 
 #include "app/workspace/ProjectWorkspace.h"
@@ -44,7 +46,6 @@ TDataWindow::TDataWindow(IDataWindowHost& host, TDataWindowKind kind, const QStr
   setObjectName(name);
   setWindowTitle(caption);
   setAttribute(Qt::WA_DeleteOnClose, false);
-  fForm->setSizeConstraint(QLayout::SetFixedSize);
   fForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   fForm->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setWidget(fContent);
@@ -62,10 +63,13 @@ TDataWindow::~TDataWindow() {
 
 TProgramData& TDataWindow::Project() { return fHost.Workspace().Project(); }
 
-void TDataWindow::Finish() {
-  fContent->adjustSize();
-  resize(sizeHint());
-  setFixedSize(sizeHint());
+void TDataWindow::FixSize() {
+  // Wide enough for the caption beside the icon and the two title-bar buttons.
+  const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  const int caption = QFontMetrics(font()).horizontalAdvance(windowTitle()) + 4 * titleBar;
+  QSize size = sizeHint();
+  size.setWidth(std::max(size.width(), caption));
+  setFixedSize(size);
 }
 
 TDataEdit* TDataWindow::AddNumber(const QString& name, const QString& caption, const QString& units,
@@ -171,6 +175,7 @@ void ShowDataWindow(TDataWindowKind kind, IDataWindowHost& host) {
     }
     window->Load();
     if (QMdiArea* area = host.MdiArea()) area->addSubWindow(window);
+    window->FixSize();
   }
   if (window->isMinimized()) window->showNormal();
   else window->show();

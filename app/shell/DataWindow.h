@@ -40,16 +40,18 @@ public:
   /// Closing: false when the window must stay open; otherwise stores, and the window
   /// goes (deleted later).
   bool TryClose();
+  /// Fixes the window's size to its content (once it is a child of the MDI area, which
+  /// gives it its title bar).
+  void FixSize();
 
 protected:
   IDataWindowHost& Host() noexcept { return fHost; }
   TProgramData& Project();
   /// Stores the fields; true when a value of the project changed.
   virtual bool Store() = 0;
-  /// The content's layout; Finish() fixes the window's size once it is built.
+  /// The content's layout.
   QFormLayout* Form() const noexcept { return fForm; }
   QWidget* Content() const noexcept { return fContent; }
-  void Finish();
   /// A numeric field with its label in the form.
   TDataEdit* AddNumber(const QString& name, const QString& caption, const QString& units, long double minimum,
                        long double maximum, bool integerOnly = false);

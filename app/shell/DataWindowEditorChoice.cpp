@@ -31,7 +31,6 @@ public:
     row->addWidget(browse);
     Form()->addRow(label, row);
     connect(browse, &QPushButton::clicked, this, [this] { ui::Guarded(this, [this] { Browse(); }); });
-    Finish();
   }
 
   void Load() override { fCommand->setText(Host().EditorCommand()); }

@@ -60,7 +60,6 @@ public:
     connect(fHead, &QLineEdit::textChanged, this, [this] {
       if (!fHead->text().endsWith(QLatin1Char('-'))) UpdateTip();  // a sign being typed
     });
-    Finish();
   }
 
   void Load() override {

@@ -19,7 +19,6 @@ public:
                      TDataEdit::kMax)) {
     fQ->SetNumber(1);
     fW->SetNumber(1);
-    Finish();
   }
 
   void Load() override {

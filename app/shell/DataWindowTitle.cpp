@@ -35,7 +35,6 @@ public:
     auto* dateLabel = new QLabel(QStringLiteral("Dat&e : "), Content());
     dateLabel->setBuddy(fDate);
     Form()->addRow(dateLabel, fDate);
-    Finish();
   }
 
   void Load() override {

@@ -253,7 +253,8 @@ void TTableForm::ComputeMetrics() {
     QPushButton probeButton;
     probeCombo.setFont(fGrid->font());
     probeButton.setFont(fGrid->font());
-    fRowHeight = std::max({fRowHeight, probeCombo.sizeHint().height(), probeButton.sizeHint().height()});
+    // A control fills its cell, which is a row less the grid line.
+    fRowHeight = std::max({fRowHeight, probeCombo.sizeHint().height() + 1, probeButton.sizeHint().height() + 1});
   }
   rowHeader->setMinimumSectionSize(1);
   rowHeader->setDefaultSectionSize(fRowHeight);
@@ -582,7 +583,9 @@ bool TTableForm::eventFilter(QObject* object, QEvent* event) {
         ui::Guarded(this, [&] { GridExit(now); });
       }
     } else if (event->type() == QEvent::FocusIn && object == fGrid && fTable) {
+      // The grid's focus belongs to the editor of its current cell, which is always shown.
       fGrid->OpenEditor();
+      if (QLineEdit* current = fGrid->CurrentEditor()) current->setFocus(static_cast<QFocusEvent*>(event)->reason());
     }
     return false;
   }

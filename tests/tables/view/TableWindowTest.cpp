@@ -295,6 +295,42 @@ TEST_F(ProjectTableWindowTest, ALayerButtonOpensTheLayerTableTitledWithItsRow) {
   EXPECT_EQ(area.subWindowList().size(), 1);
 }
 
+TEST_F(ProjectTableWindowTest, TheKeyboardReachesTheCellsTheControlsAndTheRowCommands) {
+  QApplication::setActiveWindow(&area);
+  TGridTable& layers = *tables.D2;
+  TTableForm* form = Open(layers);
+  form->Grid()->PlaceCursor(form->Model()->index(0, 1));
+  form->Grid()->setFocus();
+  Settle();
+  QLineEdit* editor = form->Grid()->CurrentEditor();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(QApplication::focusWidget(), editor);
+
+  QTest::keyClicks(editor, QStringLiteral("12*10"));
+  QTest::keyClick(editor, Qt::Key_Right);  // at the end of the text: the next cell, a button
+  EXPECT_EQ(layers.GetFloatValue(soil_layers::kBottom, 0), 120);
+  EXPECT_EQ(QApplication::focusWidget(), form->ControlAt(2, 0));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);  // back into the text cell
+  EXPECT_EQ(form->Grid()->currentIndex().column(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);  // on into the drop-down
+  auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+  ASSERT_NE(combo, nullptr);
+  QTest::keyClick(combo, Qt::Key_Down);  // the next soil type
+  EXPECT_EQ(layers.GetIntValue(soil_layers::kSoilType, 0), 2);
+  QTest::keyClick(combo, Qt::Key_Right);
+  editor = form->Grid()->CurrentEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), editor);
+
+  QTest::keyClick(editor, Qt::Key_Tab);  // out of the grid to the row commands
+  EXPECT_EQ(QApplication::focusWidget(), form->AddButton());
+  QTest::keyClick(form->AddButton(), Qt::Key_Space);
+  EXPECT_EQ(layers.RowCount(), 2);
+  EXPECT_EQ(form->AddButton()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_A));
+  EXPECT_EQ(form->InsertButton()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_I));
+  EXPECT_EQ(form->DeleteButton()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_D));
+}
+
 TEST_F(ProjectTableWindowTest, AUnitSwitchRelabelsAnOpenWindow) {
   TTableForm* form = Open(*tables.D2);
   EXPECT_EQ(form->Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
