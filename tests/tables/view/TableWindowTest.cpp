@@ -331,6 +331,33 @@ TEST_F(ProjectTableWindowTest, TheKeyboardReachesTheCellsTheControlsAndTheRowCom
   EXPECT_EQ(form->DeleteButton()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_D));
 }
 
+TEST_F(ProjectTableWindowTest, AResizedWindowSnapsToWholeColumnsKeepingTheEdgeOppositeTheDragged) {
+  TGridTable& layer = *tables.tblDataClayAPI;
+  TTableForm* form = Open(layer);
+  QMdiSubWindow* window = WindowOf(layer)->SubWindow();
+  const QRect full = window->geometry();
+  const int columns = form->Model()->columnCount();
+  ASSERT_EQ(form->ColumnsVisible(), columns);
+
+  // The right edge dragged to the middle of the grid.
+  window->setGeometry(QRect(full.topLeft(), QSize(full.width() * 3 / 5, full.height())));
+  Settle();
+  EXPECT_LT(form->ColumnsVisible(), columns);
+  EXPECT_EQ(window->geometry().left(), full.left());
+  int shown = 0;
+  const int first = form->Grid()->horizontalScrollBar()->value();
+  for (int k = first; k < first + form->ColumnsVisible(); ++k) shown += form->Grid()->columnWidth(k);
+  EXPECT_EQ(form->Grid()->viewport()->width(), shown) << "whole columns only";
+  EXPECT_TRUE(form->Grid()->horizontalScrollBar()->isVisible());
+
+  // The left edge dragged back out: the right edge stays where it is.
+  const QRect narrow = window->geometry();
+  window->setGeometry(QRect(QPoint(narrow.left() - full.width(), narrow.top()), narrow.bottomRight()));
+  Settle();
+  EXPECT_EQ(window->geometry().right(), narrow.right());
+  EXPECT_EQ(form->ColumnsVisible(), columns);
+}
+
 TEST_F(ProjectTableWindowTest, AUnitSwitchRelabelsAnOpenWindow) {
   TTableForm* form = Open(*tables.D2);
   EXPECT_EQ(form->Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
