@@ -17,6 +17,7 @@ namespace vorten {
 namespace {
 
 constexpr int kMarkerSize = 7;
+const QColor kGreen(0, 128, 0);
 
 QImage Marker(const QColor& color, bool diamond) {
   QImage image(kMarkerSize, kMarkerSize, QImage::Format_ARGB32_Premultiplied);
@@ -83,13 +84,14 @@ TAxisTicks TicksFor(const TChartAxis& axis, const std::vector<const TChartSeries
   return AutomaticTicks(low, high);
 }
 
-void FillSeries(QLineSeries* series, const TChartSeries& model) {
+void FillSeries(QLineSeries* series, const TChartSeries& model, const QImage& marker) {
   QList<QPointF> points;
   points.reserve(static_cast<qsizetype>(model.Points.size()));
   for (const TChartPoint& p : model.Points) points.append(QPointF(static_cast<double>(p.x), static_cast<double>(p.y)));
   series->replace(points);
   series->setName(QString::fromStdString(model.Title));
   series->setPointsVisible(model.MarksVisible);
+  series->setLightMarker(model.MarksVisible ? marker : QImage());
 }
 
 }  // namespace
@@ -97,7 +99,7 @@ void FillSeries(QLineSeries* series, const TChartSeries& model) {
 TTableChart::TTableChart(QWidget* parent)
     : QChartView(parent),
       fSeries1(MakeSeries(Qt::red, true)),
-      fSeries2(MakeSeries(QColor(0, 128, 0), false)),
+      fSeries2(MakeSeries(kGreen, false)),
       fHorizontal(MakeAxis()),
       fVertical(MakeAxis()) {
   setObjectName(QStringLiteral("Chart1"));
@@ -120,8 +122,8 @@ TTableChart::TTableChart(QWidget* parent)
 }
 
 void TTableChart::Show(const TChartData& contents) {
-  FillSeries(fSeries1, contents.Series1);
-  if (contents.Series2.Active) FillSeries(fSeries2, contents.Series2);
+  FillSeries(fSeries1, contents.Series1, Marker(Qt::red, true));
+  if (contents.Series2.Active) FillSeries(fSeries2, contents.Series2, Marker(kGreen, false));
   else fSeries2->clear();
   fSeries2->setVisible(contents.Series2.Active);
 

@@ -770,12 +770,18 @@ void TTableForm::ReplaceRows(const QString& name, const std::function<void()>& c
     TTableSnapshot after = CaptureTable(*fTable);
     fUndo->push(new TTableReplacedCommand(*fTable, std::move(before), std::move(after), name));
   };
+  // One rebuild of the grid at the end, not one per row the change adds or deletes.
+  fSuspendRebuild = true;
   try {
     change();
   } catch (...) {
+    fSuspendRebuild = false;
+    RebuildGrid();
     record();
     throw;
   }
+  fSuspendRebuild = false;
+  RebuildGrid();
   record();
 }
 

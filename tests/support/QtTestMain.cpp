@@ -6,6 +6,9 @@
 #include <clocale>
 
 int main(int argc, char** argv) {
+  // Also offscreen when the build lists the tests (gtest_discover_tests runs without CTest's
+  // environment, and a build machine has no display).
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   testing::InitGoogleTest(&argc, argv);

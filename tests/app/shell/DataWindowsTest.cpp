@@ -12,7 +12,11 @@
 #include "app/shell/DataWindows.h"
 #include "app/workspace/ProjectWorkspace.h"
 #include "tables/view/DataEdit.h"
+#include "tables/view/TableForm.h"
+#include "tables/view/TableGrid.h"
 #include "tables/view/TableViews.h"
+#include "tables/view/TableWindowHost.h"
+#include "tests/support/ProjectTestSupport.h"
 #include "tests/support/RecordingUi.h"
 
 namespace vorten::test {
@@ -207,6 +211,34 @@ TEST_F(DataWindowsTest, TheStiffnessButtonShowsTheAxialStiffnessTable) {
   Settle();
   EXPECT_TRUE(host.workspace.Tables.TblAE2->FormVisible());
   EXPECT_EQ(host.area.activeSubWindow()->windowTitle(), QStringLiteral("Axial Stiffness (AE) of Pile Sections "));
+}
+
+TEST_F(DataWindowsTest, WhatIsTypedInTheWindowsIsInTheSavedProject) {
+  TempDir dir;
+  const std::string file = dir / "typed.vt4d";
+  std::filesystem::copy_file(VORTEN_SOURCE_DIR "/examples/05-user-curves-english.vt4d", file);
+  ASSERT_EQ(host.workspace.OpenProject(file, 1), "");
+  TGridTable& tip = *host.workspace.Tables.TblQwcurve2;
+  ASSERT_EQ(tip.GetStringValue(0, 4), "52000");
+
+  tip.Show();
+  Settle();
+  TTableForm* form = dynamic_cast<TTableWindow*>(tip.Form())->Form();
+  form->Grid()->PlaceCursor(form->Model()->index(4, 0));
+  form->Grid()->OpenEditor();
+  form->Grid()->CurrentEditor()->setText(QStringLiteral("52000+1000"));
+  form->EnterPressed();
+  EXPECT_EQ(tip.GetStringValue(0, 4), "53000");
+
+  TDataWindow* pile = Show(TDataWindowKind::PileProperties);
+  Enter(pile, "DataPL", QStringLiteral("500"));
+  ASSERT_TRUE(CloseDataWindows(host));
+  Project().Save();
+  tip.Hide();
+
+  ASSERT_EQ(host.workspace.OpenProject(file, 1), "");
+  EXPECT_EQ(host.workspace.Tables.TblQwcurve2->GetStringValue(0, 4), "53000");
+  EXPECT_EQ(Project().PLength, 500);
 }
 
 }  // namespace
