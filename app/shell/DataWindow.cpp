@@ -27,6 +27,9 @@ std::map<TDataWindowKind, QPointer<TDataWindow>>& OpenWindows() {
   return windows;
 }
 
+constexpr TDataWindowKind kKinds[] = {TDataWindowKind::Title, TDataWindowKind::PileProperties,
+                                      TDataWindowKind::QwFactors, TDataWindowKind::EditorChoice};
+
 TDataWindow* OpenWindow(TDataWindowKind kind) {
   auto& windows = OpenWindows();
   const auto it = windows.find(kind);
@@ -185,9 +188,22 @@ void ShowDataWindow(TDataWindowKind kind, IDataWindowHost& host) {
 
 bool DataWindowOpen(TDataWindowKind kind) { return OpenWindow(kind) != nullptr; }
 
+bool CommitDataWindows(IDataWindowHost&) {
+  for (TDataWindowKind kind : kKinds) {
+    TDataWindow* window = OpenWindow(kind);
+    if (!window) continue;
+    bool stored = false;
+    ui::Guarded(window, [&] { stored = window->Commit(); });
+    if (!stored) {
+      if (QMdiArea* area = window->mdiArea()) area->setActiveSubWindow(window);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool CloseDataWindows(IDataWindowHost&) {
-  for (TDataWindowKind kind : {TDataWindowKind::Title, TDataWindowKind::PileProperties, TDataWindowKind::QwFactors,
-                               TDataWindowKind::EditorChoice}) {
+  for (TDataWindowKind kind : kKinds) {
     TDataWindow* window = OpenWindow(kind);
     if (!window) continue;
     bool closed = false;

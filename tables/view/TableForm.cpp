@@ -31,6 +31,11 @@ namespace vorten {
 
 namespace {
 
+std::vector<TTableForm*>& Forms() {
+  static std::vector<TTableForm*> forms;
+  return forms;
+}
+
 const char* const kViewColumnProperty = "vortenViewColumn";
 const char* const kControlProperty = "vortenControl";
 
@@ -108,13 +113,19 @@ TTableForm::TTableForm(TGridTable& table, QWidget* parent)
   });
 }
 
-TTableForm::~TTableForm() { EndFocusRestore(this); }
+TTableForm::~TTableForm() {
+  EndFocusRestore(this);
+  std::erase(Forms(), this);
+}
+
+std::vector<TTableForm*> TTableForm::OpenForms() { return Forms(); }
 
 // ---------------------------------------------------------------------------------------
 // Opening and the table's notifications
 
 void TTableForm::Open() {
   if (!fTable) return;
+  Forms().push_back(this);
   fRowsVisible = std::min(fTable->RowCount(), MaxRowsVisible());
   fColumnsVisible = fTable->VisibleColCount();
   Retitle();
@@ -131,6 +142,7 @@ void TTableForm::Open() {
 
 void TTableForm::Detach() {
   fTable = nullptr;
+  std::erase(Forms(), this);
   fUndo->clear();
   fModel->SetTable(nullptr);
   fRestoring = false;

@@ -51,6 +51,8 @@ class TTableForm : public QWidget {
 public:
   explicit TTableForm(TGridTable& table, QWidget* parent = nullptr);
   ~TTableForm() override;
+  /// The forms that edit a table now, in opening order.
+  static std::vector<TTableForm*> OpenForms();
 
   /// Opening: rows visible, the table's notifications and controls, the grid.
   void Open();

@@ -19,4 +19,10 @@ void RegisterTableWindows(QMdiArea* area) {
 
 void UnregisterTableWindows() { SetTableWindowFactory(nullptr); }
 
+bool CommitTableWindows() {
+  for (TTableForm* form : TTableForm::OpenForms())
+    if (!form->LeaveCell()) return false;
+  return true;
+}
+
 }  // namespace vorten

@@ -16,4 +16,9 @@ void RegisterTableWindows(QMdiArea* area);
 /// Table windows are no longer created (the open ones stay until their tables close them).
 void UnregisterTableWindows();
 
+/// Stores the entry of the current cell of every open table window, as leaving the cell
+/// does (before a save, a run or a unit switch, which do not move the focus). False, after
+/// the window's message and with that window in front, when an entry cannot be stored.
+bool CommitTableWindows();
+
 }  // namespace vorten

@@ -175,6 +175,30 @@ TEST_F(DataWindowsTest, ClosingAllStopsAtAWindowWhoseFieldRefusesItsEntry) {
   EXPECT_EQ(Project().QFactor, 0.8L);
 }
 
+TEST_F(DataWindowsTest, EntriesNotYetLeftAreStoredBeforeASave) {
+  TDataWindow* pile = Show(TDataWindowKind::PileProperties);
+  TDataEdit* length = Enter(pile, "DataPL", QStringLiteral("abc"));
+  EXPECT_FALSE(CommitDataWindows(host));
+  EXPECT_EQ(ui.messages.size(), 1);
+  length->setText(QStringLiteral("250"));
+  EXPECT_TRUE(CommitDataWindows(host));
+  EXPECT_EQ(Project().PLength, 250);
+  EXPECT_TRUE(DataWindowOpen(TDataWindowKind::PileProperties));
+
+  TGridTable& tip = *host.workspace.Tables.TblTipMove;
+  tip.Show();
+  Settle();
+  TTableForm* form = dynamic_cast<TTableWindow*>(tip.Form())->Form();
+  form->Grid()->OpenEditor();
+  form->Grid()->CurrentEditor()->setText(QStringLiteral("0.5"));
+  EXPECT_TRUE(CommitTableWindows());
+  EXPECT_EQ(tip.GetStringValue(0, 0), "0.5");
+  form->Grid()->CurrentEditor()->setText(QStringLiteral("x"));
+  EXPECT_FALSE(CommitTableWindows());
+  EXPECT_EQ(tip.GetStringValue(0, 0), "0.5");
+  tip.Hide();
+}
+
 TEST_F(DataWindowsTest, TheTitleCountsAsAChangeButNotTheDesignerAndDate) {
   TDataWindow* title = Show(TDataWindowKind::Title);
   auto* memo = title->findChild<QLineEdit*>(QStringLiteral("TitleMemo"));
