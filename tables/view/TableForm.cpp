@@ -381,11 +381,7 @@ int TTableForm::ContentWidth() const {
 
 int TTableForm::IndexAfterButtons() const { return fLayout->indexOf(fButtonRow) + 1; }
 
-int TTableForm::FirstScrolledColumn() const {
-  return fGrid->horizontalScrollBar()->isVisible() || fGrid->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
-             ? fGrid->horizontalScrollBar()->value()
-             : 0;
-}
+int TTableForm::FirstScrolledColumn() const { return fGrid->horizontalScrollBar()->value(); }
 
 int TTableForm::FirstScrolledRow() const { return fGrid->verticalScrollBar()->value(); }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 
 #include "tables/ProjectTables.h"
@@ -72,6 +73,45 @@ TEST_F(TableWindowTest, AClickOnAnotherCellIsRefusedWhileTheEntryIsBad) {
   EXPECT_EQ(grid->currentIndex().row(), 0);
   ASSERT_EQ(ui.messages.size(), 1);
   EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("Entry could not be evaluated:")));
+}
+
+TEST_F(TableWindowTest, AModalWindowRunsItsChecksAndReturnsWhenClosed) {
+  TipMovements tip;
+  bool modal = false, refused = false;
+  QTimer::singleShot(0, [&] {
+    TTableWindow* window = WindowOf(tip.table);
+    ASSERT_NE(window, nullptr);
+    modal = tip.table.IsModal() && window->Host()->isModal();
+    Type(*window->Form(), QStringLiteral("abc"));
+    QTest::keyClick(window->Host(), Qt::Key_Escape);  // closes through the check: refused
+    refused = tip.table.FormVisible();
+    QTimer::singleShot(0, [&] {
+      TTableWindow* w = WindowOf(tip.table);
+      Type(*w->Form(), QStringLiteral("7"));
+      w->Host()->close();
+    });
+  });
+  tip.table.ShowModal();  // returns once the window has closed
+  EXPECT_TRUE(modal);
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(tip.table.FormVisible());
+  EXPECT_EQ(tip.table.GetFloatValue(0, 0), 7);
+  EXPECT_EQ(ui.messages, QStringList{kBadEntry});
+}
+
+TEST_F(TableWindowTest, ATableWithAFormParentIsShownInsideIt) {
+  QWidget panel;
+  panel.resize(800, 600);
+  TipMovements tip;
+  tip.table.SetFormParent(&panel);
+  TTableForm* form = Open(tip.table);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->parentWidget(), &panel);
+  EXPECT_EQ(form->pos(), QPoint(0, 0));
+  EXPECT_TRUE(area.subWindowList().isEmpty());
+  tip.table.Hide();
+  Settle();
+  EXPECT_TRUE(panel.findChildren<TTableForm*>().isEmpty());
 }
 
 TEST_F(TableWindowTest, EnterGoesDownThenToTheTopOfTheNextColumnThenBackToTheFirst) {
