@@ -132,7 +132,10 @@ protected:
   bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-  void BuildGrid();
+  // Properties of a control widget: its view column and its index among the column's controls.
+  static constexpr const char* kViewColumnProperty = "vortenViewColumn";
+  static constexpr const char* kControlProperty = "vortenControl";
+
   void RebuildGrid();
   /// Sizes the grid to show ColumnsVisible whole columns and RowsVisible whole rows;
   /// fitHost: the host then takes the form's size.
