@@ -150,7 +150,7 @@ TTableWindow::TTableWindow(TGridTable& table, TTableWindowKind kind, QMdiArea* a
 }
 
 TTableWindow::~TTableWindow() {
-  if (fWatcher) static_cast<THostWatcher*>(fWatcher)->fWindow = nullptr;
+  if (fWatcher) static_cast<THostWatcher*>(fWatcher.data())->fWindow = nullptr;
   if (fForm) {
     fForm->Detach();
     fForm->OnLayoutChanged = nullptr;

@@ -73,7 +73,7 @@ private:
   QPointer<QMdiArea> fArea;
   QPointer<QWidget> fHost;
   QPointer<TTableForm> fForm;
-  QObject* fWatcher = nullptr;
+  QPointer<QObject> fWatcher;  // child of the host: gone when the host goes first
   QRect fGeometry;  // the sub-window's geometry as last seen
   bool fModal = false;
   bool fOpened = false;

@@ -114,6 +114,21 @@ TEST_F(TableWindowTest, ATableWithAFormParentIsShownInsideIt) {
   EXPECT_TRUE(panel.findChildren<TTableForm*>().isEmpty());
 }
 
+TEST_F(TableWindowTest, ATableMayOutliveTheAreaOfItsWindow) {
+  TipMovements tip;
+  {
+    QMdiArea shortLived;
+    RegisterTableWindows(&shortLived);
+    tip.table.Show();
+    Settle();
+    ASSERT_TRUE(tip.table.FormVisible());
+  }
+  tip.table.Hide();  // the window's widgets went with the area
+  EXPECT_FALSE(tip.table.FormVisible());
+  tip.table.Show();  // no area any more: no window
+  EXPECT_FALSE(tip.table.FormVisible());
+}
+
 TEST_F(TableWindowTest, EnterGoesDownThenToTheTopOfTheNextColumnThenBackToTheFirst) {
   TGridTable table;
   table.SetMinRows(2);
