@@ -1,6 +1,8 @@
 // Tests of the table window: the entry check on leaving a cell, the rows shown, the row
 // commands, the controls over cells, undo and redo, leaving the window.
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -127,6 +129,29 @@ TEST_F(TableWindowTest, ATableMayOutliveTheAreaOfItsWindow) {
   EXPECT_FALSE(tip.table.FormVisible());
   tip.table.Show();  // no area any more: no window
   EXPECT_FALSE(tip.table.FormVisible());
+}
+
+TEST_F(TableWindowTest, AHelpPictureIsShownUnderTheCommentsAndTheWindowMakesRoomForIt) {
+  TipMovements tip;
+  tip.table.SetComments("Values should be entered in increasing\rorder of magnitude\r");
+  TTableForm* form = Open(tip.table);
+  EXPECT_EQ(form->CommentsLabel()->text(), QStringLiteral("Values should be entered in increasing\norder of magnitude"));
+  auto* image = form->findChild<QLabel*>(QStringLiteral("imgHelp"));
+  ASSERT_NE(image, nullptr);
+  EXPECT_FALSE(image->isVisibleTo(form));
+  const int height = WindowOf(tip.table)->Height();
+
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  tip.table.SetHelpPicture(bytes.toStdString());
+  EXPECT_TRUE(image->isVisibleTo(form));
+  EXPECT_EQ(image->pixmap().size(), QSize(40, 30));
+  EXPECT_GE(WindowOf(tip.table)->Height(), height + 30);
+  EXPECT_GT(image->geometry().top(), form->CommentsLabel()->geometry().bottom());
 }
 
 TEST_F(TableWindowTest, EnterGoesDownThenToTheTopOfTheNextColumnThenBackToTheFirst) {
