@@ -115,9 +115,10 @@ TChartData ComputeChart(const TGridTableChart& table) {
   chart.Vertical.ValueFormat = AxisValueFormat(lo, hi);
 
   if (flat) {
+    // 0.9a to 1.1a, running upwards also for a < 0; all zeros (a new table) get -1 to 1.
     chart.Vertical.Automatic = false;
-    chart.Vertical.Minimum = std::min(0.9L * a, 1.1L * a);
-    chart.Vertical.Maximum = std::max(0.9L * a, 1.1L * a);
+    chart.Vertical.Minimum = a == 0 ? -1.0L : std::min(0.9L * a, 1.1L * a);
+    chart.Vertical.Maximum = a == 0 ? 1.0L : std::max(0.9L * a, 1.1L * a);
   }
   return chart;
 }

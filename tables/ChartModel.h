@@ -11,7 +11,8 @@
 //     the legend shows, the series titled with the first heading lines of columns 1 and 2.
 //   - Flat data (more than one row, every Y value, and in the two-series case every
 //     column-2 value, equal to row 0's Y value a): row 1 is plotted at 1.001 times its
-//     value and the vertical axis runs from 0.9a to 1.1a (lower end first).
+//     value and the vertical axis runs from 0.9a to 1.1a (lower end first; -1 to 1 when a
+//     is 0, as in every new table).
 //   - Axis value formats from the data range of each axis: "#,##0.###"; "#.0##E-0" when
 //     either end exceeds 100000 in magnitude or both are below 0.001; "#,##0.###" again
 //     when both are exactly 0; the horizontal axis uses "#,##0" with a single column.

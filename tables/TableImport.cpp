@@ -72,27 +72,7 @@ int ParseNumberLine(std::string_view line, std::vector<long double>& numbers, ch
   return static_cast<int>(numbers.size());
 }
 
-int ImportRowsFromText(TGridTable& table, std::string_view fileText, char decimalSeparator) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < fileText.size()) {
-    std::size_t end = fileText.find('\n', start);
-    const std::size_t next = end == std::string_view::npos ? fileText.size() : end + 1;
-    if (end == std::string_view::npos) end = fileText.size();
-    std::string_view line = fileText.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = next;
-  }
-  // The file is at its end after its first line: nothing is imported.
-  if (lines.size() < 2) return 0;
-  return FillRows(table, lines, decimalSeparator);
-}
-
-std::string PasteRowsFromText(TGridTable& table, const std::optional<std::string>& clipboardText,
-                              char decimalSeparator) {
-  if (!clipboardText || clipboardText->empty()) return kNoClipboardTextMessage;
-  const std::string_view text = *clipboardText;
+std::vector<std::string_view> SplitTextLines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -101,6 +81,18 @@ std::string PasteRowsFromText(TGridTable& table, const std::optional<std::string
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+int ImportRowsFromText(TGridTable& table, std::string_view fileText, char decimalSeparator) {
+  return FillRows(table, SplitTextLines(fileText), decimalSeparator);
+}
+
+std::string PasteRowsFromText(TGridTable& table, const std::optional<std::string>& clipboardText,
+                              char decimalSeparator) {
+  if (!clipboardText || clipboardText->empty()) return kNoClipboardTextMessage;
+  const std::vector<std::string_view> lines = SplitTextLines(*clipboardText);
   const int filled = FillRows(table, lines, decimalSeparator);
   if (filled == 0) return kNothingPastedMessage;
   return std::to_string(filled) + kRowsPastedSuffix;
@@ -110,9 +102,9 @@ std::string CopyRowsToText(const TGridTable& table, char decimalSeparator) {
   const char separator = ListSeparatorFor(decimalSeparator);
   std::string out;
   for (int row = 0; row < table.RowCount(); ++row) {
-    for (int col = 0; col < table.ColCount(); ++col) {
-      if (col > 0) out += separator;
-      out += table.GetStringValue(col, row);
+    for (int k = 0; k < table.VisibleColCount(); ++k) {
+      if (k > 0) out += separator;
+      out += table.VisibleColumn(k)->GetStringValue(row);
     }
     out += "\r\n";
   }

@@ -38,20 +38,22 @@ char ListSeparatorFor(char decimalSeparator);
 int ParseNumberLine(std::string_view line, std::vector<long double>& numbers,
                     char decimalSeparator = '.');
 
-/// Reads a text file's contents into the table. The lines end in CR LF or LF. A text of
-/// a single line imports nothing; otherwise every line is handled as above. Returns the
-/// number of rows filled.
+/// Lines of a text: cut at every CR LF, CR or LF; a last line without a line end counts.
+std::vector<std::string_view> SplitTextLines(std::string_view text);
+
+/// Reads a text file's contents into the table, every line handled as above (a file of a
+/// single line too). Returns the number of rows filled.
 int ImportRowsFromText(TGridTable& table, std::string_view fileText, char decimalSeparator = '.');
 
-/// Pastes clipboard text (nullopt or empty: none on the clipboard). The text is cut into
-/// lines at each line end (CR, CR LF or LF); text after the last line end is not used.
+/// Pastes clipboard text (nullopt or empty: none on the clipboard), cut into lines as
+/// SplitTextLines does (so text copied on any system pastes, with or without a last line end).
 /// Returns the message to show: "There is no text available on the Clipboard", "No data
 /// was copied from the Clipboard" or "<n> row(s) were copied from the Clipboard".
 std::string PasteRowsFromText(TGridTable& table, const std::optional<std::string>& clipboardText,
                               char decimalSeparator = '.');
 
-/// Display texts of every column (hidden ones included) of every row, joined by the list
-/// separator, each row followed by CR LF.
+/// Display texts of the visible columns (those the window shows and an import fills) of
+/// every row, joined by the list separator, each row followed by CR LF.
 std::string CopyRowsToText(const TGridTable& table, char decimalSeparator = '.');
 
 inline constexpr const char* kNoClipboardTextMessage = "There is no text available on the Clipboard";

@@ -35,6 +35,10 @@ enum class TDataWindowKind { Title, PileProperties, QwFactors, EditorChoice };
 void ShowDataWindow(TDataWindowKind kind, IDataWindowHost& host);
 /// The window is open.
 bool DataWindowOpen(TDataWindowKind kind);
+/// Stores every open data window's fields into the project, as deactivating it does
+/// (before a save, a run or a unit switch, which do not change the active window). False,
+/// after the field's message and with that window in front, when a field refuses.
+bool CommitDataWindows(IDataWindowHost& host);
 /// Commits and closes every open data window; false (after the window's message) when one
 /// refuses because a field holds an invalid value: the caller then stops.
 bool CloseDataWindows(IDataWindowHost& host);

@@ -131,6 +131,13 @@ TEST(ChartModelTest, FlatDataAreLiftedAndGetAFixedRange) {
   chart = ComputeChart(table);
   EXPECT_EQ(chart.Vertical.Minimum, 1.1L * -10);
   EXPECT_EQ(chart.Vertical.Maximum, 0.9L * -10);
+
+  table.SetFloatValue(0, 0, 0);  // all zeros, as in a new table: a range that is not empty
+  table.SetFloatValue(0, 1, 0);
+  chart = ComputeChart(table);
+  EXPECT_FALSE(chart.Vertical.Automatic);
+  EXPECT_EQ(chart.Vertical.Minimum, -1);
+  EXPECT_EQ(chart.Vertical.Maximum, 1);
 }
 
 TEST(ChartModelTest, OneVisibleColumnPlotsAgainstTheRowNumber) {

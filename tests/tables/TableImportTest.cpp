@@ -104,12 +104,15 @@ TEST_F(ImportTest, RowsOverwrittenInPlaceMarkTheTableChanged) {
   EXPECT_TRUE(table.Changed());
 }
 
-TEST_F(ImportTest, AOneLineFileImportsNothing) {
+TEST_F(ImportTest, AOneLineFileImportsItsLine) {
   table.SetRowCount(3);
-  EXPECT_EQ(ImportRowsFromText(table, "1 2\r\n"), 0);
   EXPECT_EQ(ImportRowsFromText(table, ""), 0);
   EXPECT_EQ(table.RowCount(), 3);
   EXPECT_FALSE(table.Changed());
+  EXPECT_EQ(ImportRowsFromText(table, "1 2\r\n"), 1);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 2"}));
+  EXPECT_EQ(ImportRowsFromText(table, "3 4"), 1);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"3 4"}));
 }
 
 TEST_F(ImportTest, NoMatchingLineLeavesTheTable) {
@@ -162,19 +165,31 @@ TEST_F(ImportTest, PastingNothingUsable) {
   EXPECT_EQ(PasteRowsFromText(table, std::nullopt), "There is no text available on the Clipboard");
   EXPECT_EQ(PasteRowsFromText(table, std::string()), "There is no text available on the Clipboard");
   EXPECT_EQ(PasteRowsFromText(table, std::string("a b\r\n")), "No data was copied from the Clipboard");
-  // Text after the last line end is not used.
-  EXPECT_EQ(PasteRowsFromText(table, std::string("1 2")), "No data was copied from the Clipboard");
+  EXPECT_EQ(PasteRowsFromText(table, std::string("\r\n\n")), "No data was copied from the Clipboard");
   EXPECT_EQ(table.RowCount(), 2);
 }
 
-TEST_F(ImportTest, PastingTakesLinesEndedByCarriageReturnOrLineFeed) {
+TEST_F(ImportTest, PastingTakesLinesEndedByCarriageReturnOrLineFeedAndALastLineWithoutEnd) {
   table.SetRowCount(2);
   EXPECT_EQ(PasteRowsFromText(table, std::string("1 2\r3 4\n5 6\r\n7 8")),
-            "3 row(s) were copied from the Clipboard");
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 2", "3 4", "5 6"}));
+            "4 row(s) were copied from the Clipboard");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 2", "3 4", "5 6", "7 8"}));
+  // Text copied on Linux: line feeds only.
+  EXPECT_EQ(PasteRowsFromText(table, std::string("0 0\n10 0.5\n")),
+            "2 row(s) were copied from the Clipboard");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"0 0", "10 0.5"}));
 }
 
-TEST(CopyRowsTest, AllColumnsJoinedByTheListSeparatorEachRowEndedByCrLf) {
+TEST(SplitTextLinesTest, EveryLineEndCutsAndTheLastLineCounts) {
+  using Lines = std::vector<std::string_view>;
+  EXPECT_EQ(SplitTextLines(""), Lines{});
+  EXPECT_EQ(SplitTextLines("a"), Lines{"a"});
+  EXPECT_EQ(SplitTextLines("a\r\nb\rc\nd"), (Lines{"a", "b", "c", "d"}));
+  EXPECT_EQ(SplitTextLines("a\n\nb\r\n"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(SplitTextLines("\r\r\n"), (Lines{"", ""}));
+}
+
+TEST(CopyRowsTest, VisibleColumnsJoinedByTheListSeparatorEachRowEndedByCrLf) {
   TGridTableChart settlement;
   settlement.AddColumn<TFloatColumn>()->Heading() = {"Depth,"};
   settlement.AddColumn<TFloatColumn>()->Heading() = {"Settlement,"};
@@ -183,8 +198,12 @@ TEST(CopyRowsTest, AllColumnsJoinedByTheListSeparatorEachRowEndedByCrLf) {
   settlement.SetFloatValue(1, 1, 0.5L);
   EXPECT_EQ(CopyRowsToText(settlement), "0,0\r\n10,0.5\r\n");
   EXPECT_EQ(CopyRowsToText(settlement, ','), "0;0\r\n10;0.5\r\n");
-  settlement.GetColumn(0)->SetVisible(false);  // hidden columns are copied too
+  // The copy holds what the window shows, so it pastes back into the same table.
+  settlement.AddColumn<TFloatColumn>()->SetVisible(false);
+  settlement.SetFloatValue(2, 0, 7);
   EXPECT_EQ(CopyRowsToText(settlement), "0,0\r\n10,0.5\r\n");
+  settlement.GetColumn(0)->SetVisible(false);
+  EXPECT_EQ(CopyRowsToText(settlement), "0\r\n0.5\r\n");
   TGridTable empty;
   EXPECT_EQ(CopyRowsToText(empty), "");
 }

@@ -1,0 +1,116 @@
+// VORTEN desktop program: the pile-properties window ("Pile Properties").
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/project/ProgramData.h"
+#include "app/shell/DataWindow.h"
+#include "app/workspace/ProjectWorkspace.h"
+#include "tables/view/DataEdit.h"
+#include "tables/view/UiProvider.h"
+
+namespace vorten {
+
+namespace {
+
+/// Most pile increments the analysis holds: the field refuses more at entry.
+constexpr long double kMaxIncrements = 200;
+
+class TPilePropertiesWindow : public TDataWindow {
+public:
+  explicit TPilePropertiesWindow(IDataWindowHost& host)
+      : TDataWindow(host, TDataWindowKind::PileProperties, QStringLiteral("Pile Properties"),
+                    QStringLiteral("frmMaterial")),
+        fLength(AddNumber(QStringLiteral("DataPL"), QStringLiteral("Total Pile Length"), QStringLiteral("L"),
+                          -TDataEdit::kMax, 1e6L)),
+        fHead(AddNumber(QStringLiteral("DataHC"), QStringLiteral("Pile Head Coord.*"), QStringLiteral("L"),
+                        -TDataEdit::kMax, 1e6L)),
+        fTip(AddNumber(QStringLiteral("DataTC"), QStringLiteral("Pile Tip Coord."), QStringLiteral("L"),
+                       -TDataEdit::kMax, 1e6L)),
+        fArea(AddNumber(QStringLiteral("DataArea"), QStringLiteral("Area of Pile Tip"), QStringLiteral("L\u00B2"),
+                        -TDataEdit::kMax, 1e9L)),
+        fDiameter(AddNumber(QStringLiteral("DataOD"), QStringLiteral("Outer Diameter"), QStringLiteral("L"),
+                            -TDataEdit::kMax, 1e6L)),
+        fTolerance(AddNumber(QStringLiteral("DataTol"), QStringLiteral("Tolerance"), QStringLiteral("L"), 1e-9L, 1)),
+        fIncrements(AddNumber(QStringLiteral("DataNI"), QStringLiteral("Number of Increments"), {}, 10,
+                              kMaxIncrements, true)) {
+    fTip->setEnabled(false);  // shown, never typed: head coordinate plus length
+    fTolerance->SetNumber(1e-5L);
+    fIncrements->SetNumber(50);
+
+    auto* stiffness = new QPushButton(QStringLiteral("Edit AE vs. Depth Data"), Content());
+    stiffness->setObjectName(QStringLiteral("BtnAE"));
+    stiffness->setToolTip(QStringLiteral("Enter pile stiffness versus depth"));
+    stiffness->setAutoDefault(false);
+    Form()->addRow(stiffness);
+    auto* notes = new QLabel(QStringLiteral("* Notes for Pile Head Coordinate:\n"
+                                            "- Enter (0) if pile head on ground\n"
+                                            "- Enter (+) if pile head below ground\n"
+                                            "- Enter (-) if pile head above ground"),
+                             Content());
+    notes->setObjectName(QStringLiteral("lblNotes"));
+    Form()->addRow(notes);
+
+    connect(stiffness, &QPushButton::clicked, this, [this] {
+      ui::Guarded(this, [this] { Host().Workspace().Tables.TblAE2->Show(); });
+    });
+    connect(fLength, &QLineEdit::textChanged, this, [this] { UpdateTip(); });
+    connect(fHead, &QLineEdit::textChanged, this, [this] {
+      if (!fHead->text().endsWith(QLatin1Char('-'))) UpdateTip();  // a sign being typed
+    });
+  }
+
+  void Load() override {
+    const TProgramData& p = Project();
+    for (TDataEdit* field : {fLength, fHead, fTip, fArea, fDiameter, fTolerance, fIncrements}) field->SetUnits(p.fUnits);
+    fLength->SetNumber(p.PLength);
+    fHead->SetNumber(p.HeadCoord);
+    fDiameter->SetNumber(p.OD);
+    fArea->SetNumber(p.Tiparea);
+    fTolerance->SetNumber(p.Tolerance);
+    fIncrements->SetNumber(p.NINC);
+    UpdateTip();
+  }
+
+protected:
+  bool Store() override {
+    TProgramData& p = Project();
+    bool changed = false;
+    changed |= StoreNumber(*fLength, p.PLength);
+    changed |= StoreNumber(*fHead, p.HeadCoord);
+    changed |= StoreNumber(*fDiameter, p.OD);
+    changed |= StoreNumber(*fArea, p.Tiparea);
+    changed |= StoreNumber(*fTolerance, p.Tolerance);
+    long double increments = p.NINC;
+    if (StoreNumber(*fIncrements, increments)) {
+      p.NINC = static_cast<int>(std::lround(increments));
+      changed = true;
+    }
+    return changed;
+  }
+
+private:
+  void UpdateTip() {
+    try {
+      fTip->setText(fTip->Format(fHead->Number() + fLength->Number()));
+    } catch (const EVortenError&) {
+      // an entry being typed: the tip shows the last sum
+    }
+  }
+
+  TDataEdit* fLength;
+  TDataEdit* fHead;
+  TDataEdit* fTip;
+  TDataEdit* fArea;
+  TDataEdit* fDiameter;
+  TDataEdit* fTolerance;
+  TDataEdit* fIncrements;
+};
+
+}  // namespace
+
+TDataWindow* CreatePilePropertiesWindow(IDataWindowHost& host) { return new TPilePropertiesWindow(host); }
+
+}  // namespace vorten

@@ -1,0 +1,46 @@
+// VORTEN desktop program: the Q-w factors window ("Enter Modifications Factors for Tip
+// Resistance").
+#include "app/project/ProgramData.h"
+#include "app/shell/DataWindow.h"
+#include "tables/view/DataEdit.h"
+
+namespace vorten {
+
+namespace {
+
+class TQwFactorsWindow : public TDataWindow {
+public:
+  explicit TQwFactorsWindow(IDataWindowHost& host)
+      : TDataWindow(host, TDataWindowKind::QwFactors, QStringLiteral("Enter Modifications Factors for Tip Resistance"),
+                    QStringLiteral("frmQwFactors")),
+        fQ(AddNumber(QStringLiteral("DataQfactor"), QStringLiteral("Q-multiplier"), {}, -TDataEdit::kMax,
+                     TDataEdit::kMax)),
+        fW(AddNumber(QStringLiteral("Datawfactor"), QStringLiteral("w-multiplier"), {}, -TDataEdit::kMax,
+                     TDataEdit::kMax)) {
+    fQ->SetNumber(1);
+    fW->SetNumber(1);
+  }
+
+  void Load() override {
+    fQ->SetNumber(Project().QFactor);
+    fW->SetNumber(Project().wFactor);
+  }
+
+protected:
+  bool Store() override {
+    TProgramData& p = Project();
+    const bool q = StoreNumber(*fQ, p.QFactor);
+    const bool w = StoreNumber(*fW, p.wFactor);
+    return q || w;
+  }
+
+private:
+  TDataEdit* fQ;
+  TDataEdit* fW;
+};
+
+}  // namespace
+
+TDataWindow* CreateQwFactorsWindow(IDataWindowHost& host) { return new TQwFactorsWindow(host); }
+
+}  // namespace vorten

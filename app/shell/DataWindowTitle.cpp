@@ -1,0 +1,69 @@
+// VORTEN desktop program: the project-title window ("Project Title").
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/project/ProgramData.h"
+#include "app/shell/DataWindow.h"
+
+namespace vorten {
+
+namespace {
+
+class TTitleWindow : public TDataWindow {
+public:
+  explicit TTitleWindow(IDataWindowHost& host)
+      : TDataWindow(host, TDataWindowKind::Title, QStringLiteral("Project Title"), QStringLiteral("dlgTitle")),
+        fTitle(new QLineEdit(Content())),
+        fName(new QLineEdit(Content())),
+        fDate(new QLineEdit(Content())) {
+    fTitle->setObjectName(QStringLiteral("TitleMemo"));
+    fTitle->setMaxLength(80);  // the deck's title line
+    fTitle->setMinimumWidth(fTitle->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('n'))));
+    fName->setObjectName(QStringLiteral("DataEdit1"));
+    fDate->setObjectName(QStringLiteral("DataEdit2"));
+    fName->setMinimumWidth(fTitle->minimumWidth() / 2);
+    fDate->setMinimumWidth(fTitle->minimumWidth() / 3);
+
+    auto* prompt = new QLabel(QStringLiteral("&Enter line of text for project description:"), Content());
+    prompt->setBuddy(fTitle);
+    Form()->addRow(prompt);
+    Form()->addRow(fTitle);
+    auto* nameLabel = new QLabel(QStringLiteral("&Name of the Designer : "), Content());
+    nameLabel->setBuddy(fName);
+    Form()->addRow(nameLabel, fName);
+    auto* dateLabel = new QLabel(QStringLiteral("Dat&e : "), Content());
+    dateLabel->setBuddy(fDate);
+    Form()->addRow(dateLabel, fDate);
+  }
+
+  void Load() override {
+    const TProgramData& p = Project();
+    fTitle->setText(QString::fromStdString(p.Title));
+    fName->setText(QString::fromStdString(p.Name1));
+    if (!p.Date1.empty()) fDate->setText(QString::fromStdString(p.Date1));
+  }
+
+protected:
+  bool Store() override {
+    TProgramData& p = Project();
+    const std::string title = fTitle->text().toStdString();
+    const bool changed = title != p.Title;
+    if (changed) p.Title = title;
+    // Designer and date are not saved with the project: they do not count as a change.
+    p.Name1 = fName->text().toStdString();
+    p.Date1 = fDate->text().toStdString();
+    return changed;
+  }
+
+private:
+  QLineEdit* fTitle;
+  QLineEdit* fName;
+  QLineEdit* fDate;
+};
+
+}  // namespace
+
+TDataWindow* CreateTitleWindow(IDataWindowHost& host) { return new TTitleWindow(host); }
+
+}  // namespace vorten

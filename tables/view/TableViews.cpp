@@ -1,0 +1,28 @@
+// VORTEN views: registering the table windows with the tables.
+#include "tables/view/TableViews.h"
+
+#include <QMdiArea>
+#include <QPointer>
+
+#include "tables/view/TableForm.h"
+#include "tables/view/TableWindowHost.h"
+
+namespace vorten {
+
+void RegisterTableWindows(QMdiArea* area) {
+  QPointer<QMdiArea> target = area;
+  SetTableWindowFactory([target](TGridTable& table, TTableWindowKind kind) -> std::unique_ptr<ITableWindow> {
+    if (kind == TTableWindowKind::Child && !target) return nullptr;
+    return std::make_unique<TTableWindow>(table, kind, target.data());
+  });
+}
+
+void UnregisterTableWindows() { SetTableWindowFactory(nullptr); }
+
+bool CommitTableWindows() {
+  for (TTableForm* form : TTableForm::OpenForms())
+    if (!form->LeaveCell()) return false;
+  return true;
+}
+
+}  // namespace vorten

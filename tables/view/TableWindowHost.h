@@ -1,0 +1,84 @@
+// VORTEN views: a table window as the tables see it (ITableWindow).
+//
+// TTableWindow puts a table's form (TTableForm, or TTableChartForm for a chart-bearing
+// table) into its host widget:
+//   Child     a QMdiSubWindow of the main window's MDI area (title, system menu and
+//             minimise; it snaps to whole columns and rows when the user resizes it);
+//   Modal     a dialog shown modally (opened from a modal window's sub-table button);
+//   Embedded  a borderless panel at the top-left corner of the table's FormParent
+//             (a QWidget* passed to the table as an opaque handle).
+//
+// Ownership: the table owns this object (TTableWindow.h, "Life of a window"). Destroying
+// it lets go of the table at once and deletes the host widgets later (deleteLater), so a
+// window can be closed from inside its own event handling. Closing by the user runs the
+// form's close check first; when it passes, the table is told (WindowClosed) and this
+// object is destroyed.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include "tables/TableWindow.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QDialog;
+class QWidget;
+
+namespace vorten {
+
+class TTableForm;
+struct TDraggedEdges;
+
+class TTableWindow : public ITableWindow {
+public:
+  TTableWindow(TGridTable& table, TTableWindowKind kind, QMdiArea* area);
+  ~TTableWindow() override;
+  TTableWindow(const TTableWindow&) = delete;
+  TTableWindow& operator=(const TTableWindow&) = delete;
+
+  void Show() override;
+  void ShowModal() override;
+  bool IsModal() const override { return fModal; }
+  void RequestClose() override;
+  void CellChanged(int colIndex, int row) override;
+  void MajorChange() override;
+  void Retitle() override;
+  void MoveCursor(int colIndex, int row) override;
+  void PictureChanged() override;
+  int FirstVisibleRow() const override { return 0; }
+  /// Controls are placed over every row (the grid scrolls them with their cells).
+  int VisibleRowCount() const override;
+  int Width() const override;
+  int Height() const override;
+
+  TTableForm* Form() const noexcept { return fForm; }
+  /// The widget that holds the form (sub-window, dialog or the form itself when embedded).
+  QWidget* Host() const noexcept { return fHost; }
+  QMdiSubWindow* SubWindow() const;
+
+private:
+  friend class THostWatcher;
+  void Open();
+  void FitHost();
+  void BringToFront();
+  /// The user resized the sub-window: snap to whole columns and rows.
+  void Snap(const QRect& before, const QRect& proposed);
+  /// Close requested by the user; false refuses.
+  bool Closing();
+
+  TGridTable& fTable;
+  TTableWindowKind fKind;
+  QPointer<QMdiArea> fArea;
+  QPointer<QWidget> fHost;
+  QPointer<TTableForm> fForm;
+  QPointer<QObject> fWatcher;  // child of the host: gone when the host goes first
+  QRect fGeometry;  // the sub-window's geometry as last seen
+  bool fModal = false;
+  bool fOpened = false;
+  bool fSnapping = false;
+  bool fActive = false;
+};
+
+}  // namespace vorten
