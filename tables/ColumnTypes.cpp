@@ -253,6 +253,11 @@ void TColumn::ReleaseControls() {
   fControls.clear();
 }
 
+void TColumn::SetControlHidden(int index, bool hidden) {
+  GetControl(index);
+  fControls[static_cast<std::size_t>(index)].Hidden = hidden;
+}
+
 void TColumn::CheckParent(const void* parent, const char* changeMessage) const {
   if (fControlsParent && fControlsParent != parent) throw EVortenError(changeMessage);
   if (!parent) throw EVortenError(kNullParentMessage);

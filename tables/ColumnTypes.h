@@ -282,6 +282,8 @@ public:
   virtual void AllocateControls(const void* parent, int topRow, int count);
   /// Forgets the parent and frees the controls.
   void ReleaseControls();
+  /// The window shows (false) or hides (true) a control.
+  void SetControlHidden(int index, bool hidden);
   /// The user chose item chosenIndex (from 0) in drop-down controlIndex.
   virtual void ComboChanged(int controlIndex, int chosenIndex);
   /// Control controlIndex got the focus: fires OnEnterControl (column, row).

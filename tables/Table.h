@@ -313,6 +313,7 @@ public:
   // Events
   TChangeEvent OnMajorChange;
   TCellChangeEvent OnCellChange;
+  TNotifyEvent OnResize;
   TTableButtonClickEvent OnButtonClick;
   TTableGetButtonCaptionEvent OnGetButtonCaption;
   TTableGetChangedEvent OnGetChanged;

@@ -59,5 +59,6 @@ std::string CopyRowsToText(const TGridTable& table, char decimalSeparator = '.')
 inline constexpr const char* kNoClipboardTextMessage = "There is no text available on the Clipboard";
 inline constexpr const char* kNothingPastedMessage = "No data was copied from the Clipboard";
 inline constexpr const char* kRowsPastedSuffix = " row(s) were copied from the Clipboard";
+inline constexpr const char* kCopiedMessage = "Data was copied to the Clipboard";
 
 }  // namespace vorten

@@ -67,6 +67,7 @@ public:
   virtual int VisibleRowCount() const = 0;
   /// Width of the window in pixels.
   virtual int Width() const = 0;
+  virtual int Height() const = 0;
 };
 
 using TTableWindowFactory =

@@ -47,6 +47,7 @@ public:
   int FirstVisibleRow() const override { return 0; }
   int VisibleRowCount() const override { return fTable.RowCount() < 10 ? fTable.RowCount() : 10; }
   int Width() const override { return 640; }
+  int Height() const override { return 480; }
 
   TTableWindowKind Kind() const { return fKind; }
   std::string title;
