@@ -164,9 +164,16 @@ bool TMainForm::SaveProjectAs(const TSaveCheck& accept) {
   }
   const QString path = Absolute(chosen);
   if (accept && !accept(path)) return false;
+  // The project takes the new name only with a deck written under it.
+  const std::string previous = Project().FileName;
   Project().FileName = path.toStdString();
+  try {
+    Project().Save();
+  } catch (...) {
+    Project().FileName = previous;
+    throw;
+  }
   SetCaption();
-  Project().Save();
   UpdatePrevFile(path);
   CheckSpeedButtons();
   HideAll();
