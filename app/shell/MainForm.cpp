@@ -56,9 +56,13 @@ TMainForm::TMainForm(TShellHooks hooks, QWidget* parent)
   fRunStatus = new QLabel(this);
   fRunStatus->setObjectName(QStringLiteral("RunStatus"));
   statusBar()->addWidget(fRunStatus, 1);
+  fTitleLabel = new QLabel(this);
+  fTitleLabel->setObjectName(QStringLiteral("TitleStatus"));
+  statusBar()->addPermanentWidget(fTitleLabel);
   fUnitsLabel = new QLabel(this);
   fUnitsLabel->setObjectName(QStringLiteral("UnitsStatus"));
   statusBar()->addPermanentWidget(fUnitsLabel);
+  for (QLabel* label : {fRunStatus, fTitleLabel, fUnitsLabel}) label->setContentsMargins(6, 0, 6, 0);
   UpdateUnitsLabel();
 
   // Designed as a window 1.25 times as wide as it is high, within the screen.
@@ -111,6 +115,12 @@ void TMainForm::SetCaption() { setWindowTitle(MainCaption(QString::fromStdString
 void TMainForm::UpdateUnitsLabel() {
   fUnitsLabel->setText(fWorkspace->Project().fUnits == 1 ? QStringLiteral("English units (lb, in)")
                                                          : QStringLiteral("S.I. units (kN, m)"));
+}
+
+void TMainForm::UpdateTitleLabel() {
+  const QString title = QString::fromStdString(fWorkspace->Project().Title).trimmed();
+  fTitleLabel->setText(fTitleLabel->fontMetrics().elidedText(title, Qt::ElideRight, 420));
+  fTitleLabel->setToolTip(title);
 }
 
 void TMainForm::ShowRunStatus(const QString& text) { fRunStatus->setText(text); }

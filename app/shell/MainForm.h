@@ -164,6 +164,7 @@ private:
   bool NeedsSaveAs() const;
   void SetCaption();
   void UpdateUnitsLabel();
+  void UpdateTitleLabel();
   template <class F>
   void ReplaceProject(F&& replace);
   void CloseProjectWindows();
@@ -174,6 +175,7 @@ private:
   QMdiArea* fMdiArea = nullptr;
   QLabel* fRunStatus = nullptr;
   QLabel* fUnitsLabel = nullptr;
+  QLabel* fTitleLabel = nullptr;
   QString fProgramFolder;
   /// Folder of the project last opened: recent-file captions show paths below it short,
   /// and the file dialogs start there.

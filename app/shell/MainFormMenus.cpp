@@ -414,6 +414,16 @@ void TMainForm::CreateToolBar() {
       ToolButton("sbAxial", Text("View Load vs Settlement"), "plot-axial", [&plots] { plots.pltAxial.Show(); });
   c.sbTZPlot = ToolButton("sbTZPlot", Text("View t-z Curves"), "plot-tz", [&plots] { plots.pltTZcurves.Show(); });
   c.sbQwPlot = ToolButton("sbQwPlot", Text("View Q-w Curve"), "plot-qw", [&plots] { plots.PltQW.Show(); });
+
+  // The menu entries of the same commands show the same pictures.
+  for (auto [menu, tool] : {std::pair{c.New, c.sbNew}, {c.Open, c.sbOpen}, {c.Save, c.sbSave}, {c.Title, c.sbTitle},
+                            {c.PileProp, c.sbPileProp}, {c.SoilLayers, c.sbSoilLayers}, {c.TZCurves, c.sbTZCurves},
+                            {c.QwCurve, c.sbQwCurve}, {c.TipMove, c.sbTipMove}, {c.TopLoad, c.sbTopLoad},
+                            {c.Settlement, c.sbSettlement}, {c.TZFactors, c.sbTZFactors}, {c.QwFactors, c.sbQwFactors},
+                            {c.Run, c.sbRun}, {c.EditOutput, c.sbEditOutput}, {c.SideView, c.sbSideView},
+                            {c.Load, c.sbLoad}, {c.Disp, c.sbDisp}, {c.DispDown, c.sbDispDown}, {c.Axial, c.sbAxial},
+                            {c.TZPlot, c.sbTZPlot}, {c.QwPlot, c.sbQwPlot}})
+    menu->setIcon(tool->icon());
 }
 
 void TMainForm::CheckSpeedButtons() {
@@ -457,6 +467,7 @@ void TMainForm::CheckSpeedButtons() {
     both(menu, tool, results);
   both(c.DispDown, c.sbDispDown, results && p.downdrag == 1);
   c.Export->setEnabled(results && static_cast<bool>(fHooks.ShowExportDialog));
+  UpdateTitleLabel();
 }
 
 void TMainForm::ShowDataWindow(TDataWindowKind kind) {
