@@ -8,7 +8,8 @@
 //
 // For the documentation (scripts/screenshot.sh):
 //   --commands NAME,NAME,...  runs the menu or tool-bar commands of these names once the
-//                             window is shown (their objectNames, e.g. mSoilLayers,mLoad)
+//                             window is shown (their objectNames, e.g. mSoilLayers,mLoad;
+//                             mExit closes the program)
 //   --screenshot FILE         then saves a picture of the window to FILE and ends.
 #include <QAction>
 #include <QStringList>
@@ -48,8 +49,11 @@ int main(int argc, char** argv) {
   mainForm.Start(arguments.isEmpty() ? QString() : arguments.constFirst());
   mainForm.show();
 
-  for (const QString& name : commands)
-    if (auto* command = mainForm.findChild<QAction*>(name)) command->trigger();
+  // The commands run as soon as the event loop runs (so "mExit" ends the program there).
+  QTimer::singleShot(0, &mainForm, [&] {
+    for (const QString& name : commands)
+      if (auto* command = mainForm.findChild<QAction*>(name)) command->trigger();
+  });
   if (!screenshot.isEmpty()) {
     QTimer::singleShot(500, &mainForm, [&] {
       const bool saved = mainForm.grab().save(screenshot);
