@@ -58,6 +58,21 @@ TEST_F(SettingsTest, StoredEditorAndRecentFilesAreReadAtStart) {
   EXPECT_EQ(main.Settings().NumberPrevFile(), 2);
 }
 
+TEST_F(SettingsTest, TheWindowComesBackWithItsSizeAndPosition) {
+  TMainForm& first = Start();
+  first.show();
+  first.setGeometry(40, 60, 720, 540);
+  const QRect placed = first.geometry();
+  ASSERT_TRUE(first.close());
+
+  form = std::make_unique<TMainForm>();
+  EXPECT_NE(form->geometry(), placed);  // before the settings are read
+  form->Start();
+  form->show();
+  EXPECT_EQ(form->geometry(), placed);
+  form->hide();
+}
+
 TEST_F(SettingsTest, RecentFilesMoveToTheTopAndTheTenthDrops) {
   struct Case {
     const char* name;
