@@ -78,9 +78,11 @@ TMainForm::TMainForm(TShellHooks hooks, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
-  // The child windows go while the project they show still exists.
+  // The child windows go while the project they show still exists: first those that the
+  // tables and plots own, then whatever else is in the area (data windows, elevation view).
   CloseProjectWindows();
-  if (fHooks.CloseDataWindows) fHooks.CloseDataWindows(*this);
+  delete fMdiArea;
+  fMdiArea = nullptr;
 }
 
 TProgramData& TMainForm::Project() { return fWorkspace->Project(); }

@@ -63,7 +63,7 @@ public:
   TProgramData& Project();
 
   /// The first showing: reads the settings, opens the project named on the command line
-  /// (when there is one and it exists) or creates a new project, restores the window's
+  /// (when there is one and it exists; otherwise the new project stays), restores the window's
   /// geometry, refreshes the commands and sets the caption.
   void Start(const QString& commandLineArgument = {});
 
@@ -76,15 +76,16 @@ public:
   void NewProject();
   /// The open dialog, then OpenFileName.
   void OpenProject();
+  /// Sees the path of a save before anything is written and may refuse it (the run refuses
+  /// paths the engine cannot take); a refusal counts as not saved.
+  using TSaveCheck = std::function<bool(const QString& path)>;
   /// Writes the deck (and the graph settings) under the project's name, or goes through
   /// SaveProjectAs for a never-saved project or one read from an older generation.
-  /// True when the deck was written; false when the user cancelled the save dialog.
-  /// Errors of writing propagate.
-  /// accept, when given, sees the path before anything is written and may refuse it (the
-  /// run refuses paths the engine cannot take); a refusal counts as not saved.
-  using TSaveCheck = std::function<bool(const QString& path)>;
+  /// True when the deck was written; false when the user cancelled the save dialog or
+  /// accept refused the path. Errors of writing propagate.
   bool SaveProject(const TSaveCheck& accept = {});
-  /// The save dialog, then the deck under the chosen name. False when cancelled.
+  /// The save dialog, then the deck under the chosen name (the project keeps its old name
+  /// when the deck cannot be written). False when cancelled or refused.
   bool SaveProjectAs(const TSaveCheck& accept = {});
   /// Replaces the project by the project file of a kind (1 ".vt4d", 2 ".vt3d", 3 ".vtd"),
   /// with its results and graph settings when they lie beside it.
