@@ -101,6 +101,7 @@ void TMainForm::CompRunClick() {
   if (!saved || Project().FileName == kNewProjectFileName) return;
 
   // 2. The engine's run.
+  ShowRunStatus({});
   TRunOutcome outcome;
   {
     fRunning = true;
