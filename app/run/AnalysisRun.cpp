@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -200,24 +199,14 @@ TRunFiles TRunFiles::ForDeck(const std::string& deckPath) {
   return files;
 }
 
-std::size_t MaxRunPathLength() { return 255; }
-
-namespace {
-
-// Characters of a UTF-8 text: every byte that does not continue a sequence starts one.
-std::size_t CharacterCount(const std::string& text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-}  // namespace
+std::size_t MaxRunPathLength() { return PATH_MAX - 1; }
 
 std::string RunPathRefusal(const std::string& deckPath) {
   const TRunFiles files = TRunFiles::ForDeck(deckPath);
   if (files.Deck.find_first_of("\r\n") != std::string::npos)
     return "The analysis cannot be run on a project whose path holds a line break:\n" + files.Deck;
   for (const std::string* path : {&files.Deck, &files.Report, &files.PlotData, &files.Notes, &files.RunControl})
-    if (CharacterCount(*path) > MaxRunPathLength() || path->size() >= PATH_MAX)
+    if (path->size() > MaxRunPathLength())
       return "The path of the project is too long for the analysis (at most " + std::to_string(MaxRunPathLength()) +
              " characters):\n" + files.Deck;
   for (const std::string* path : {&files.Report, &files.PlotData, &files.Notes, &files.RunControl, &files.Lock})

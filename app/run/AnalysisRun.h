@@ -3,9 +3,9 @@
 //
 // A run, in order:
 //   1. The deck's path is made absolute and checked: a path the engine cannot take (a
-//      line break in it, longer than the 255 characters the engine reads) or a deck that
-//      is itself one of the run's files (names.dat, the report, plot-data or run-notes
-//      file) is refused before anything is written.
+//      line break in it, longer than the system allows) or a deck that is itself one of
+//      the run's files (names.dat, the report, plot-data or run-notes file) is refused
+//      before anything is written.
 //   2. An exclusive lock on "names.lock" in the deck's folder is taken for the whole run,
 //      so two runs in one folder (two runners, or the runner beside the desktop program)
 //      follow each other instead of overwriting each other's names.dat.
@@ -83,8 +83,7 @@ inline constexpr const char* kRunControlWriteMessage = "An error occured while w
 inline constexpr const char* kRunCompletedMessage =
     "Computations are completed. Please, check output file for results or error messages.";
 
-/// The longest path the engine can be handed, in characters: it reads at most 255
-/// characters of each path of names.dat.
+/// The longest path the engine can be handed (the system's limit).
 std::size_t MaxRunPathLength();
 
 /// Why the deck's path cannot be run, or empty when it can.

@@ -110,29 +110,27 @@ TEST_F(RunCommandTest, AFailedSaveStopsTheRun) {
 }
 
 TEST_F(RunCommandTest, APathTheEngineCannotTakeIsRefusedBeforeAnythingIsWritten) {
-  const std::string longFolder = std::string(120, 'f') + "/" + std::string(120, 'g');
-  const struct {
-    std::string target;
-    const char* message;
-  } cases[] = {
-      {longFolder + "/pile.vt4d", "The path of the project is too long for the analysis (at most 255 characters):\n"},
-      {"line\nbreak/pile.vt4d", "The analysis cannot be run on a project whose path holds a line break:\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.target);
-    const std::filesystem::path deck = Example("01-driven-pile-clay-english.vt4d", c.target);
-    TMainForm& main = Start(deck.string());
-    main.Project().Title = "Changed, so a save would rewrite the deck";
-    ui.messages.clear();
-    Trigger("CompRun");
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0], QString::fromUtf8(c.message) + Q(deck));
-    EXPECT_EQ(ReadBytes(deck), ReadBytes(std::filesystem::path(VORTEN_SOURCE_DIR) / "examples" /
-                                         "01-driven-pile-clay-english.vt4d"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(deck.parent_path()),
-                            std::filesystem::directory_iterator()),
-              1);
-  }
+  // A line break cannot be written into the run-control file. (Paths longer than the system
+  // allows are the shared run's to refuse; its own tests show them.)
+  const std::filesystem::path deck = Example("01-driven-pile-clay-english.vt4d", "line\nbreak/pile.vt4d");
+  TMainForm& main = Start(deck.string());
+  main.Project().Title = "Changed, so a save would rewrite the deck";
+  Trigger("CompRun");
+  EXPECT_EQ(ui.messages, QStringList({"The analysis cannot be run on a project whose path holds a line break:\n" +
+                                      Q(deck)}));
+  EXPECT_EQ(ReadBytes(deck),
+            ReadBytes(std::filesystem::path(VORTEN_SOURCE_DIR) / "examples" / "01-driven-pile-clay-english.vt4d"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(deck.parent_path()), std::filesystem::directory_iterator()),
+            1);
+
+  // A never-saved project: the name chosen in the save dialog is refused the same way.
+  Start();
+  ui.messages.clear();
+  ui.saveNames = {Q(folder / "line\nbreak" / "new.vt4d")};
+  Trigger("CompRun");
+  EXPECT_EQ(ui.messages.size(), 1);
+  EXPECT_FALSE(std::filesystem::exists(folder / "line\nbreak" / "new.vt4d"));
+  EXPECT_EQ(form->Project().FileName, kNewProjectFileName);
 }
 
 TEST_F(RunCommandTest, AStoppedRunShowsTheReportsWarningInTheStatusLine) {
