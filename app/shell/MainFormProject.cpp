@@ -86,8 +86,7 @@ void TMainForm::NewProject() {
 void TMainForm::OpenProject() {
   if (!QuerySaveChanges()) return;
   const QString folder = fProjectFolder.isEmpty() ? QDir::currentPath() : fProjectFolder;
-  const QString chosen =
-      ui::Ui().OpenFileName(this, QStringLiteral("Open"), folder, QString::fromUtf8(kOpenFilter));
+  const QString chosen = ui::Ui().OpenFileName(this, QStringLiteral("Open"), folder, QString::fromUtf8(kOpenFilter));
   if (chosen.isEmpty()) return;
   const QString path = Absolute(chosen);
   if (!QFileInfo(path).isFile()) {
@@ -154,8 +153,8 @@ QString TMainForm::ProposedSaveName() const {
 bool TMainForm::SaveProjectAs(const TSaveCheck& accept) {
   const QString caption =
       QStringLiteral("Save ") + DisplayFileName(QString::fromStdString(Project().FileName)) + QStringLiteral(" As");
-  const QString chosen = ui::Ui().SaveFileName(this, caption, ProposedSaveName(), QString::fromUtf8(kSaveFilter),
-                                               QStringLiteral("vt4d"));
+  const QString chosen =
+      ui::Ui().SaveFileName(this, caption, ProposedSaveName(), QString::fromUtf8(kSaveFilter), QStringLiteral("vt4d"));
   if (chosen.isEmpty()) {
     // Cancelled: nothing is recorded in the recent files.
     CheckSpeedButtons();

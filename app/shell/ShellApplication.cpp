@@ -4,8 +4,8 @@
 #include <QIcon>
 #include <clocale>
 
-#include "tables/view/UiProvider.h"
 #include "app/shell/ShellResources.h"
+#include "tables/view/UiProvider.h"
 
 namespace vorten {
 

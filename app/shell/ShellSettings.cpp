@@ -27,7 +27,8 @@ void ApplyDefaultEditor(QString& command) {
 }  // namespace
 
 int TShellSettings::NumberPrevFile() const {
-  return static_cast<int>(std::count_if(PrevFile.begin(), PrevFile.end(), [](const QString& f) { return !f.isEmpty(); }));
+  return static_cast<int>(
+      std::count_if(PrevFile.begin(), PrevFile.end(), [](const QString& f) { return !f.isEmpty(); }));
 }
 
 void TShellSettings::ReadEditor() {
@@ -50,7 +51,8 @@ void TShellSettings::ReadAll() {
     store.beginGroup(Group());
     const QString command = store.value(kEditorValue).toString();
     if (!command.isEmpty()) WordProcessor = command;
-    for (int i = 0; i < kRecentCount; ++i) PrevFile[static_cast<std::size_t>(i)] = store.value(RecentValue(i)).toString();
+    for (int i = 0; i < kRecentCount; ++i)
+      PrevFile[static_cast<std::size_t>(i)] = store.value(RecentValue(i)).toString();
     WindowGeometry = store.value(kGeometryValue).toByteArray();
     store.endGroup();
   }

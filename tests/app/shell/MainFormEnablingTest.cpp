@@ -14,8 +14,8 @@ namespace {
 using Names = std::set<std::string>;
 
 // The result plots' entries and buttons (the export entry apart).
-const Names kPlotCommands = {"mLoad", "mDisp", "mDispDown", "mAxial", "mtzcurves", "mTip",
-                             "sbLoad", "sbDisp", "sbDispDown", "sbAxial", "sbTZPlot", "sbQwPlot"};
+const Names kPlotCommands = {"mLoad",  "mDisp",  "mDispDown",  "mAxial",  "mtzcurves", "mTip",
+                             "sbLoad", "sbDisp", "sbDispDown", "sbAxial", "sbTZPlot",  "sbQwPlot"};
 
 Names Plus(Names a, const Names& b) {
   a.insert(b.begin(), b.end());
@@ -44,9 +44,9 @@ TEST_F(MainFormEnablingTest, EveryEntryAndButtonFollowsItsRule) {
     Names checked;
     bool exportHook = false;
   };
-  const Names kDataOff = {"mTZCurves", "sbTZCurves", "mQwCurve", "sbQwCurve", "mTipMove", "sbTipMove",
-                          "mTopLoad", "sbTopLoad", "mSettlement", "sbSettlement", "mTZFactors", "sbTZFactors",
-                          "mQwFactors", "sbQwFactors"};
+  const Names kDataOff = {"mTZCurves",  "sbTZCurves",  "mQwCurve",   "sbQwCurve",   "mTipMove",
+                          "sbTipMove",  "mTopLoad",    "sbTopLoad",  "mSettlement", "sbSettlement",
+                          "mTZFactors", "sbTZFactors", "mQwFactors", "sbQwFactors"};
   const Names kTextOff = {"mEditInput", "mEditNotes", "mEditOutput"};
   const Names kNewChecked = {"mEnglish", "mTzGenerated", "mQwGenerated", "mLoadGenerated"};
   // The examples with results load their piles by head loads.
@@ -68,8 +68,7 @@ TEST_F(MainFormEnablingTest, EveryEntryAndButtonFollowsItsRule) {
   };
 
   const std::vector<Case> cases = {
-      {"new project", [](ShellTest&) {}, Plus(Plus(kDataOff, kTextOff), Plus(kPlotCommands, {"mExport"})),
-       kNewChecked},
+      {"new project", [](ShellTest&) {}, Plus(Plus(kDataOff, kTextOff), Plus(kPlotCommands, {"mExport"})), kNewChecked},
       {"t-z curves by the user, given tip movements",
        [](ShellTest& t) {
          t.form->Project().UserTz = true;

@@ -74,8 +74,8 @@ TEST_F(MainFormTest, CaptionShowsTheDisplayNameLiterally) {
 }
 
 TEST_F(MainFormTest, OlderGenerationSaveProposesTheVt4dNameAndACancelRecordsNothing) {
-  const std::filesystem::path old = Copy(std::filesystem::path(VORTEN_TEST_DATA) / "project" / "previous_generation.vt3d",
-                                         "previous_generation.vt3d");
+  const std::filesystem::path old = Copy(
+      std::filesystem::path(VORTEN_TEST_DATA) / "project" / "previous_generation.vt3d", "previous_generation.vt3d");
   TMainForm& main = Start(old.string());
   Trigger("mSave");
   EXPECT_EQ(ui.dialogs, QStringList({"Save Previous_generation.vt3d As"}));
@@ -111,8 +111,8 @@ TEST_F(MainFormTest, NewAsksToSaveAChangedProjectAndGoesOnOnlyWhenTheSaveComplet
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(folder / "saved.vt4d");
-    const std::filesystem::path old = Copy(std::filesystem::path(VORTEN_TEST_DATA) / "project" / "previous_generation.vt3d",
-                                           "previous_generation.vt3d");
+    const std::filesystem::path old = Copy(
+        std::filesystem::path(VORTEN_TEST_DATA) / "project" / "previous_generation.vt3d", "previous_generation.vt3d");
     TMainForm& main = Start(c.older ? old.string() : std::string());
     const QString recentBefore = main.Settings().PrevFile[0];
     main.Project().Title = "Changed title";
@@ -188,7 +188,8 @@ TEST_F(MainFormTest, MissingRecentOrDroppedFilesAreNamedAndForeignDropsIgnored) 
   drop({QUrl::fromLocalFile(Q(gone))});
   drop({QUrl::fromLocalFile(Q(text))});
   drop({QUrl("https://example.org/x.vt4d")});
-  EXPECT_EQ(ui.messages, QStringList({"The file " + Q(gone) + " was not found.", "The file " + Q(gone) + " was not found."}));
+  EXPECT_EQ(ui.messages,
+            QStringList({"The file " + Q(gone) + " was not found.", "The file " + Q(gone) + " was not found."}));
   EXPECT_TRUE(ui.questions.isEmpty());
   EXPECT_EQ(main.Project().FileName, kept.string());
 
@@ -328,12 +329,27 @@ TEST_F(MainFormTest, MenusAndToolBarAreCompleteAndReachableFromTheKeyboard) {
   EXPECT_EQ(topKeys.size(), 7u);
 
   // Every tool button has its hint and an icon that draws.
-  const QStringList hints = {"New File", "Open File", "Save File", "Title", "Pile Properties", "Soil-Layer Data",
-                             "Enter t-z curves", "Enter Q-w curves", "Enter Tip Movements", "Enter Loads at Pile Head",
-                             "Enter Soil-Settlement Data (Downdrag)", "Enter factors for t-z curves",
-                             "Enter factors for Q-w curve", "Run Analysis", "Edit Output Text", "View Soil Profile",
-                             "View Load Distribution Plot", "View Displacement Distribution Plot",
-                             "View Displac. Plot/Soil Settlement", "View Load vs Settlement", "View t-z Curves",
+  const QStringList hints = {"New File",
+                             "Open File",
+                             "Save File",
+                             "Title",
+                             "Pile Properties",
+                             "Soil-Layer Data",
+                             "Enter t-z curves",
+                             "Enter Q-w curves",
+                             "Enter Tip Movements",
+                             "Enter Loads at Pile Head",
+                             "Enter Soil-Settlement Data (Downdrag)",
+                             "Enter factors for t-z curves",
+                             "Enter factors for Q-w curve",
+                             "Run Analysis",
+                             "Edit Output Text",
+                             "View Soil Profile",
+                             "View Load Distribution Plot",
+                             "View Displacement Distribution Plot",
+                             "View Displac. Plot/Soil Settlement",
+                             "View Load vs Settlement",
+                             "View t-z Curves",
                              "View Q-w Curve"};
   QStringList shown;
   for (QAction* action : main.findChild<QToolBar*>("ToolBar")->actions()) {
@@ -368,8 +384,9 @@ TEST(AboutBoxTest, ShowsNameVersionDescriptionAndQtVersion) {
   TAboutBox about;
   EXPECT_EQ(about.findChild<QLabel*>("ProductName")->text(), "VORTEN");
   EXPECT_EQ(about.findChild<QLabel*>("Version")->text(), "Version 2021.4.2");
-  EXPECT_EQ(about.findChild<QLabel*>("Comments")->text(),
-            "A program for analysis of load vs. settlement for an axially loaded deep foundation with t-z curve method.");
+  EXPECT_EQ(
+      about.findChild<QLabel*>("Comments")->text(),
+      "A program for analysis of load vs. settlement for an axially loaded deep foundation with t-z curve method.");
   EXPECT_TRUE(about.findChild<QLabel*>("QtVersion")->text().contains(qVersion()));
 }
 

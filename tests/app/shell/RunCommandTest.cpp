@@ -116,12 +116,12 @@ TEST_F(RunCommandTest, APathTheEngineCannotTakeIsRefusedBeforeAnythingIsWritten)
   TMainForm& main = Start(deck.string());
   main.Project().Title = "Changed, so a save would rewrite the deck";
   Trigger("CompRun");
-  EXPECT_EQ(ui.messages, QStringList({"The analysis cannot be run on a project whose path holds a line break:\n" +
-                                      Q(deck)}));
+  EXPECT_EQ(ui.messages,
+            QStringList({"The analysis cannot be run on a project whose path holds a line break:\n" + Q(deck)}));
   EXPECT_EQ(ReadBytes(deck),
             ReadBytes(std::filesystem::path(VORTEN_SOURCE_DIR) / "examples" / "01-driven-pile-clay-english.vt4d"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(deck.parent_path()), std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(deck.parent_path()), std::filesystem::directory_iterator()), 1);
 
   // A never-saved project: the name chosen in the save dialog is refused the same way.
   Start();

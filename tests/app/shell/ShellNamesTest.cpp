@@ -28,7 +28,8 @@ TEST(ShellNamesTest, DisplayFileNameStripsOnlyTheThreeCharacterExtensionAndCapit
       {"/p/ärger.vtd", "ärger.vtd"},  // only a to z
       {"/p/pile & cap.vt4d", "Pile & cap.vt4d"},
   };
-  for (const auto& c : cases) EXPECT_EQ(DisplayFileName(QString::fromUtf8(c.path)), QString::fromUtf8(c.shown)) << c.path;
+  for (const auto& c : cases)
+    EXPECT_EQ(DisplayFileName(QString::fromUtf8(c.path)), QString::fromUtf8(c.shown)) << c.path;
 }
 
 TEST(ShellNamesTest, CommandLineAppendsTheExtensionWhenTheFileNameHoldsNoPoint) {
