@@ -2,9 +2,14 @@
 // the main window's sources). Every entry keeps its name as its objectName.
 #pragma once
 
+#include <QAction>
+#include <QFileInfo>
 #include <array>
+#include <string>
+#include <utility>
 
 #include "app/shell/MainForm.h"
+#include "tables/view/UiProvider.h"
 
 class QAction;
 class QMenu;
@@ -102,5 +107,27 @@ struct TMainForm::TCommands {
   QAction* sbTZPlot = nullptr;
   QAction* sbQwPlot = nullptr;
 };
+
+inline QString Text(const char* text) { return QString::fromUtf8(text); }
+
+inline bool FileExists(const std::string& path) { return QFileInfo(QString::fromStdString(path)).isFile(); }
+
+// A command: its work runs guarded, then every command's state is recomputed.
+template <class F>
+QAction* TMainForm::Command(const char* name, const QString& text, F&& work) {
+  QAction* action = NewAction(name, text);
+  connect(action, &QAction::triggered, this, [this, work = std::forward<F>(work)] {
+    ui::Guarded(this, work);
+    CheckSpeedButtons();
+  });
+  return action;
+}
+
+template <class F>
+QAction* TMainForm::Switch(const char* name, const QString& text, F&& work) {
+  QAction* action = Command(name, text, std::forward<F>(work));
+  action->setCheckable(true);
+  return action;
+}
 
 }  // namespace vorten

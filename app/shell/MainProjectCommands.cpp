@@ -5,6 +5,7 @@
 
 #include "app/project/ProjectFile.h"
 #include "app/shell/MainForm.h"
+#include "app/shell/MainFormCommands.h"
 #include "app/shell/ShellNames.h"
 #include "app/workspace/ProjectWorkspace.h"
 #include "plots/GraphSettings.h"
@@ -19,8 +20,6 @@ const char* const kOpenFilter = "VORTEN 2021 (*.vt4d);;VORTEN 2014 (*.vt3d);;VOR
 const char* const kSaveFilter = "VORTEN 2021(*.vt4d);;All Files(*)";
 
 QString Absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
-
-bool FileExists(const std::string& path) { return QFileInfo(QString::fromStdString(path)).isFile(); }
 
 }  // namespace
 
