@@ -1,0 +1,61 @@
+// VORTEN desktop program: names and captions built from paths.
+#include "app/shell/ShellNames.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vorten {
+
+QString DisplayFileName(const QString& path) {
+  QString name = QFileInfo(path).fileName();
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot >= 0 && name.mid(dot).compare(QStringLiteral(".vt4"), Qt::CaseInsensitive) == 0) name.truncate(dot);
+  if (name.size() > 1 && name[0] >= QLatin1Char('a') && name[0] <= QLatin1Char('z')) name[0] = name[0].toUpper();
+  return name;
+}
+
+QString MainCaption(const QString& projectPath) {
+  QString caption = QString::fromUtf8(kCaptionPrefix) + DisplayFileName(projectPath);
+  // "[*]" marks where a window title shows its changed state; "[*][*]" shows "[*]".
+  caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  return caption;
+}
+
+QString MenuText(const QString& text) {
+  QString escaped = text;
+  escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return escaped;
+}
+
+QString CommandLineProjectFile(const QString& argument) {
+  QString file = argument;
+  if (!QFileInfo(file).fileName().contains(QLatin1Char('.'))) file += QStringLiteral(".vt4d");
+  return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+}
+
+QString RecentFileCaption(int index, const QString& path, const QString& folder) {
+  QString shown = path;
+  if (!folder.isEmpty()) {
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    const qsizetype at = path.indexOf(prefix);
+    if (at >= 0) shown = path.mid(at + prefix.size());
+  }
+  return NumberedCaption(index, shown);
+}
+
+QString NumberedCaption(int index, const QString& text) {
+  const QString number = QString::number(index + 1);
+  // Access keys 1 to 9, then 0 for the tenth; no key beyond.
+  QString key;
+  if (index < 9)
+    key = QLatin1Char('&') + number;
+  else if (index == 9)
+    key = QStringLiteral("1&0");
+  else
+    key = number;
+  return key + QLatin1Char(' ') + MenuText(text);
+}
+
+QString FileNotFoundMessage(const QString& path) { return QStringLiteral("The file %1 was not found.").arg(path); }
+
+}  // namespace vorten

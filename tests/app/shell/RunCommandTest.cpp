@@ -1,0 +1,182 @@
+// The run command of the main window, end to end through the real engine library beside
+// the test program: files written and cleaned up, messages, results in the plots, the
+// current directory and the numeric locale untouched; a missing library, a cancelled or
+// failed save and a path the engine cannot take stop it before the call.
+#include <QLabel>
+#include <clocale>
+#include <cstdlib>
+
+#include "app/shell/ShellApplication.h"
+#include "app/workspace/ProjectWorkspace.h"
+#include "tests/app/shell/ShellTestSupport.h"
+
+namespace vorten::test {
+namespace {
+
+const QString kCompleted = "Computations are completed. Please, check output file for results or error messages.";
+
+// The report without its date and time line and the line of its folder.
+std::string WithoutDateAndFolder(std::string report) {
+  for (const char* label : {"Date:", "Path to file locations"}) {
+    const auto at = report.find(label);
+    if (at != std::string::npos) report.erase(at, report.find('\n', at) - at);
+  }
+  return report;
+}
+
+class RunCommandTest : public ShellTest {
+protected:
+  bool Exists(const std::string& name) { return std::filesystem::exists(folder / name); }
+};
+
+TEST_F(RunCommandTest, RunsTheProjectAndLoadsItsResults) {
+  const std::filesystem::path deck = Example("01-driven-pile-clay-english.vt4d");
+  TMainForm& main = Start(deck.string());
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+
+  Trigger("CompRun");
+  EXPECT_EQ(ui.messages, QStringList({kCompleted}));
+  EXPECT_TRUE(ui.dialogs.isEmpty());
+  for (const char* extension : {".vt4o", ".vt4p", ".vt4r"})
+    EXPECT_TRUE(Exists(std::string("01-driven-pile-clay-english") + extension)) << extension;
+  EXPECT_FALSE(Exists("names.dat"));
+  EXPECT_EQ(std::filesystem::current_path(), cwd);
+  EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), numeric);
+  EXPECT_EQ(ReadBytes(deck), ReadBytes(std::filesystem::path(VORTEN_SOURCE_DIR) / "examples" / deck.filename()));
+  const std::string results = ReadBytes(folder / "01-driven-pile-clay-english.vt4p");
+  EXPECT_EQ(results, ReadBytes(Golden("01-driven-pile-clay-english.vt4p")));
+
+  EXPECT_TRUE(main.Workspace().ShowOutput);
+  EXPECT_TRUE(main.ResultsAvailable());
+  EXPECT_EQ(main.Workspace().Plots.pltTZcurves.LineCount(), 10);
+  EXPECT_EQ(main.Workspace().Plots.pltAxial.LineCount(), 1);
+  EXPECT_GT(main.Workspace().Plots.pltAxial.Count(), 2);
+  EXPECT_GT(main.Workspace().Plots.pltLoad.LineCount(), 0);
+  EXPECT_TRUE(Action("mLoad")->isEnabled());
+  EXPECT_TRUE(Action("sbAxial")->isEnabled());
+  EXPECT_TRUE(Action("mEditOutput")->isEnabled());
+  EXPECT_EQ(main.RunStatus(), "Result 0: the analysis is complete");
+
+  // A second run in the same process starts the engine afresh.
+  Trigger("sbRun");
+  EXPECT_EQ(ui.messages, QStringList({kCompleted, kCompleted}));
+  EXPECT_EQ(ReadBytes(folder / "01-driven-pile-clay-english.vt4p"), results);
+}
+
+TEST_F(RunCommandTest, WithoutTheLibraryBothMessagesAndNoCall) {
+  const std::filesystem::path deck = Example("01-driven-pile-clay-english.vt4d");
+  TMainForm& main = Start(deck.string());
+  std::filesystem::create_directories(folder / "program");
+  main.SetProgramFolder(Q(folder / "program"));
+
+  Trigger("CompRun");
+  ASSERT_EQ(ui.messages.size(), 2) << ui.messages.join("|").toStdString();
+  EXPECT_TRUE(ui.messages[0].startsWith("Error Loading Library, error code = 2\n")) << ui.messages[0].toStdString();
+  EXPECT_TRUE(ui.messages[0].contains("VORTEN2021_DLL.so")) << ui.messages[0].toStdString();
+  EXPECT_EQ(ui.messages[1], "Attempt to initialize DLL failed");
+  EXPECT_FALSE(Exists("01-driven-pile-clay-english.vt4o"));
+  EXPECT_FALSE(Exists("01-driven-pile-clay-english.vt4p"));
+  EXPECT_FALSE(Exists("names.dat"));
+  EXPECT_FALSE(main.Workspace().ShowOutput);
+  EXPECT_EQ(main.RunStatus(), "");
+}
+
+TEST_F(RunCommandTest, ANeverSavedProjectWhoseSaveIsCancelledWritesNothing) {
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::create_directories(folder / "work");
+  std::filesystem::current_path(folder / "work");
+  TMainForm& main = Start();
+  Trigger("CompRun");
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(ui.dialogs, QStringList({"Save NewVORTEN.vt4d As"}));
+  EXPECT_EQ(ui.proposed, QStringList({Q(folder / "work" / "NewVORTEN.vt4d")}));
+  EXPECT_TRUE(ui.messages.isEmpty());
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "work"));
+  EXPECT_EQ(main.Settings().NumberPrevFile(), 0);
+}
+
+TEST_F(RunCommandTest, AFailedSaveStopsTheRun) {
+  const std::filesystem::path deck = Example("01-driven-pile-clay-english.vt4d");
+  TMainForm& main = Start(deck.string());
+  // The deck cannot be replaced: a folder stands in the way of its temporary file's rename.
+  std::filesystem::remove(deck);
+  std::filesystem::create_directories(deck / "blocked");
+  Trigger("CompRun");
+  EXPECT_EQ(ui.messages, QStringList({"An error occured during saving"}));
+  EXPECT_FALSE(Exists("01-driven-pile-clay-english.vt4o"));
+  EXPECT_FALSE(Exists("names.dat"));
+  EXPECT_FALSE(main.Workspace().ShowOutput);
+}
+
+TEST_F(RunCommandTest, APathTheEngineCannotTakeIsRefusedBeforeAnythingIsWritten) {
+  // A line break cannot be written into the run-control file. (Paths longer than the system
+  // allows are the shared run's to refuse; its own tests show them.)
+  const std::filesystem::path deck = Example("01-driven-pile-clay-english.vt4d", "line\nbreak/pile.vt4d");
+  TMainForm& main = Start(deck.string());
+  main.Project().Title = "Changed, so a save would rewrite the deck";
+  Trigger("CompRun");
+  EXPECT_EQ(ui.messages,
+            QStringList({"The analysis cannot be run on a project whose path holds a line break:\n" + Q(deck)}));
+  EXPECT_EQ(ReadBytes(deck),
+            ReadBytes(std::filesystem::path(VORTEN_SOURCE_DIR) / "examples" / "01-driven-pile-clay-english.vt4d"));
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(deck.parent_path()), std::filesystem::directory_iterator()), 1);
+
+  // A never-saved project: the name chosen in the save dialog is refused the same way.
+  Start();
+  ui.messages.clear();
+  ui.saveNames = {Q(folder / "line\nbreak" / "new.vt4d")};
+  Trigger("CompRun");
+  EXPECT_EQ(ui.messages.size(), 1);
+  EXPECT_FALSE(std::filesystem::exists(folder / "line\nbreak" / "new.vt4d"));
+  EXPECT_EQ(form->Project().FileName, kNewProjectFileName);
+}
+
+TEST_F(RunCommandTest, AStoppedRunShowsTheReportsWarningInTheStatusLine) {
+  TMainForm& main = Start(Example("01-driven-pile-clay-english.vt4d").string());
+  main.Project().PLength = 1200;  // the tip lies below the soil profile (600 in)
+  Trigger("CompRun");
+  // The plot-data file of a stopped run ends early: reported after the completion.
+  EXPECT_EQ(ui.messages, QStringList({kCompleted, "An error occured in running the main program."}));
+  EXPECT_FALSE(main.Workspace().ShowOutput);
+  EXPECT_FALSE(main.RunStatus().isEmpty());
+  EXPECT_FALSE(main.RunStatus().startsWith("Result 0")) << main.RunStatus().toStdString();
+  const std::string report = ReadBytes(folder / "01-driven-pile-clay-english.vt4o");
+  EXPECT_NE(report.find(main.RunStatus().toStdString()), std::string::npos) << main.RunStatus().toStdString();
+  EXPECT_FALSE(Exists("names.dat"));
+}
+
+TEST_F(RunCommandTest, ADecimalCommaLocaleChangesNoDeckAndNoResult) {
+  // Reference run in the "C" locale.
+  const std::filesystem::path reference = Example("04-offshore-pile-api-si.vt4d", "c/pile.vt4d");
+  Start(reference.string());
+  Trigger("CompRun");
+  ASSERT_EQ(ui.messages, QStringList({kCompleted}));
+  form.reset();
+
+  // The program under a German desktop: the locale taken from the environment as the
+  // application object takes it, then the numeric category set back.
+  setenv("LOCPATH", VORTEN_BINARY_DIR "/locale", 1);
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr) << "de_DE.UTF-8 missing: scripts/build.sh builds it";
+  UseCNumericLocale();
+  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+  EXPECT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "de_DE.UTF-8");
+
+  const std::filesystem::path deck = Example("04-offshore-pile-api-si.vt4d", "de/pile.vt4d");
+  Start(deck.string());
+  Trigger("mSave");
+  Trigger("CompRun");
+  unsetenv("LC_ALL");
+  std::setlocale(LC_ALL, "C");
+
+  EXPECT_EQ(ui.messages, QStringList({kCompleted, kCompleted}));
+  EXPECT_EQ(ReadBytes(deck), ReadBytes(reference));
+  EXPECT_EQ(ReadBytes(folder / "de" / "pile.vt4p"), ReadBytes(folder / "c" / "pile.vt4p"));
+  EXPECT_EQ(WithoutDateAndFolder(ReadBytes(folder / "de" / "pile.vt4o")),
+            WithoutDateAndFolder(ReadBytes(folder / "c" / "pile.vt4o")));
+}
+
+}  // namespace
+}  // namespace vorten::test
