@@ -94,6 +94,17 @@ protected:
   }
 };
 
+// Every cell of the table, hidden columns included, as the copy text writes rows.
+std::string AllCells(const TGridTable& table) {
+  std::string text;
+  for (int row = 0; row < table.RowCount(); ++row) {
+    for (int column = 0; column < table.ColCount(); ++column)
+      text += (column > 0 ? "," : "") + table.GetStringValue(column, row);
+    text += "\r\n";
+  }
+  return text;
+}
+
 TEST_P(CatalogueTableTest, OpensTitledWithItsRowsHeadingsAndFreshValues) {
   FakeWindowFactory windows;
   TGridTable& table = Table();
@@ -111,7 +122,7 @@ TEST_P(CatalogueTableTest, OpensTitledWithItsRowsHeadingsAndFreshValues) {
     headings.push_back(lines);
   }
   EXPECT_EQ(headings, Case().Headings);
-  EXPECT_EQ(CopyRowsToText(table), Case().FreshRows);
+  EXPECT_EQ(AllCells(table), Case().FreshRows);
 }
 
 TEST_P(CatalogueTableTest, ChartShowsItsColumnsAndTheWindowItsCommands) {
