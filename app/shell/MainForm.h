@@ -148,7 +148,8 @@ private:
   void RebuildWindowMenu();
   void ArrangeIcons();
 
-  void CommitActiveWindow();
+  /// Stores what is typed in the open data and table windows; false when an entry is refused.
+  bool CommitActiveWindow();
   void ShowDataWindow(TDataWindowKind kind);
   void ShowElevationView();
   void ShowExportDialog();

@@ -73,13 +73,11 @@ void TMainForm::CreateFileMenu() {
   });
   c.Open->setShortcut(QKeySequence::Open);
   c.Save = Command("mSave", Text("&Save"), [this] {
-    CommitActiveWindow();
-    SaveProject();
+    if (CommitActiveWindow()) SaveProject();
   });
   c.Save->setShortcut(QKeySequence::Save);
   c.SaveAs = Command("mSaveAs", Text("Save &As..."), [this] {
-    CommitActiveWindow();
-    SaveProjectAs();
+    if (CommitActiveWindow()) SaveProjectAs();
   });
   c.SaveAs->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
   c.File->addActions({c.New, c.Open, c.Save, c.SaveAs});

@@ -42,6 +42,7 @@ void TMainForm::ClearResults() {
     plot->SetLineCount(0);
     plot->SetLayerLineCount(0);
   }
+  fWorkspace->Plots.Summary = {};
   fWorkspace->ShowOutput = false;
 }
 

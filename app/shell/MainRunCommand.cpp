@@ -81,7 +81,7 @@ void TMainForm::CompRunClick() {
     ui::Ui().Information(this, QString::fromUtf8(kReinitialiseMessage));
     return;
   }
-  CommitActiveWindow();
+  if (!CommitActiveWindow()) return;
 
   // 1. The deck on disk must be the project as it stands: a failed or cancelled save ends
   //    the run, and a path the engine cannot take is refused before anything is written.

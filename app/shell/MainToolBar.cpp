@@ -56,8 +56,7 @@ void TMainForm::CreateToolBar() {
     OpenProject();
   });
   c.sbSave = ToolButton("sbSave", Text("Save File"), "save", [this] {
-    CommitActiveWindow();
-    SaveProject();
+    if (CommitActiveWindow()) SaveProject();
   });
   c.Tools->addSeparator();
   c.sbTitle = ToolButton("sbTitle", Text("Title"), "title", [this] { ShowDataWindow(TDataWindowKind::Title); });

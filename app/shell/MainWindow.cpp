@@ -129,8 +129,8 @@ void TMainForm::ShowRunStatus(const QString& text) { fRunStatus->setText(text); 
 
 QString TMainForm::RunStatus() const { return fRunStatus->text(); }
 
-void TMainForm::CommitActiveWindow() {
-  if (fHooks.CommitActiveWindow) fHooks.CommitActiveWindow(*this);
+bool TMainForm::CommitActiveWindow() {
+  return !fHooks.CommitActiveWindow || fHooks.CommitActiveWindow(*this);
 }
 
 void TMainForm::CloseProjectWindows() {

@@ -27,7 +27,8 @@ struct TShellHooks {
   std::function<void(IDataWindowHost&)> RefreshDataWindows;
   /// Makes the active child window commit what is typed in it (its deactivation step),
   /// before a menu opens and before a command that saves, replaces or runs the project.
-  std::function<void(IDataWindowHost&)> CommitActiveWindow;
+  /// False (after the window's message) when an entry is refused: the command stops.
+  std::function<bool(IDataWindowHost&)> CommitActiveWindow;
 
   /// Installs the factory of table windows on the MDI area (once, at start-up).
   std::function<void(QMdiArea*)> RegisterTableWindows;

@@ -15,7 +15,11 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "app/shell/DataWindows.h"
 #include "app/shell/MainForm.h"
+#include "plots/view/ElevationView.h"
+#include "plots/view/PlotViews.h"
+#include "tables/view/TableViews.h"
 #include "app/shell/ShellApplication.h"
 
 int main(int argc, char** argv) {
@@ -32,18 +36,29 @@ int main(int argc, char** argv) {
   const QString screenshot = option("--screenshot");
   const QStringList commands = option("--commands").split(QLatin1Char(','), Qt::SkipEmptyParts);
 
-  // The windows of the views plug in here (with their headers app/shell/DataWindows.h,
-  // tables/view/TableViews.h and plots/view/PlotViews.h):
-  //   hooks.ShowDataWindow = &vorten::ShowDataWindow;
-  //   hooks.CloseDataWindows = &vorten::CloseDataWindows;
-  //   hooks.RefreshDataWindows = &vorten::RefreshDataWindows;
-  //   hooks.RegisterTableWindows = &vorten::RegisterTableWindows;
-  //   hooks.RegisterPlotWindows = &vorten::RegisterPlotWindows;
-  //   hooks.ShowExportDialog = &vorten::ShowExportDialog;
-  //   hooks.ShowElevationView: the elevation view of host.Workspace() in host.MdiArea();
-  //   hooks.CommitActiveWindow: the active data window's deactivation step.
-  // A command whose function is not set does nothing.
+  // The windows of the views plug in here.
   vorten::TShellHooks hooks;
+  hooks.ShowDataWindow = &vorten::ShowDataWindow;
+  hooks.CloseDataWindows = [](vorten::IDataWindowHost& host) {
+    if (!vorten::CloseDataWindows(host)) return false;
+    vorten::CloseElevationView();
+    return true;
+  };
+  hooks.RefreshDataWindows = [](vorten::IDataWindowHost& host) {
+    vorten::RefreshDataWindows(host);
+    vorten::UpdateElevationView();
+  };
+  hooks.CommitActiveWindow = [](vorten::IDataWindowHost& host) {
+    const bool committed = vorten::CommitDataWindows(host) && vorten::CommitTableWindows();
+    vorten::UpdateElevationView();
+    return committed;
+  };
+  hooks.RegisterTableWindows = &vorten::RegisterTableWindows;
+  hooks.RegisterPlotWindows = &vorten::RegisterPlotWindows;
+  hooks.ShowExportDialog = &vorten::ShowExportDialog;
+  hooks.ShowElevationView = [](vorten::IDataWindowHost& host) {
+    vorten::ShowElevationView(host.MdiArea(), host.Workspace());
+  };
 
   vorten::TMainForm mainForm(std::move(hooks));
   mainForm.Start(arguments.isEmpty() ? QString() : arguments.constFirst());
