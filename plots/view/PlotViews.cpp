@@ -1,6 +1,8 @@
 // VORTEN plot views: the plot windows as the plot model sees them.
 #include "plots/view/PlotViews.h"
 
+#include <algorithm>
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -74,6 +76,10 @@ void RegisterPlotWindows(QMdiArea* area) {
     if (target) {
       sub = target->addSubWindow(form);
       sub->setAttribute(Qt::WA_DeleteOnClose);
+      // A plot opens large enough to read: three quarters of the work area, within limits.
+      const QSize room = target->viewport()->size();
+      sub->resize(std::max(480, std::min(900, room.width() * 3 / 4)),
+                  std::max(360, std::min(700, room.height() * 3 / 4)));
     } else {
       form->setAttribute(Qt::WA_DeleteOnClose);
     }
