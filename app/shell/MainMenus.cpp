@@ -19,7 +19,7 @@
 #include "app/shell/MainForm.h"
 #include "app/shell/MainFormCommands.h"
 #include "app/shell/ShellNames.h"
-#include "app/shell/TextEditor.h"
+#include "tables/view/TextEditor.h"
 #include "app/workspace/ProjectWorkspace.h"
 #include "plots/ResultLoading.h"
 #include "tables/view/UiProvider.h"
@@ -338,7 +338,7 @@ void TMainForm::ShowTextFile(const QString& path) {
     ui::Ui().Information(this, FileNotFoundMessage(path));
     return;
   }
-  ShowInTextEditor(this, fSettings.WordProcessor, path);
+  OpenInTextEditor(this, path);
 }
 
 void TMainForm::ShowManual(const char* fileName) {

@@ -1,4 +1,5 @@
 // VORTEN desktop program: the main window's life, state, caption, closing and drops.
+#include "tables/view/TextEditor.h"
 #include "app/shell/MainForm.h"
 
 #include <QCloseEvent>
@@ -73,6 +74,8 @@ TMainForm::TMainForm(TShellHooks hooks, QWidget* parent)
 
   if (fHooks.RegisterTableWindows) fHooks.RegisterTableWindows(fMdiArea);
   if (fHooks.RegisterPlotWindows) fHooks.RegisterPlotWindows(fMdiArea);
+  // Every window that shows a file in the text editor takes the command of the settings.
+  SetTextEditorCommandSource([this] { return fSettings.WordProcessor; });
   SetCaption();
   CheckSpeedButtons();
 }
@@ -81,6 +84,7 @@ TMainForm::~TMainForm() {
   // The child windows go while the project they show still exists: first those that the
   // tables and plots own, then whatever else is in the area (data windows, elevation view).
   CloseProjectWindows();
+  SetTextEditorCommandSource({});
   delete fMdiArea;
   fMdiArea = nullptr;
 }

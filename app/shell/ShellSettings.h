@@ -13,10 +13,9 @@
 #include <QString>
 #include <array>
 
-namespace vorten {
+#include "tables/view/TextEditor.h"
 
-/// The default text-editor command: the desktop's program for the file's type.
-inline constexpr const char* kDefaultEditorCommand = "xdg-open";
+namespace vorten {
 
 class TShellSettings {
 public:

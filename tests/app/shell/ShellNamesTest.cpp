@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "app/shell/ShellNames.h"
-#include "app/shell/TextEditor.h"
+#include "tables/view/TextEditor.h"
 #include "tests/app/shell/ShellTestSupport.h"
 
 namespace vorten::test {
@@ -55,43 +55,18 @@ TEST(ShellNamesTest, RecentFileCaptionsCutTheProjectFolderAndShowAmpersands) {
   EXPECT_EQ(RecentFileCaption(9, "/p/R&D.vt4d", ""), "1&0 /p/R&&D.vt4d");
 }
 
-TEST(ShellNamesTest, EditorCommandIsUsedWholeWhenItNamesAProgramElseSplitIntoWords) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vorten editor test";
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path editor = dir / "my editor";
-  std::ofstream(editor) << "#!/bin/sh\n";
-  chmod(editor.c_str(), 0755);
-  const QString program = QString::fromStdString(editor.string());
-
-  const struct {
-    QString command;
-    QString program;
-    QStringList arguments;
-  } cases[] = {
-      {"xdg-open", "xdg-open", {"/p/a b.vt4o"}},
-      {"kate --new", "kate", {"--new", "/p/a b.vt4o"}},
-      {"\"/opt/my editor/ed\" -n", "/opt/my editor/ed", {"-n", "/p/a b.vt4o"}},
-      {program, program, {"/p/a b.vt4o"}},
-      {"   ", "", {}},
-  };
-  for (const auto& c : cases) {
-    const TEditorLaunch launch = EditorLaunch(c.command, "/p/a b.vt4o");
-    EXPECT_EQ(launch.Program, c.program) << c.command.toStdString();
-    if (!c.program.isEmpty()) {
-      EXPECT_EQ(launch.Arguments, c.arguments) << c.command.toStdString();
-    }
-  }
-  std::filesystem::remove_all(dir);
-}
-
+// The report and the deck open in the editor of the settings; one that cannot start is
+// reported.
 TEST(ShellNamesTest, AnEditorThatCannotStartIsReported) {
   RecordingUi ui;
-  EXPECT_FALSE(ShowInTextEditor(nullptr, "/nonexistent/editor --flag", "/tmp/x.vt4o"));
-  EXPECT_FALSE(ShowInTextEditor(nullptr, "", "/tmp/x.vt4o"));
-  EXPECT_EQ(ui.messages, QStringList({"An error occurred in running the Word Processor",
-                                      "An error occurred in running the Word Processor"}));
-  EXPECT_TRUE(ShowInTextEditor(nullptr, "true", "/tmp/x.vt4o"));
-  EXPECT_EQ(ui.messages.size(), 2);
+  QString command = QStringLiteral("/nonexistent/editor --flag");
+  SetTextEditorCommandSource([&command] { return command; });
+  OpenInTextEditor(nullptr, QStringLiteral("/tmp/x.vt4o"));
+  EXPECT_EQ(ui.messages, QStringList({"An error occurred in running the Word Processor"}));
+  command = QStringLiteral("true");
+  OpenInTextEditor(nullptr, QStringLiteral("/tmp/x.vt4o"));
+  EXPECT_EQ(ui.messages.size(), 1);
+  SetTextEditorCommandSource({});
 }
 
 }  // namespace
