@@ -59,11 +59,6 @@ void CheckPlot(const TGraphPlot& plot) {
     if (line.Count() > maxPoints)
       throw EWorkbookError(name + " has a curve of " + std::to_string(line.Count()) +
                            " points; a sheet holds at most " + std::to_string(maxPoints) + ".");
-    for (const TFloatPoint& point : line.PointList()) {
-      if (!std::isfinite(static_cast<double>(point.x)) ||
-          !std::isfinite(static_cast<double>(point.y)))
-        throw EWorkbookError(name + " holds a value beyond the number range of a workbook.");
-    }
   }
 }
 
@@ -114,10 +109,13 @@ void WriteDataSheet(lxw_worksheet* sheet, const TGraphPlot& plot, const std::str
     for (int j = 0; j < line.Count(); ++j) {
       const lxw_row_t row = static_cast<lxw_row_t>(kFirstPointRow - 1 + j);
       const TFloatPoint& point = line.Points(j);
-      Check(worksheet_write_number(sheet, row, xColumn, static_cast<double>(point.x), nullptr),
-            what);
-      Check(worksheet_write_number(sheet, row, xColumn + 1, static_cast<double>(point.y), nullptr),
-            what);
+      // A value a workbook cannot hold (infinite, not a number, beyond a double) leaves
+      // its cell empty, so the rest of the curve still shows.
+      const lxw_col_t yColumn = static_cast<lxw_col_t>(xColumn + 1);
+      for (const auto& [column, value] : {std::pair{xColumn, point.x}, std::pair{yColumn, point.y}}) {
+        const double number = static_cast<double>(value);
+        if (std::isfinite(number)) Check(worksheet_write_number(sheet, row, column, number, nullptr), what);
+      }
     }
   }
 }

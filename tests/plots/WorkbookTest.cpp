@@ -9,6 +9,7 @@
 #include <iterator>
 #include <ostream>
 #include <regex>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -258,16 +259,22 @@ TEST_F(WorkbookFileTest, MoreThan351CurvesAreRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(ranges.back(), "Page_1!$ZZ$6:$ZZ7");
 }
 
-TEST_F(WorkbookFileTest, ValueBeyondTheWorkbookRangeIsRefused) {
+TEST_F(WorkbookFileTest, ValuesAWorkbookCannotHoldLeaveTheirCellsEmpty) {
   TGraphPlot plot;
   plot.Caption = "Huge";
   plot.SetLineCount(1);
-  plot.SetCount(1);
-  plot.Data(0, 0).x = 1e400L;
+  plot.SetCount(3);
+  plot.Data(0, 0) = {1e400L, 1};
+  plot.Data(0, 1) = {std::numeric_limits<long double>::quiet_NaN(), 2};
+  plot.Data(0, 2) = {3, std::numeric_limits<long double>::infinity()};
   const TWorkbookResult result = WriteWorkbook(book, {&plot}, true);
-  EXPECT_FALSE(result.Ok);
-  EXPECT_EQ(result.Message, "The plot \"Huge\" holds a value beyond the number range of a workbook.");
-  EXPECT_FALSE(fs::exists(book));
+  ASSERT_TRUE(result.Ok) << result.Message;
+  const std::string sheet = Part(book, "xl/worksheets/sheet2.xml");
+  EXPECT_EQ(sheet.find("inf"), std::string::npos);
+  EXPECT_EQ(sheet.find("nan"), std::string::npos);
+  EXPECT_NE(sheet.find("<c r=\"B6\""), std::string::npos) << sheet;   // y of the first point
+  EXPECT_EQ(sheet.find("<c r=\"A6\""), std::string::npos) << sheet;   // its x left empty
+  EXPECT_EQ(sheet.find("<c r=\"B8\""), std::string::npos) << sheet;   // the infinite y
 }
 
 TEST_F(WorkbookFileTest, UnwritablePlaceGivesAMessage) {

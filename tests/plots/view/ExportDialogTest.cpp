@@ -99,16 +99,15 @@ TEST(ExportDialogTest, RefusedWorkbookIsReportedAndNotOpened) {
   const std::filesystem::path& folder = temp.path();
   TPlotCatalogue plots;
   test::LoadResults(plots);
-  plots.pltAxial.Data(0, 1).y = std::nanl("");
   test::RecordingUi ui;
   TOpenedFiles opened;
   TExportDialog dialog(plots, false);
-  ui.saveNames.push_back(test::Path(folder / "plots.xlsx"));
+  ui.saveNames.push_back(test::Path(folder / "no-folder" / "plots.xlsx"));  // cannot be written
   EXPECT_FALSE(dialog.Generate());
   ASSERT_EQ(ui.messages.size(), 1);
-  EXPECT_TRUE(ui.messages.front().contains("Axial Load vs Settlement"));
+  EXPECT_TRUE(ui.messages.front().contains("plots.xlsx")) << ui.messages.front().toStdString();
   EXPECT_TRUE(opened.urls.isEmpty());
-  EXPECT_FALSE(std::filesystem::exists(folder / "plots.xlsx"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "no-folder" / "plots.xlsx"));
 }
 
 }  // namespace
