@@ -51,11 +51,12 @@ t0=$(now)
 status=0
 "$runner" --list "$work/study.list" --jobs 2 --summary "$work/summary.csv" > "$work/study.out" || status=$?
 t1=$(now)
-xargs -P2 -n1 "$runner" < "$work/single.list" > /dev/null || true
+xargs -P2 -n1 "$runner" < "$work/single.list" > /dev/null 2>&1 || true
 t2=$(now)
 
 echo "study of $count decks (50 increments, 10 tip movements, 3 head loads), exit status $status"
-tail -n 1 "$work/study.out"
+grep "decks:" "$work/study.out"
+echo "  summary rows: $(($(wc -l < "$work/summary.csv") - 1)) (13 a deck)"
 echo "  one process, --jobs 2:       $(rate "$count" "$t0" "$t1") decks/s"
 echo "  one process per deck, -P2:   $(rate "$count" "$t1" "$t2") decks/s"
 differ=0
@@ -68,7 +69,7 @@ deck 480 1 1 0 > "$work/one.vt4d"
 runs=200
 t0=$(now)
 i=0
-while [ "$i" -lt "$runs" ]; do "$runner" "$work/one.vt4d" > /dev/null; i=$((i + 1)); done
+while [ "$i" -lt "$runs" ]; do "$runner" "$work/one.vt4d" > /dev/null 2>&1; i=$((i + 1)); done
 t1=$(now)
 awk -v n="$runs" -v a="$t0" -v b="$t1" \
   'BEGIN { printf "one increment, one tip movement, whole process: %.2f ms per run\n", 1000 * (b - a) / n }'

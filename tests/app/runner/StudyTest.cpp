@@ -2,6 +2,7 @@
 // and the others go on, parallel runs of one deck agree, and workbooks beside each deck.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -33,12 +34,33 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The fields of a CSV line; a quoted field may hold commas and doubled quotes.
 std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-  if (!line.empty() && line.back() == ',') fields.emplace_back();
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
   return fields;
+}
+
+// Every part of a workbook but its creation time (docProps/core.xml), in archive order.
+std::string WorkbookParts(const fs::path& book, const fs::path& scratch) {
+  const fs::path out = scratch / "parts.txt";
+  const std::string command =
+      "unzip -p '" + book.string() + "' -x docProps/core.xml >'" + out.string() + "' 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return ReadFile(out);
 }
 
 TEST(Study, RunsEveryDeckReportsFailuresAndSummarises) {
@@ -81,7 +103,9 @@ TEST(Study, RunsEveryDeckReportsFailuresAndSummarises) {
     const std::string deck = fs::path(f[0]).stem().string();
     if (deck == "damaged" || deck == "stops") {
       EXPECT_EQ(f[1], deck == "damaged" ? "3" : "6");
-      EXPECT_FALSE(f[2].empty());
+      EXPECT_NE(f[2].find(deck == "damaged" ? "AN INTEGER IS EXPECTED FOR THE UNIT SYSTEM"
+                                            : "IS BEYOND THE EXTENT OF"),
+                std::string::npos);
       EXPECT_EQ(f[4] + f[5] + f[6] + f[9], "");
       ++counts[deck]["failure"];
       continue;
@@ -116,20 +140,27 @@ TEST(Study, ParallelRunsOfOneDeckAgree) {
   }
   const TProgramRun run = RunProgram(RunnerProgram(), arguments, dir.path());
   ASSERT_EQ(run.Status, 0) << run.Err;
+  // The report names its folder; apart from that every output is the same.
+  auto withoutFolder = [&](int i, const char* file) {
+    std::string text = ReadFile(dir / std::to_string(i) / file);
+    const std::string folder = (dir / std::to_string(i)).string() + "/";
+    for (std::size_t at; (at = text.find(folder)) != std::string::npos;) text.replace(at, folder.size(), "FOLDER/");
+    return text;
+  };
   const std::string plot = ReadFile(kGolden / "06-user-tz-downdrag-english.vt4p");
-  const std::string report = ReadFile(dir / "0" / "deck.vt4o");
-  const std::string notes = ReadFile(dir / "0" / "deck.vt4r");
-  EXPECT_FALSE(report.empty());
+  const std::string report = withoutFolder(0, "deck.vt4o");
+  const std::string notes = withoutFolder(0, "deck.vt4r");
+  EXPECT_NE(report.find("Path to file locations      : FOLDER/"), std::string::npos);
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(ReadFile(dir / std::to_string(i) / "deck.vt4p"), plot);
-    EXPECT_EQ(ReadFile(dir / std::to_string(i) / "deck.vt4o"), report);
-    EXPECT_EQ(ReadFile(dir / std::to_string(i) / "deck.vt4r"), notes);
+    EXPECT_EQ(withoutFolder(i, "deck.vt4o"), report);
+    EXPECT_EQ(withoutFolder(i, "deck.vt4r"), notes);
   }
 }
 
 // Projects are read on two threads at once: each deck gets its own workbook beside it,
-// the same as a single run's --xlsx.
+// the same as a single run's --xlsx but for the time it was made.
 TEST(Study, WritesAWorkbookBesideEachDeck) {
   TempDir dir;
   std::vector<std::string> arguments{"--jobs", "2", "--xlsx-each"};
@@ -145,9 +176,9 @@ TEST(Study, WritesAWorkbookBesideEachDeck) {
     const fs::path single = dir / "single" / (std::string(name) + ".vt4d");
     fs::copy_file(ExampleDeck(std::string(name) + ".vt4d"), single);
     ASSERT_EQ(RunProgram(RunnerProgram(), {single, "--xlsx", dir / "single" / "book.xlsx"}, dir.path()).Status, 0);
-    const std::string book = ReadFile(dir / (std::string(name) + ".xlsx"));
-    EXPECT_EQ(book.rfind("PK", 0), 0u);
-    EXPECT_EQ(book, ReadFile(dir / "single" / "book.xlsx"));
+    const std::string parts = WorkbookParts(dir / (std::string(name) + ".xlsx"), dir.path());
+    EXPECT_NE(parts.find("<worksheet"), std::string::npos);
+    EXPECT_TRUE(parts == WorkbookParts(dir / "single" / "book.xlsx", dir.path()));
   }
 }
 
