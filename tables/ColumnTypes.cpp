@@ -44,10 +44,11 @@ int RoundedPixels(long double pixels) {
   return static_cast<int>(std::lround(static_cast<double>(pixels)));
 }
 
-// Templates being copied at the moment: a template that (through its table columns)
-// contains itself would otherwise copy itself without end.
+// Templates being copied at the moment on this thread: a template that (through its table
+// columns) contains itself would otherwise copy itself without end. Per thread, since
+// projects of different catalogues are read on different threads at once.
 std::vector<const TGridTable*>& TemplatesInCopy() {
-  static std::vector<const TGridTable*> stack;
+  thread_local std::vector<const TGridTable*> stack;
   return stack;
 }
 
@@ -567,7 +568,8 @@ std::unique_ptr<TColumn> TStringColumn::NewSameClass(TGridTable* newOwner) const
 // TTableColumn
 
 TTableColumn::TTableColumn(TGridTable* owner)
-    : TTypedColumn(owner), fTemplates(std::make_unique<TGridTableList>(fFamily)) {}
+    : TTypedColumn(owner),
+      fTemplates(std::make_unique<TGridTableList>(fFamily, owner ? &owner->Registers() : nullptr)) {}
 
 TTableColumn::~TTableColumn() {
   // Sub-tables go before the column's other parts.

@@ -129,21 +129,22 @@ const std::vector<std::string>& SoilTypeNames() {
 }
 
 // The tables, created in the order of their identifiers among the chart-bearing tables.
-// Destroyed in reverse order: the tables holding sub-tables go first.
+// Destroyed in reverse order: the tables holding sub-tables go first, the registers last.
 struct TProjectTables::TOwned {
-  std::unique_ptr<TGridTableChart> D2 = std::make_unique<TGridTableChart>();
-  std::unique_ptr<TGridTableChart> tblDataClay2 = std::make_unique<TGridTableChart>();
-  std::unique_ptr<TGridTableChart> tblDataSand2 = std::make_unique<TGridTableChart>();
-  std::unique_ptr<TGridTableChart> TblTZDepth2 = std::make_unique<TGridTableChart>();
-  std::unique_ptr<TGridTableChart> TblTZCurves2 = std::make_unique<TGridTableChart>();
-  std::unique_ptr<TGridTableChart> TblQwcurve2 = std::make_unique<TGridTableChart>();
-  std::unique_ptr<TGridTableChart> TblSettlement2 = std::make_unique<TGridTableChart>();
-  std::unique_ptr<TGridTableChart> TblTZFactors2 = std::make_unique<TGridTableChart>();
-  std::unique_ptr<TGridTableChart> TblAE2 = std::make_unique<TGridTableChart>();
-  std::unique_ptr<TGridTableChart> tblDataClayAPI = std::make_unique<TGridTableChart>();
-  std::unique_ptr<TGridTableChart> tblDataSandAPI = std::make_unique<TGridTableChart>();
-  std::unique_ptr<TGridTable> TblTipMove = std::make_unique<TGridTable>();
-  std::unique_ptr<TGridTable> TblTopload = std::make_unique<TGridTable>();
+  TTableRegisters registers;
+  std::unique_ptr<TGridTableChart> D2 = std::make_unique<TGridTableChart>(registers);
+  std::unique_ptr<TGridTableChart> tblDataClay2 = std::make_unique<TGridTableChart>(registers);
+  std::unique_ptr<TGridTableChart> tblDataSand2 = std::make_unique<TGridTableChart>(registers);
+  std::unique_ptr<TGridTableChart> TblTZDepth2 = std::make_unique<TGridTableChart>(registers);
+  std::unique_ptr<TGridTableChart> TblTZCurves2 = std::make_unique<TGridTableChart>(registers);
+  std::unique_ptr<TGridTableChart> TblQwcurve2 = std::make_unique<TGridTableChart>(registers);
+  std::unique_ptr<TGridTableChart> TblSettlement2 = std::make_unique<TGridTableChart>(registers);
+  std::unique_ptr<TGridTableChart> TblTZFactors2 = std::make_unique<TGridTableChart>(registers);
+  std::unique_ptr<TGridTableChart> TblAE2 = std::make_unique<TGridTableChart>(registers);
+  std::unique_ptr<TGridTableChart> tblDataClayAPI = std::make_unique<TGridTableChart>(registers);
+  std::unique_ptr<TGridTableChart> tblDataSandAPI = std::make_unique<TGridTableChart>(registers);
+  std::unique_ptr<TGridTable> TblTipMove = std::make_unique<TGridTable>(registers);
+  std::unique_ptr<TGridTable> TblTopload = std::make_unique<TGridTable>(registers);
 
   ~TOwned() {
     // Sub-tables first (they leave the register with their rows), then the rest.
@@ -239,6 +240,8 @@ TProjectTables::TProjectTables(std::unique_ptr<TOwned> owned)
 }
 
 TProjectTables::~TProjectTables() = default;
+
+TTableRegisters& TProjectTables::Registers() const noexcept { return fOwned->registers; }
 
 namespace {
 TGridTable* SubTable(const TGridTable& table, int column, int row) {

@@ -14,12 +14,11 @@
 // The desktop program's main window holds one catalogue for its whole run; the project
 // data model and the project file reach the tables through its members.
 //
-// One catalogue at a time: the table registers are process-wide and the catalogue gives
-// its tables fixed identifiers (0 to 10 among the chart-bearing tables, 179 and 10 among
-// the plain ones). Setting an identifier that another table holds swaps the two, and
-// templates are found by identifier, so two catalogues alive together would take each
-// other's identifiers and templates. Create a catalogue only after the previous one is
-// destroyed (tests included).
+// Each catalogue owns its table registers (Registers()): its tables and their sub-tables
+// are listed there only, so the fixed identifiers it gives its tables (0 to 10 among the
+// chart-bearing tables, 179 and 10 among the plain ones) and the templates found by them
+// stay its own while other catalogues live in the same process. Catalogues on different
+// threads share nothing; one catalogue is used by one thread at a time.
 #pragma once
 
 #include <memory>
@@ -82,6 +81,9 @@ public:
 
   /// Every grid table and chart-bearing grid table of the catalogue, in the order above.
   const std::vector<TGridTable*>& Tables() const noexcept { return fTables; }
+
+  /// The registers of the catalogue's tables and their sub-tables.
+  TTableRegisters& Registers() const noexcept;
 
   /// Data table of layer row (0-based) of "Soil Layers", nullptr when the row holds none.
   TGridTable* LayerData(int row) const;

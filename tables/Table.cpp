@@ -39,10 +39,12 @@ const TTableWindowFactory& TableWindowFactory() { return FactorySlot(); }
 // TTableRegister
 
 TTableRegister& TTableRegister::Of(TTableFamily family) {
-  // Never destroyed, so tables that outlive static destruction can still leave it.
-  static auto* plain = new TTableRegister;
-  static auto* chart = new TTableRegister;
-  return family == TTableFamily::Chart ? *chart : *plain;
+  return TTableRegisters::Default().Of(family);
+}
+
+TTableRegisters& TTableRegisters::Default() {
+  static auto* registers = new TTableRegisters;
+  return *registers;
 }
 
 TGridTable* TTableRegister::At(int position) const {
@@ -65,8 +67,12 @@ int TTableRegister::PositionOfIdentifier(int identifier) const {
 // ---------------------------------------------------------------------------------------
 // TGridTableList
 
+TGridTableList::TGridTableList(TTableFamily family, TTableRegisters* registers)
+    : fFamily(family),
+      fRegister(&(registers ? *registers : TTableRegisters::Default()).Of(family)) {}
+
 int TGridTableList::PositionOf(const TGridTable* table) const {
-  return table ? TTableRegister::Of(fFamily).PositionOf(table) : -1;
+  return table ? fRegister->PositionOf(table) : -1;
 }
 
 const TIntWrapper& TGridTableList::Entry(int index) const {
@@ -97,7 +103,7 @@ void TGridTableList::SetCount(int count) {
 int TGridTableList::GetTableIndex(int index) const {
   const TIntWrapper& entry = Entry(index);
   if (!entry.ByIdentifier) return entry.value;
-  return TTableRegister::Of(fFamily).PositionOfIdentifier(entry.value);
+  return fRegister->PositionOfIdentifier(entry.value);
 }
 
 void TGridTableList::SetTableIndex(int index, int position) {
@@ -110,17 +116,24 @@ void TGridTableList::SetElements(int index, const TGridTable* table) {
 }
 
 TGridTable* TGridTableList::GetElements(int index) const {
-  return TTableRegister::Of(fFamily).At(GetTableIndex(index));
+  return fRegister->At(GetTableIndex(index));
 }
 
 // ---------------------------------------------------------------------------------------
 // TGridTable: creation and destruction
 
-TGridTable::TGridTable(TGridTable* owner) : TGridTable(owner, TTableFamily::Plain) {}
+TGridTable::TGridTable(TGridTable* owner) : TGridTable(owner, TTableFamily::Plain, nullptr) {}
 
-TGridTable::TGridTable(TGridTable* owner, TTableFamily family)
-    : fFamily(family), fOwner(owner), fUnits(owner ? owner->Units() : kUnitsEnglish) {
-  TTableRegister& reg = TTableRegister::Of(family);
+TGridTable::TGridTable(TTableRegisters& registers)
+    : TGridTable(nullptr, TTableFamily::Plain, &registers) {}
+
+TGridTable::TGridTable(TGridTable* owner, TTableFamily family, TTableRegisters* registers)
+    : fFamily(family),
+      fOwner(owner),
+      fRegisters(registers ? registers
+                           : owner ? owner->fRegisters : &TTableRegisters::Default()),
+      fUnits(owner ? owner->Units() : kUnitsEnglish) {
+  TTableRegister& reg = Register();
   fIdentifier = reg.fCounter++;
   reg.fTables.push_back(this);
 }
@@ -135,17 +148,20 @@ TGridTable::~TGridTable() {
     if (column->Count() > 0) column->EraseRows(0, column->Count());
   fRowCount = 0;
   fColumns.clear();
-  auto& tables = TTableRegister::Of(fFamily).fTables;
+  auto& tables = Register().fTables;
   tables.erase(std::remove(tables.begin(), tables.end(), this), tables.end());
 }
 
 std::unique_ptr<TGridTable> TGridTable::CreateCopy(TGridTable* owner, int id,
                                                    const TGridTable& source) {
   std::unique_ptr<TGridTable> table;
-  if (source.Family() == TTableFamily::Chart)
-    table = std::make_unique<TGridTableChart>(owner);
+  const bool chart = source.Family() == TTableFamily::Chart;
+  if (owner)
+    table = chart ? std::make_unique<TGridTableChart>(owner) : std::make_unique<TGridTable>(owner);
+  else if (chart)
+    table = std::make_unique<TGridTableChart>(*source.fRegisters);
   else
-    table = std::make_unique<TGridTable>(owner);
+    table = std::make_unique<TGridTable>(*source.fRegisters);
   table->CopySettingsFrom(source);
   for (const auto& column : source.fColumns)
     table->PlaceColumn(table->ColCount(), column->Clone(table.get()));
@@ -418,7 +434,7 @@ void TGridTable::SetRowGroup(int count) { fRowGroup = std::max(count, 1); }
 
 void TGridTable::SetIdentifier(int identifier) {
   if (identifier < 0) return;
-  for (TGridTable* other : TTableRegister::Of(fFamily).fTables)
+  for (TGridTable* other : Register().fTables)
     if (other != this && other->fIdentifier == identifier) other->fIdentifier = fIdentifier;
   fIdentifier = identifier;
 }
@@ -654,7 +670,11 @@ void TGridTable::WriteColExtras(TStreamWriter&) const {}
 // ---------------------------------------------------------------------------------------
 // TGridTableChart
 
-TGridTableChart::TGridTableChart(TGridTable* owner) : TGridTable(owner, TTableFamily::Chart) {}
+TGridTableChart::TGridTableChart(TGridTable* owner)
+    : TGridTable(owner, TTableFamily::Chart, nullptr) {}
+
+TGridTableChart::TGridTableChart(TTableRegisters& registers)
+    : TGridTable(nullptr, TTableFamily::Chart, &registers) {}
 
 void TGridTableChart::CopySettingsFrom(const TGridTable& source) {
   TGridTable::CopySettingsFrom(source);

@@ -5,12 +5,16 @@
 // values and, while the user edits it, one window (TableWindow.h). A table column's rows
 // hold sub-tables copied from template tables, so tables form a tree.
 //
-// Registers: every existing table is listed, in creation order, in the process-wide
-// register of its family (plain or chart-bearing); each register has its own identifier
-// counter starting at 0. A new table takes the counter's value as its Identifier; setting
-// an Identifier that another table of the register holds swaps the two, so identifiers
-// stay unique. A table's position is its index in its register. The registers are not
-// thread-safe: tables live on the user-interface thread.
+// Registers: every existing table is listed, in creation order, in the register of its
+// family (plain or chart-bearing) within its register set (TTableRegisters); each register
+// has its own identifier counter starting at 0. A catalogue of project tables owns its own
+// register set, so two catalogues never see each other's tables; a sub-table joins the set
+// of its owner table; a table made outside any catalogue joins the default set. A new
+// table takes the counter's value as its Identifier; setting an Identifier that another
+// table of the register holds swaps the two, so identifiers stay unique. A table's
+// position is its index in its register. A register set is not thread-safe: the tables
+// of one set live on one thread at a time (the user-interface thread, or the worker that
+// reads one project).
 //
 // TGridTableList refers to tables of one family either by position (which shifts when an
 // earlier table is destroyed) or by identifier (which does not); definitions therefore
@@ -50,7 +54,12 @@ inline constexpr const char* kGraphicParametersMessage = "Error reading graphic 
 
 class TTableRegister {
 public:
+  /// Register of a family in the default set (tables made outside any catalogue).
   static TTableRegister& Of(TTableFamily family);
+
+  TTableRegister() = default;
+  TTableRegister(const TTableRegister&) = delete;
+  TTableRegister& operator=(const TTableRegister&) = delete;
 
   int Count() const noexcept { return static_cast<int>(fTables.size()); }
   /// Table at a position, nullptr outside the register.
@@ -68,6 +77,28 @@ private:
   int fCounter = 0;
 };
 
+/// One register per family: the tables of one catalogue, or the default set.
+class TTableRegisters {
+public:
+  TTableRegisters() = default;
+  TTableRegisters(const TTableRegisters&) = delete;
+  TTableRegisters& operator=(const TTableRegisters&) = delete;
+
+  TTableRegister& Of(TTableFamily family) noexcept {
+    return family == TTableFamily::Chart ? fChart : fPlain;
+  }
+  const TTableRegister& Of(TTableFamily family) const noexcept {
+    return family == TTableFamily::Chart ? fChart : fPlain;
+  }
+  /// The set of tables made without an owner table or a register set. Never destroyed, so
+  /// tables that outlive static destruction can still leave it.
+  static TTableRegisters& Default();
+
+private:
+  TTableRegister fPlain;
+  TTableRegister fChart;
+};
+
 // ---------------------------------------------------------------------------------------
 // TGridTableList
 
@@ -79,7 +110,9 @@ struct TIntWrapper {
 
 class TGridTableList {
 public:
-  explicit TGridTableList(TTableFamily family = TTableFamily::Plain) : fFamily(family) {}
+  /// A list over the family's register of a set (nullptr: the default set).
+  explicit TGridTableList(TTableFamily family = TTableFamily::Plain,
+                          TTableRegisters* registers = nullptr);
 
   TTableFamily Family() const noexcept { return fFamily; }
   int Count() const noexcept { return static_cast<int>(fElements.size()); }
@@ -108,6 +141,7 @@ public:
 private:
   int PositionOf(const TGridTable* table) const;
   TTableFamily fFamily;
+  TTableRegister* fRegister;
   std::vector<TIntWrapper> fElements;
 };
 
@@ -135,21 +169,28 @@ using TTableSetUnitsEvent = std::function<void(int colIndex, int row, TObject* o
 class TGridTable : public TObject {
 public:
   /// A plain table. A table created with a table as owner takes the owner's unit system
-  /// and is a sub-table of it (IDPath).
+  /// and register set and is a sub-table of it (IDPath); without an owner it joins the
+  /// default register set.
   explicit TGridTable(TGridTable* owner = nullptr);
+  /// A plain top-level table in a register set (a catalogue's).
+  explicit TGridTable(TTableRegisters& registers);
   /// Detaches and destroys its window, sets the row count to 0 (sub-tables go with their
   /// rows), frees its columns and leaves its register.
   ~TGridTable() override;
   TGridTable(const TGridTable&) = delete;
   TGridTable& operator=(const TGridTable&) = delete;
 
-  /// New table of the source's family with the source's Caption, Comments, TopLeft, help
+  /// New table of the source's family, in the owner's register set (the source's without
+  /// an owner), with the source's Caption, Comments, TopLeft, help
   /// picture, MinRows, MaxRows (and chart settings), clones of its columns, ID = id and
   /// RowCount = MinRows; its own fresh identifier, RowGroup 1, the owner's unit system.
   static std::unique_ptr<TGridTable> CreateCopy(TGridTable* owner, int id, const TGridTable& source);
 
   TTableFamily Family() const noexcept { return fFamily; }
   TGridTable* Owner() const noexcept { return fOwner; }
+  /// The register set the table belongs to, and its family's register in it.
+  TTableRegisters& Registers() const noexcept { return *fRegisters; }
+  TTableRegister& Register() const noexcept { return fRegisters->Of(fFamily); }
 
   // Columns
   int ColCount() const noexcept { return static_cast<int>(fColumns.size()); }
@@ -324,7 +365,8 @@ public:
   TTableSetUnitsEvent OnSetUnits;
 
 protected:
-  TGridTable(TGridTable* owner, TTableFamily family);
+  /// registers nullptr: the owner's set, or the default set without an owner.
+  TGridTable(TGridTable* owner, TTableFamily family, TTableRegisters* registers);
   /// Copies the settings CreateCopy takes from a source of the same family.
   virtual void CopySettingsFrom(const TGridTable& source);
   /// Values after the column layout in the `Col` stream (none for plain tables).
@@ -351,6 +393,7 @@ private:
 
   TTableFamily fFamily;
   TGridTable* fOwner;
+  TTableRegisters* fRegisters;
   int fID = 0;
   std::string fCaption;
   bool fChanged = false;
@@ -380,6 +423,7 @@ private:
 class TGridTableChart : public TGridTable {
 public:
   explicit TGridTableChart(TGridTable* owner = nullptr);
+  explicit TGridTableChart(TTableRegisters& registers);
 
   bool VisibleChart = false;   ///< show the chart above the grid
   bool RowsOption = false;     ///< show the row-segment drawing instead of the chart

@@ -77,12 +77,9 @@ TDeckOutcome Failed(const std::string& deck, int result, std::string message) {
   return outcome;
 }
 
-// The workbook of one deck, beside it. The grid-table registers are shared by every
-// catalogue of the process, so projects are read one at a time.
-std::mutex gProjectReading;
-
+// The workbook of one deck, beside it. Every workspace has its own table catalogue with
+// its own table registers, so decks are read as projects on several threads at once.
 std::string WriteDeckWorkbook(const TRunFiles& files) {
-  std::lock_guard<std::mutex> lock(gProjectReading);
   TProjectWorkspace workspace;
   const std::string unread = workspace.OpenProject(files.Deck, kProjectFileCurrent);
   if (!unread.empty()) return "the deck cannot be read as a project";

@@ -2,8 +2,10 @@
 // sub-tables.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -290,26 +292,71 @@ TEST_F(ProjectTest, HeadingsShowTheUnitsOfTheSystem) {
   EXPECT_EQ(Tables().TblTopload->GetColumn(0)->GetDisplayHeadings(0), "Axial Load at Pile Head (lbs)  ");
 }
 
-// The registers are process-wide: a catalogue made after another one was destroyed takes
-// the same identifiers and finds its own templates.
-TEST(ProjectTablesLifetime, ASecondCatalogueFindsItsOwnTemplates) {
+// Each catalogue owns its registers: catalogues alive together, and one made after another
+// was destroyed, take the same identifiers, and each resolves only its own templates.
+TEST(ProjectTablesLifetime, CataloguesAliveTogetherResolveOnlyTheirOwnTemplates) {
+  const int identifiers[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 179, 10};
+  const int defaultPlain = TTableRegister::Of(TTableFamily::Plain).Count();
+  const int defaultChart = TTableRegister::Of(TTableFamily::Chart).Count();
   for (int round = 0; round < 2; ++round) {
-    TProjectTables tables;
-    tables.D2->SetRowCount(3);
-    tables.D2->SetIntValue(0, 2, 5);
-    tables.TblTZDepth2->SetRowCount(2);
-    // Each table is found by its identifier in the register of its family.
-    const int identifiers[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 179, 10};
-    ASSERT_EQ(tables.Tables().size(), std::size(identifiers));
-    for (std::size_t k = 0; k < std::size(identifiers); ++k) {
-      const TTableRegister& reg = TTableRegister::Of(tables.Tables()[k]->Family());
-      EXPECT_EQ(reg.At(reg.PositionOfIdentifier(identifiers[k])), tables.Tables()[k]) << k;
+    auto first = std::make_unique<TProjectTables>();
+    TProjectTables second;
+    first->tblDataClay2->SetCaption("First clay");
+    first->TblTZCurves2->SetCaption("First curve");
+    for (TProjectTables* tables : {first.get(), &second}) {
+      tables->D2->SetRowCount(3);
+      tables->D2->SetIntValue(0, 2, 5);
+      tables->TblTZDepth2->SetRowCount(2);
+      ASSERT_EQ(tables->Tables().size(), std::size(identifiers));
+      // Each table is found by its identifier in its family's register of the catalogue.
+      for (std::size_t k = 0; k < std::size(identifiers); ++k) {
+        TGridTable* table = tables->Tables()[k];
+        EXPECT_EQ(&table->Registers(), &tables->Registers()) << k;
+        const TTableRegister& reg = tables->Registers().Of(table->Family());
+        EXPECT_EQ(reg.At(reg.PositionOfIdentifier(identifiers[k])), table) << k;
+      }
+      // Sub-tables join their catalogue's registers.
+      ASSERT_NE(tables->LayerData(2), nullptr);
+      EXPECT_EQ(&tables->LayerData(2)->Registers(), &tables->Registers());
+      EXPECT_GE(tables->Registers().Of(TTableFamily::Chart).PositionOf(tables->TZCurve(1)), 0);
+      EXPECT_EQ(tables->LayerData(2)->GetColumn(6)->Heading(), (std::vector<std::string>{"tres/tmax (**)"}));
     }
-    ASSERT_NE(tables.LayerData(2), nullptr);
-    EXPECT_EQ(tables.LayerData(2)->GetColumn(6)->Heading(), (std::vector<std::string>{"tres/tmax (**)"}));
-    ASSERT_NE(tables.TZCurve(1), nullptr);
-    EXPECT_EQ(tables.TZCurve(1)->Caption(), "t-z curve");
+    // Rows of the clay type copy the catalogue's own clay template, t-z rows its own curve.
+    EXPECT_EQ(first->LayerData(0)->Caption(), "First clay");
+    EXPECT_EQ(second.LayerData(0)->Caption(), "Clay Layer Data");
+    EXPECT_EQ(first->TZCurve(1)->Caption(), "First curve");
+    EXPECT_EQ(second.TZCurve(1)->Caption(), "t-z curve");
+    EXPECT_EQ(second.Registers().Of(TTableFamily::Chart).PositionOf(first->D2), -1);
+    // Neither catalogue lists anything in the default registers.
+    EXPECT_EQ(TTableRegister::Of(TTableFamily::Plain).Count(), defaultPlain);
+    EXPECT_EQ(TTableRegister::Of(TTableFamily::Chart).Count(), defaultChart);
+    // The second catalogue outlives the first and keeps working.
+    first.reset();
+    second.D2->SetRowCount(4);
+    ASSERT_NE(second.LayerData(3), nullptr);
+    EXPECT_EQ(second.LayerData(3)->Caption(), "Clay Layer Data");
   }
+}
+
+// Catalogues on different threads share nothing: each thread builds and fills its own.
+TEST(ProjectTablesLifetime, CataloguesOnThreadsStayApart) {
+  std::vector<std::string> captions(8);
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t t = 0; t < captions.size(); ++t)
+      threads.emplace_back([t, &captions] {
+        for (int round = 0; round < 20; ++round) {
+          TProjectTables tables;
+          tables.tblDataClay2->SetCaption("clay " + std::to_string(t));
+          tables.D2->SetRowCount(30);
+          std::string seen;
+          for (int row = 0; row < 30; ++row)
+            if (tables.LayerData(row)->Caption() != "clay " + std::to_string(t)) seen = "wrong template";
+          captions[t] = seen.empty() ? tables.LayerData(29)->Caption() : seen;
+        }
+      });
+  }
+  for (std::size_t t = 0; t < captions.size(); ++t) EXPECT_EQ(captions[t], "clay " + std::to_string(t));
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#!/bin/sh
+# Parameter-study benchmark (run on purpose, never by the tests):
+#   bench/study.sh [BUILD_DIR] [DECKS]
+# 1. Makes DECKS (default 1000) decks from examples/01-driven-pile-clay-english.vt4d with
+#    50 increments, 10 tip movements and 3 head loads, the pile length varied from 300 to
+#    549 in, and runs them side by side as one study (`vorten-run --list --jobs 2`) and as
+#    one process per deck (`xargs -P2`); prints both rates in decks per second and checks
+#    that both ways wrote the same plot data.
+# 2. Runs a deck of one increment and one tip movement 200 times as a whole vorten-run
+#    process and prints the time per process.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build}
+count=${2:-1000}
+runner=$(cd "$build/bin" && pwd)/vorten-run
+example=$here/examples/01-driven-pile-clay-english.vt4d
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+now() { date +%s.%N; }
+rate() { awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%.1f", n / (b - a) }'; }
+
+# deck LENGTH INCREMENTS TIPMOVES LOADS: the example with these changes, CR LF lines.
+deck() {
+  awk -v len="$1" -v inc="$2" -v tips="$3" -v loads="$4" 'BEGIN { ORS = "\r\n" }
+    { sub(/\r$/, "") }
+    NR == 1 { print "Study deck, pile length " len " in"; next }
+    NR == 2 { print inc " 0 1"; next }
+    NR == 13 { print "7.97E8 " len; next }
+    NR == 14 { print "0.0001 " len " 0 18 254.47"; next }
+    NR == 15 {
+      print " " tips; for (k = 1; k <= tips; ++k) print 0.02 * k
+      print loads; for (k = 1; k <= loads; ++k) print 50000 * k
+      next }
+    NR == 16 || NR == 17 || NR == 18 { next }
+    { print }' "$example"
+}
+
+mkdir -p "$work/study" "$work/single"
+i=0
+while [ "$i" -lt "$count" ]; do
+  name=$(printf 'deck-%05d.vt4d' "$i")
+  deck $((300 + i % 250)) 50 10 3 > "$work/study/$name"
+  cp "$work/study/$name" "$work/single/$name"
+  echo "$work/study/$name" >> "$work/study.list"
+  echo "$work/single/$name" >> "$work/single.list"
+  i=$((i + 1))
+done
+
+t0=$(now)
+status=0
+"$runner" --list "$work/study.list" --jobs 2 --summary "$work/summary.csv" > "$work/study.out" || status=$?
+t1=$(now)
+xargs -P2 -n1 "$runner" < "$work/single.list" > /dev/null 2>&1 || true
+t2=$(now)
+
+echo "study of $count decks (50 increments, 10 tip movements, 3 head loads), exit status $status"
+grep "decks:" "$work/study.out"
+echo "  summary rows: $(($(wc -l < "$work/summary.csv") - 1)) (13 a deck)"
+echo "  one process, --jobs 2:       $(rate "$count" "$t0" "$t1") decks/s"
+echo "  one process per deck, -P2:   $(rate "$count" "$t1" "$t2") decks/s"
+differ=0
+for f in "$work"/study/*.vt4p; do
+  cmp -s "$f" "$work/single/$(basename "$f")" || differ=$((differ + 1))
+done
+echo "  plot data differing between the two ways: $differ"
+
+deck 480 1 1 0 > "$work/one.vt4d"
+runs=200
+t0=$(now)
+i=0
+while [ "$i" -lt "$runs" ]; do "$runner" "$work/one.vt4d" > /dev/null 2>&1; i=$((i + 1)); done
+t1=$(now)
+awk -v n="$runs" -v a="$t0" -v b="$t1" \
+  'BEGIN { printf "one increment, one tip movement, whole process: %.2f ms per run\n", 1000 * (b - a) / n }'

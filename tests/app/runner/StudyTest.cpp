@@ -1,0 +1,186 @@
+// vorten-run with many decks: a study's outputs equal single runs, failures are reported
+// and the others go on, parallel runs of one deck agree, and workbooks beside each deck.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/include/vorten/call_guard.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/support/Files.h"
+#include "tests/support/RunProgram.h"
+
+namespace vorten::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGolden = fs::path(VORTEN_TEST_DATA) / "engine" / "golden";
+const char* const kExamples[] = {"01-driven-pile-clay-english", "02-driven-pile-sand-si",
+                                 "03-drilled-shaft-english",    "04-offshore-pile-api-si",
+                                 "05-user-curves-english",      "06-user-tz-downdrag-english"};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The fields of a CSV line; a quoted field may hold commas and doubled quotes.
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// Every part of a workbook but its creation time (docProps/core.xml), in archive order.
+std::string WorkbookParts(const fs::path& book, const fs::path& scratch) {
+  const fs::path out = scratch / "parts.txt";
+  const std::string command =
+      "unzip -p '" + book.string() + "' -x docProps/core.xml >'" + out.string() + "' 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return ReadFile(out);
+}
+
+TEST(Study, RunsEveryDeckReportsFailuresAndSummarises) {
+  TempDir dir;
+  std::vector<std::string> arguments;
+  for (const char* name : kExamples) {
+    fs::copy_file(ExampleDeck(std::string(name) + ".vt4d"), dir / (std::string(name) + ".vt4d"));
+    arguments.push_back(dir / (std::string(name) + ".vt4d"));
+  }
+  WriteFile(dir / "damaged.vt4d", replaced(baseClayDeck(), "12 1 1", "12 1 x"));
+  WriteFile(dir / "stops.vt4d", replaced(baseClayDeck(), "0.0001 120 0 12", "0.0001 130 0 12"));
+  arguments.insert(arguments.begin() + 2, dir / "damaged.vt4d");
+  arguments.push_back(dir / "stops.vt4d");
+  for (const char* option : {"--jobs", "3", "--summary"}) arguments.emplace_back(option);
+  arguments.push_back(dir / "summary.csv");
+
+  const TProgramRun run = RunProgram(RunnerProgram(), arguments, dir.path());
+  EXPECT_EQ(run.Status, kStopTzStrength) << run.Err;  // the largest result code
+  EXPECT_NE(run.Out.find("8 decks: 6 finished, 2 failed"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Err.find((dir / "damaged.vt4d").string() + ": result 3: "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find((dir / "stops.vt4d").string() + ": result 6: "), std::string::npos) << run.Err;
+  for (const char* name : kExamples) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadFile(dir / (std::string(name) + ".vt4p")), ReadFile(kGolden / (std::string(name) + ".vt4p")));
+  }
+
+  // One row per result line in the order of the decks; a failed deck has one row with its
+  // code and message and nothing after it.
+  const std::vector<std::string> lines = Lines(ReadFile(dir / "summary.csv"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0],
+            "deck,result,message,units (force/length),loading,index,head load,head movement,tip movement,tip load");
+  std::vector<std::string> order;
+  std::map<std::string, std::map<std::string, int>> counts;  // deck -> loading -> rows
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    const std::vector<std::string> f = Fields(lines[i]);
+    ASSERT_EQ(f.size(), 10u);
+    if (order.empty() || order.back() != f[0]) order.push_back(f[0]);
+    const std::string deck = fs::path(f[0]).stem().string();
+    if (deck == "damaged" || deck == "stops") {
+      EXPECT_EQ(f[1], deck == "damaged" ? "3" : "6");
+      EXPECT_NE(f[2].find(deck == "damaged" ? "AN INTEGER IS EXPECTED FOR THE UNIT SYSTEM"
+                                            : "IS BEYOND THE EXTENT OF"),
+                std::string::npos);
+      EXPECT_EQ(f[4] + f[5] + f[6] + f[9], "");
+      ++counts[deck]["failure"];
+      continue;
+    }
+    EXPECT_EQ(f[1], "0");
+    EXPECT_EQ(f[2], "");
+    EXPECT_EQ(f[3], deck.find("-si") != std::string::npos ? "kN/m" : "lb/in");
+    ASSERT_TRUE(f[4] == "tip movement" || f[4] == "head load");
+    EXPECT_EQ(f[5], std::to_string(++counts[deck][f[4]]));  // indexes run 1, 2, ...
+  }
+  std::vector<std::string> given(arguments.begin(), arguments.begin() + 8);
+  EXPECT_EQ(order, given);
+  EXPECT_EQ(counts["damaged"]["failure"], 1);
+  EXPECT_EQ(counts["stops"]["failure"], 1);
+  for (const char* name : kExamples) EXPECT_GT(counts[name]["tip movement"] + counts[name]["head load"], 0) << name;
+  // A head load of the drilled shaft as the single run prints it.
+  bool shaftRow = false;
+  for (const std::string& line : lines)
+    shaftRow |= line.rfind((dir / "03-drilled-shaft-english.vt4d").string() + ",0,,lb/in,head load,", 0) == 0 &&
+                line.find(",300000,") != std::string::npos;
+  EXPECT_TRUE(shaftRow);
+}
+
+// Eight copies of one deck in eight folders, run on eight threads at once.
+TEST(Study, ParallelRunsOfOneDeckAgree) {
+  TempDir dir;
+  std::vector<std::string> arguments{"--jobs", "8"};
+  for (int i = 0; i < 8; ++i) {
+    fs::create_directory(dir / std::to_string(i));
+    fs::copy_file(ExampleDeck("06-user-tz-downdrag-english.vt4d"), dir / std::to_string(i) / "deck.vt4d");
+    arguments.push_back(dir / std::to_string(i) / "deck.vt4d");
+  }
+  const TProgramRun run = RunProgram(RunnerProgram(), arguments, dir.path());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  // The report names its folder; apart from that every output is the same.
+  auto withoutFolder = [&](int i, const char* file) {
+    std::string text = ReadFile(dir / std::to_string(i) / file);
+    const std::string folder = (dir / std::to_string(i)).string() + "/";
+    for (std::size_t at; (at = text.find(folder)) != std::string::npos;) text.replace(at, folder.size(), "FOLDER/");
+    return text;
+  };
+  const std::string plot = ReadFile(kGolden / "06-user-tz-downdrag-english.vt4p");
+  const std::string report = withoutFolder(0, "deck.vt4o");
+  const std::string notes = withoutFolder(0, "deck.vt4r");
+  EXPECT_NE(report.find("Path to file locations      : FOLDER/"), std::string::npos);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ReadFile(dir / std::to_string(i) / "deck.vt4p"), plot);
+    EXPECT_EQ(withoutFolder(i, "deck.vt4o"), report);
+    EXPECT_EQ(withoutFolder(i, "deck.vt4r"), notes);
+  }
+}
+
+// Projects are read on two threads at once: each deck gets its own workbook beside it,
+// the same as a single run's --xlsx but for the time it was made.
+TEST(Study, WritesAWorkbookBesideEachDeck) {
+  TempDir dir;
+  std::vector<std::string> arguments{"--jobs", "2", "--xlsx-each"};
+  for (const char* name : kExamples) {
+    fs::copy_file(ExampleDeck(std::string(name) + ".vt4d"), dir / (std::string(name) + ".vt4d"));
+    arguments.push_back(dir / (std::string(name) + ".vt4d"));
+  }
+  const TProgramRun run = RunProgram(RunnerProgram(), arguments, dir.path());
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  fs::create_directory(dir / "single");
+  for (const char* name : kExamples) {
+    SCOPED_TRACE(name);
+    const fs::path single = dir / "single" / (std::string(name) + ".vt4d");
+    fs::copy_file(ExampleDeck(std::string(name) + ".vt4d"), single);
+    ASSERT_EQ(RunProgram(RunnerProgram(), {single, "--xlsx", dir / "single" / "book.xlsx"}, dir.path()).Status, 0);
+    const std::string parts = WorkbookParts(dir / (std::string(name) + ".xlsx"), dir.path());
+    EXPECT_NE(parts.find("<worksheet"), std::string::npos);
+    EXPECT_TRUE(parts == WorkbookParts(dir / "single" / "book.xlsx", dir.path()));
+  }
+}
+
+}  // namespace
+}  // namespace vorten::test
