@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/include/vorten/run_control.h"
 #include "base/Errors.h"
 #include "plots/ResultLoading.h"
 #include "base/SafeFile.h"
@@ -15,8 +16,6 @@
 namespace vorten {
 
 namespace {
-
-constexpr const char* kLineEnd = "\r\n";
 
 void AddLine(std::string& text, const std::string& line) {
   text += line;

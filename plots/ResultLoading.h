@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "base/FileName.h"
 #include "plots/PlotModel.h"
 
 namespace vorten {
@@ -50,8 +51,5 @@ TPlotDataResult ReadPlotData(const std::string& fileName, bool reportErrors,
 /// EInOutError for a short or damaged file; the plots keep what was loaded before it.
 void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProjectData& project);
 
-/// Changes the extension of the file name (the part after the last point of the last path
-/// component, the point included) to extension, or appends it when there is none.
-std::string ChangeFileExt(const std::string& fileName, const std::string& extension);
 
 }  // namespace vorten

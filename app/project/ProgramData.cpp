@@ -1,5 +1,6 @@
 // VORTEN project layer: the project data model.
 #include "app/project/ProgramData.h"
+#include "base/FileName.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -58,7 +59,7 @@ void TProgramData::ClearDataChanged() {
 }
 
 std::string TProgramData::CompanionFileName(const std::string& fileName) {
-  return std::filesystem::path(fileName).replace_extension(".gwi").string();
+  return ChangeFileExt(fileName, ".gwi");
 }
 
 }  // namespace vorten

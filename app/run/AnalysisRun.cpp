@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/run/DynamicLibrary.h"
+#include "base/FileName.h"
 #include "engine/include/vorten/call_guard.h"
 #include "engine/include/vorten/run_control.h"
 
@@ -27,12 +28,6 @@ namespace {
 using TEntryPoint = std::int32_t (*)(std::int32_t, std::int32_t);
 
 constexpr const char* kLockFileName = "names.lock";
-
-std::string WithExtension(const std::string& path, const char* extension) {
-  fs::path p(path);
-  p.replace_extension(extension);
-  return p.string();
-}
 
 // A file descriptor closed when it goes out of scope.
 struct TFd {
@@ -169,9 +164,9 @@ TRunFiles TRunFiles::ForDeck(const std::string& deckPath) {
   deck = deck.lexically_normal();
   TRunFiles files;
   files.Deck = deck.string();
-  files.Report = WithExtension(files.Deck, ".vt4o");
-  files.PlotData = WithExtension(files.Deck, ".vt4p");
-  files.Notes = WithExtension(files.Deck, ".vt4r");
+  files.Report = ChangeFileExt(files.Deck, ".vt4o");
+  files.PlotData = ChangeFileExt(files.Deck, ".vt4p");
+  files.Notes = ChangeFileExt(files.Deck, ".vt4r");
   files.RunControl = (deck.parent_path() / kRunControlFileName).string();
   files.Lock = (deck.parent_path() / kLockFileName).string();
   return files;

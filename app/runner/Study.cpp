@@ -15,6 +15,7 @@
 #include "app/run/AnalysisRun.h"
 #include "app/workspace/ProjectWorkspace.h"
 #include "base/Errors.h"
+#include "base/FileName.h"
 #include "base/NumberFormat.h"
 #include "base/SafeFile.h"
 #include "base/Units.h"
@@ -85,7 +86,7 @@ std::string WriteDeckWorkbook(const TRunFiles& files) {
   if (!unread.empty()) return "the deck cannot be read as a project";
   const TPlotDataResult loaded = workspace.LoadResults(true);
   if (!loaded.Ok) return "the results cannot be loaded";
-  const std::string book = fs::path(files.Deck).replace_extension(".xlsx").string();
+  const std::string book = ChangeFileExt(files.Deck, ".xlsx");
   const TWorkbookResult written =
       WriteWorkbook(book, std::as_const(workspace.Plots).ResultPlots(workspace.Project().downdrag == 1), true);
   return written.Ok ? std::string() : written.Message;
