@@ -28,33 +28,12 @@ TEST_F(ProjectTest, NewProjectHasItsNewProjectValues) {
   TProgramData data(Tables(), hooks);
 
   EXPECT_EQ(calls, (std::vector<std::string>{"close", "units 1", "clear"}));
-  EXPECT_EQ(data.fUnits, 1);
   EXPECT_EQ(data.FileName, "NewVORTEN.vt4d");
-  EXPECT_EQ(data.GRLfilename, "");
-  EXPECT_EQ(data.Title, "New Pile");
-  EXPECT_EQ(data.Name1, "");
-  EXPECT_EQ(data.Date1, "");
-  EXPECT_EQ(data.PLength, 0);
-  EXPECT_EQ(data.HeadCoord, 0);
-  EXPECT_EQ(data.OD, 0);
-  EXPECT_EQ(data.Tiparea, 0);
-  EXPECT_EQ(data.Tolerance, 0.00001L);
-  EXPECT_EQ(data.NINC, 50);
-  EXPECT_EQ(data.LSO, 0);
-  EXPECT_EQ(data.QFactor, 1.0L);
-  EXPECT_EQ(data.wFactor, 1.0L);
-  EXPECT_FALSE(data.UserTz);
-  EXPECT_FALSE(data.UserQw);
-  EXPECT_EQ(data.METHODTZ, 1);
-  EXPECT_EQ(data.METHODQW, 1);
-  EXPECT_EQ(data.METHOD, 2);
-  EXPECT_TRUE(data.CircPile);
-  EXPECT_EQ(data.Nloadmethod, 0);
-  EXPECT_EQ(data.Ntipmove, 0);
-  EXPECT_EQ(data.Ntopload, 0);
-  EXPECT_EQ(data.downdrag, 0);
-  EXPECT_EQ(data.ModTZ, 0);
-  EXPECT_EQ(data.ModQw, 0);
+  // Everything a new project holds, as its saved deck says it.
+  TempDir dir;
+  data.FileName = (dir / "new.vt4d").string();
+  data.Save();
+  EXPECT_EQ(ReadFile(dir / "new.vt4d"), ReadFile(DataFile("new_project.vt4d")));
   for (const TGridTable* table : Tables().Tables()) {
     EXPECT_EQ(table->RowCount(), table->MinRows()) << table->Caption();
     EXPECT_EQ(table->Units(), kUnitsEnglish) << table->Caption();
