@@ -202,7 +202,7 @@ std::string RunPathRefusal(const std::string& deckPath) {
     if (path->size() > MaxRunPathLength())
       return "The path of the project is too long for the analysis (at most " + std::to_string(MaxRunPathLength()) +
              " characters):\n" + files.Deck;
-  for (const std::string* path : {&files.Report, &files.PlotData, &files.Notes, &files.RunControl, &files.Lock})
+  for (const std::string* path : files.RunOwnFiles())
     if (*path == files.Deck)
       return "The analysis writes a file of the project's own name, so it cannot be run on\n" + files.Deck +
              "\nSave the project as a \".vt4d\" file first.";

@@ -20,6 +20,7 @@
 // the outcome says how far the run came and what the engine returned.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,9 @@ struct TRunFiles {
 
   /// The files of a deck (made absolute against the current directory).
   static TRunFiles ForDeck(const std::string& deckPath);
+  /// The files the run itself writes or creates: report, plot data, run notes, names.dat
+  /// and the lock file.
+  std::array<const std::string*, 5> RunOwnFiles() const { return {&Report, &PlotData, &Notes, &RunControl, &Lock}; }
 };
 
 /// The user identification written to lines 2 to 4 of names.dat.

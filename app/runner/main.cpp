@@ -142,7 +142,8 @@ int ConvertProject(const std::string& in, const std::string& out) {
 
 // A workbook path that would overwrite the deck or a file of the run.
 bool WorkbookClashes(const std::string& book, const vorten::TRunFiles& files) {
-  for (const std::string* path : {&files.Deck, &files.Report, &files.PlotData, &files.Notes, &files.RunControl, &files.Lock})
+  if (book == files.Deck) return true;
+  for (const std::string* path : files.RunOwnFiles())
     if (book == *path) return true;
   return false;
 }
