@@ -164,6 +164,24 @@ std::string TWordReader::ReadWord() {
   RaiseIncomplete();
 }
 
+void TWordReader::SkipWords(std::int64_t count) {
+  if (count > fWordsLeft) {
+    // The file ends among them: every word is used up, as that many reads would.
+    fWordsLeft = 0;
+    fLine = fLineCount;
+    EnterLine(fText.size());
+    RaiseIncomplete();
+  }
+  for (; count > 0 && fLine < fLineCount; NextLine()) {
+    while (count > 0 && !NextWord(fText, fNext, fWordsEnd).empty()) {
+      ++fItem;
+      --fWordsLeft;
+      --count;
+    }
+    if (count == 0) break;
+  }
+}
+
 void TWordReader::ConversionError(const char* expected) const {
   throw EInOutError("Error on Line " + std::to_string(fLine + 1) + " Item " +
                     std::to_string(fItem) + "\r" + expected);

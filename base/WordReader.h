@@ -59,6 +59,10 @@ public:
   /// "This file either invalid or incomplete.".
   std::string ReadWord();
 
+  /// Passes over the next count words without looking at them, as count ReadWord calls
+  /// would (EInOutError "This file either invalid or incomplete." past the last line).
+  void SkipWords(std::int64_t count);
+
   /// Next word as a real number. A word that is not one raises EInOutError
   /// "Error on Line <line> Item <position>" CR "A floating point number was expected but
   /// not found." with the line and the word's position in it counted from 1.

@@ -208,4 +208,48 @@ TPlotDataResult ReadPlotData(const std::string& fileName, bool reportErrors,
   return result;
 }
 
+TPlotDataResult ReadLoadSettlementSummary(const std::string& fileName, TLoadSettlementSummary& summary) {
+  summary = {};
+  TPlotDataResult result;
+  try {
+    TWordReader reader(fileName);
+    // The sections before the records, in the order and with the checks of LoadPlotData.
+    const int curves = std::max(reader.ReadInteger(), 0);
+    if (curves > kMaxPlotDataTZCurves)
+      throw EInOutError("The plot-data file lists " + std::to_string(curves) +
+                        " t-z curves; it can hold at most " + std::to_string(kMaxPlotDataTZCurves) + ".");
+    RequireWords(reader, 3 * static_cast<std::int64_t>(curves));
+    for (int k = 0; k < curves; ++k) {
+      reader.ReadInteger();  // the curve number
+      const int points = std::max(reader.ReadInteger(), 0);
+      RequireWords(reader, 1 + 2 * static_cast<std::int64_t>(points));
+      reader.SkipWords(1 + 2 * static_cast<std::int64_t>(points));
+    }
+    const int qwPoints = std::max(reader.ReadInteger(), 0);
+    RequireWords(reader, 2 * static_cast<std::int64_t>(qwPoints));
+    reader.SkipWords(2 * static_cast<std::int64_t>(qwPoints));
+    const int distributions = std::max(reader.ReadInteger(), 0);
+    RequireWords(reader, 4 * static_cast<std::int64_t>(distributions));
+    const int increments = std::max(reader.ReadInteger(), 0);
+    const int units = reader.ReadInteger();
+    const std::int64_t points = static_cast<std::int64_t>(distributions) * 3 * increments;
+    RequireWords(reader, points + 4 * static_cast<std::int64_t>(distributions));
+    reader.SkipWords(points);
+
+    summary.Units = units;
+    summary.TipMovements.reserve(static_cast<std::size_t>(distributions));
+    for (int j = 1; j <= distributions; ++j) {
+      TLoadSettlementRecord record;
+      for (long double* value : Values(record)) *value = reader.ReadFloat();
+      summary.TipMovements.push_back(record);
+    }
+    for (TLoadSettlementRecord record; ReadHeadLoadRecord(reader, record);) summary.HeadLoads.push_back(record);
+    result.Ok = true;
+  } catch (const EInOutError& e) {
+    summary = {};
+    result.Error = e.what();
+  }
+  return result;
+}
+
 }  // namespace vorten

@@ -47,6 +47,12 @@ std::string PlotDataFileName(const std::string& projectFileName);
 TPlotDataResult ReadPlotData(const std::string& fileName, bool reportErrors,
                              TPlotCatalogue& plots, const TPlotProjectData& project);
 
+/// The load-settlement summary of a plot-data file (its unit flag, the records of the tip
+/// movements and of the given head loads), the same records LoadPlotData keeps, read
+/// without making the plots: the words of the curves and distributions are counted, not
+/// converted. Ok false with the reader's Error for a short or damaged file.
+TPlotDataResult ReadLoadSettlementSummary(const std::string& fileName, TLoadSettlementSummary& summary);
+
 /// The reading itself, from a word reader positioned at the start of the data. Raises
 /// EInOutError for a short or damaged file; the plots keep what was loaded before it.
 void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProjectData& project);

@@ -209,11 +209,13 @@ std::string RunPathRefusal(const std::string& deckPath) {
   return {};
 }
 
-std::string EngineLibraryPath() {
+std::string ProgramFolderFile(const std::string& fileName) {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return (self.parent_path() / kEngineLibraryName).string();
+  return (self.parent_path() / fileName).string();
 }
+
+std::string EngineLibraryPath() { return ProgramFolderFile(kEngineLibraryName); }
 
 TRunOutcome RunEngine(const std::string& deckPath, const std::string& libraryPath, const TUserIdentification& user,
                       IRunReporter& reporter) {

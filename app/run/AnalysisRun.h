@@ -97,8 +97,10 @@ std::string RunPathRefusal(const std::string& deckPath);
 TRunOutcome RunEngine(const std::string& deckPath, const std::string& libraryPath,
                       const TUserIdentification& user, IRunReporter& reporter);
 
-/// The library file beside the program: the folder of the running executable followed by
-/// VORTEN2021_DLL.so.
+/// The file of that name in the folder of the running executable.
+std::string ProgramFolderFile(const std::string& fileName);
+
+/// The library file beside the program: ProgramFolderFile("VORTEN2021_DLL.so").
 std::string EngineLibraryPath();
 
 /// The message line of the report's last warning block; empty when there is none or the

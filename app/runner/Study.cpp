@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "app/run/AnalysisRun.h"
-#include "app/workspace/ProjectWorkspace.h"
 #include "base/Errors.h"
 #include "base/FileName.h"
 #include "base/NumberFormat.h"
@@ -24,7 +23,6 @@
 #include "engine/include/vorten/run_control.h"
 #include "engine/include/vorten/run_result.h"
 #include "plots/ResultLoading.h"
-#include "plots/Workbook.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +32,7 @@ namespace {
 constexpr int kExitUsage = 64;
 constexpr int kExitDataError = 65;
 constexpr int kExitNoInput = 66;
+constexpr int kExitNoLibrary = 69;
 constexpr int kExitCannotWrite = 73;
 
 // Every digit of a single-precision value.
@@ -78,23 +77,20 @@ TDeckOutcome Failed(const std::string& deck, int result, std::string message) {
   return outcome;
 }
 
-// The workbook of one deck, beside it. Every workspace has its own table catalogue with
-// its own table registers, so decks are read as projects on several threads at once.
-std::string WriteDeckWorkbook(const TRunFiles& files) {
-  TProjectWorkspace workspace;
-  const std::string unread = workspace.OpenProject(files.Deck, kProjectFileCurrent);
-  if (!unread.empty()) return "the deck cannot be read as a project";
-  const TPlotDataResult loaded = workspace.LoadResults(true);
-  if (!loaded.Ok) return "the results cannot be loaded";
-  const std::string book = ChangeFileExt(files.Deck, ".xlsx");
-  const TWorkbookResult written =
-      WriteWorkbook(book, std::as_const(workspace.Plots).ResultPlots(workspace.Project().downdrag == 1), true);
-  return written.Ok ? std::string() : written.Message;
-}
-
 }  // namespace
 
-TDeckOutcome RunStudyDeck(const std::string& deck, bool workbook) {
+runner::TWorkbookEntry LoadWorkbookModule(TDynamicLibrary& library) {
+  try {
+    library.OpenFile(ProgramFolderFile(runner::kWorkbookModuleName));
+    if (!library.IsOpen()) return nullptr;
+    return reinterpret_cast<runner::TWorkbookEntry>(library.FindProcedure(runner::kWorkbookEntryName));
+  } catch (const EVortenError& e) {
+    std::fprintf(stderr, "vorten-run: %s: %s\n", library.FileName().c_str(), e.what());
+    return nullptr;
+  }
+}
+
+TDeckOutcome RunStudyDeck(const std::string& deck, runner::TWorkbookEntry workbook) {
   const TRunFiles files = TRunFiles::ForDeck(deck);
   if (const std::string why = RunPathRefusal(deck); !why.empty()) return Failed(deck, kExitUsage, why);
   std::error_code ec;
@@ -114,16 +110,18 @@ TDeckOutcome RunStudyDeck(const std::string& deck, bool workbook) {
     return Failed(deck, result, warning);
   }
 
-  TPlotCatalogue plots;
-  const TPlotDataResult loaded = ReadPlotData(files.PlotData, false, plots, TPlotProjectData{});
+  TLoadSettlementSummary summary;
+  const TPlotDataResult loaded = ReadLoadSettlementSummary(files.PlotData, summary);
   if (!loaded.Ok) return Failed(deck, kExitDataError, "the plot data cannot be read: " + loaded.Error);
   TDeckOutcome outcome;
-  const std::string units = plots.Summary.Units == kUnitsEnglish ? "lb/in" : "kN/m";
-  AddRows(outcome, deck, units, "tip movement", plots.Summary.TipMovements);
-  AddRows(outcome, deck, units, "head load", plots.Summary.HeadLoads);
-  if (workbook) {
-    if (const std::string why = WriteDeckWorkbook(files); !why.empty())
-      return Failed(deck, kExitCannotWrite, "no workbook: " + why);
+  const std::string units = summary.Units == kUnitsEnglish ? "lb/in" : "kN/m";
+  AddRows(outcome, deck, units, "tip movement", summary.TipMovements);
+  AddRows(outcome, deck, units, "head load", summary.HeadLoads);
+  if (workbook != nullptr) {
+    char why[1024] = "";
+    if (const int code = workbook(files.Deck.c_str(), ChangeFileExt(files.Deck, ".xlsx").c_str(), why, sizeof why);
+        code != 0)
+      return Failed(deck, code, std::string("no workbook: ") + why);
   }
   return outcome;
 }
@@ -158,6 +156,12 @@ std::vector<std::string> ReadDeckList(const std::string& listFile) {
 }
 
 int RunStudy(const TStudyOptions& options) {
+  TDynamicLibrary module([](const std::string& text) { std::fprintf(stderr, "vorten-run: %s\n", text.c_str()); });
+  runner::TWorkbookEntry workbook = nullptr;
+  if (options.WorkbookEach && (workbook = LoadWorkbookModule(module)) == nullptr) {
+    std::fprintf(stderr, "vorten-run: no workbooks; no deck was run\n");
+    return kExitNoLibrary;
+  }
   const std::size_t count = options.Decks.size();
   std::vector<TDeckOutcome> outcomes(count);
   std::atomic<std::size_t> next{0}, done{0}, failed{0};
@@ -178,7 +182,7 @@ int RunStudy(const TStudyOptions& options) {
 
   auto worker = [&] {
     for (std::size_t i; (i = next++) < count;) {
-      outcomes[i] = RunStudyDeck(options.Decks[i], options.WorkbookEach);
+      outcomes[i] = RunStudyDeck(options.Decks[i], workbook);
       if (outcomes[i].Result != 0) ++failed;
       ++done;
       std::lock_guard<std::mutex> lock(print);

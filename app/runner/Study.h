@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/run/DynamicLibrary.h"
+#include "app/runner/WorkbookModule.h"
+
 namespace vorten::study {
 
 /// One result line of a study: a load-settlement record, or the deck's failure.
@@ -38,8 +41,13 @@ struct TDeckOutcome {
   std::vector<TStudyRow> Rows;
 };
 
-/// Runs one deck of a study (thread-safe).
-TDeckOutcome RunStudyDeck(const std::string& deck, bool workbook);
+/// Runs one deck of a study (thread-safe); writes DECK.xlsx beside it through the workbook
+/// module's entry when one is given.
+TDeckOutcome RunStudyDeck(const std::string& deck, runner::TWorkbookEntry workbook);
+
+/// Loads the workbook module beside the program into library and returns its entry, or
+/// null after the library's message.
+runner::TWorkbookEntry LoadWorkbookModule(TDynamicLibrary& library);
 
 /// The summary table as CSV text (header and rows, CR LF line ends).
 std::string SummaryCsv(const std::vector<TStudyRow>& rows);

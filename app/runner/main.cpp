@@ -12,8 +12,9 @@
 //
 // --xlsx BOOK.xlsx: after the run the results are loaded into the result plots as the
 // desktop program loads them, and the workbook of every plot that has results is written
-// to BOOK.xlsx (markers on). When the results cannot be loaded (65) or the workbook cannot
-// be written (73), the message is printed; a finished run then exits with that code, a
+// to BOOK.xlsx (markers on) by the workbook module beside the program. When the results
+// cannot be loaded (65), the module cannot be loaded (69) or the workbook cannot be
+// written (73), the message is printed; a finished run then exits with that code, a
 // stopped run keeps the engine's code.
 //
 // A study (several decks, a list, or any of the study options) runs the decks in one
@@ -37,7 +38,9 @@
 #include "app/runner/Study.h"
 #include "base/Errors.h"
 #include "engine/include/vorten/run_result.h"
-#include "plots/Workbook.h"
+#include "app/run/DynamicLibrary.h"
+#include "app/runner/WorkbookModule.h"
+#include "plots/ResultLoading.h"
 
 namespace fs = std::filesystem;
 
@@ -232,34 +235,31 @@ int main(int argc, char** argv) {
 
   if (result != vorten::kRunFinished && book.empty()) return result;
 
-  // The project and its results as the desktop program loads them after a run.
-  int loadFailure = 0;
-  vorten::TProjectWorkspace workspace;
-  const std::string unread = workspace.OpenProject(files.Deck, vorten::kProjectFileCurrent);
-  if (!unread.empty()) {
-    std::cerr << "vorten-run: the deck cannot be read as a project:\n" << ConsoleText(unread) << "\n";
-    loadFailure = kExitDataError;
-  } else if (const vorten::TPlotDataResult loaded = workspace.LoadResults(true); !loaded.Ok) {
-    std::cerr << "vorten-run: the results cannot be loaded: " << ConsoleText(loaded.Message);
-    if (!loaded.Error.empty()) std::cerr << " (" << ConsoleText(loaded.Error) << ")";
-    std::cerr << "\n";
-    loadFailure = kExitDataError;
-  } else if (result == vorten::kRunFinished) {
-    PrintSummary(workspace.Plots.Summary);
+  // The summary from the plot data, as the desktop program shows it after a run.
+  if (result == vorten::kRunFinished) {
+    vorten::TLoadSettlementSummary summary;
+    if (const vorten::TPlotDataResult loaded = vorten::ReadLoadSettlementSummary(files.PlotData, summary); loaded.Ok)
+      PrintSummary(summary);
+    else
+      std::cerr << "vorten-run: the results cannot be loaded: " << vorten::kPlotDataErrorMessage << " ("
+                << ConsoleText(loaded.Error) << ")\n";
   }
+  if (book.empty()) return result;
 
-  int written = book.empty() ? 0 : loadFailure;
-  if (!book.empty() && loadFailure != 0) {
+  // The workbook, by the module that reads the project and its results as the desktop
+  // program loads them after a run.
+  int written = 0;
+  vorten::TDynamicLibrary module([](const std::string& text) { std::cerr << "vorten-run: " << text << "\n"; });
+  const vorten::runner::TWorkbookEntry writeWorkbook = vorten::study::LoadWorkbookModule(module);
+  char why[1024] = "";
+  if (writeWorkbook == nullptr) {
     std::cerr << "vorten-run: no workbook\n";
-  } else if (!book.empty()) {
-    const vorten::TWorkbookResult wb =
-        vorten::WriteWorkbook(book, std::as_const(workspace.Plots).ResultPlots(workspace.Project().downdrag == 1), true);
-    if (!wb.Ok) {
-      std::cerr << "vorten-run: no workbook: " << ConsoleText(wb.Message) << "\n";
-      written = kExitCannotWrite;
-    } else {
-      std::printf("Workbook:  %s\n", book.c_str());
-    }
+    written = kExitNoLibrary;
+  } else if (const int code = writeWorkbook(files.Deck.c_str(), book.c_str(), why, sizeof why); code != 0) {
+    std::cerr << "vorten-run: no workbook: " << ConsoleText(why) << "\n";
+    written = code;
+  } else {
+    std::printf("Workbook:  %s\n", book.c_str());
   }
   return written != 0 && result == vorten::kRunFinished ? written : result;
 }

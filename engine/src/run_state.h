@@ -6,7 +6,9 @@
 // lookups rely on that (the tip curve's point after its last one is the origin).
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <vector>
 #include <string>
 
 #include "engine/include/vorten/layer_record.h"
@@ -35,6 +37,31 @@ struct Table1 {
   std::array<T, static_cast<std::size_t>(N) + 2> entries{};
   T& operator[](int i) { return entries[static_cast<std::size_t>(i)]; }
   const T& operator[](int i) const { return entries[static_cast<std::size_t>(i)]; }
+};
+
+/// A Table1 whose entries are made when an index is first used through a non-const
+/// reference: a run that uses a few of many possible entries clears memory for those only.
+/// Entries not made yet read as zero. Room for all of them is reserved (not touched) when
+/// the first is made, so a made entry never moves while others are added.
+template <int N, typename T>
+class GrowingTable1 {
+ public:
+  T& operator[](int i) {
+    const auto index = static_cast<std::size_t>(i);
+    if (index >= entries_.size()) {
+      entries_.reserve(static_cast<std::size_t>(N) + 2);
+      entries_.resize(std::min(index + 1, static_cast<std::size_t>(N) + 2));
+    }
+    return entries_.at(index);
+  }
+  const T& operator[](int i) const {
+    static const T kUnused{};
+    const auto index = static_cast<std::size_t>(i);
+    return index < entries_.size() ? entries_[index] : kUnused;
+  }
+
+ private:
+  std::vector<T> entries_;
 };
 
 // Unit factors of the analysis, in single precision as its formulas use them.
@@ -122,7 +149,7 @@ struct RunState {
 
   // t-z curves: user curves, the printed set, then the analysis set.
   int curveCount = 0;
-  Table1<kMaxTzCurves, TzCurve> curves{};
+  GrowingTable1<kMaxTzCurves, TzCurve> curves;
 
   QwCurve tipCurve;
 
