@@ -2,8 +2,10 @@
 #include "engine/src/fields.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace vorten::engine {
@@ -23,9 +25,83 @@ std::string nonFinite(float value, int width) {
   return rightAlign(body, width);
 }
 
+// Powers of ten held exactly in extended precision: 10^k = 2^k 5^k and 5^27 < 2^64.
+constexpr int kExactPowers = 27;
+constexpr std::array<long double, kExactPowers + 1> kPowersOfTen = [] {
+  std::array<long double, kExactPowers + 1> p{};
+  p[0] = 1;
+  for (int k = 1; k <= kExactPowers; ++k) p[static_cast<std::size_t>(k)] = p[static_cast<std::size_t>(k) - 1] * 10;
+  return p;
+}();
+long double powerOfTen(int k) { return kPowersOfTen[static_cast<std::size_t>(k)]; }
+
+// magnitude x 10^k in extended precision, rounded once (the power is exact). False when
+// 10^|k| is beyond the exact powers.
+bool scaleByPowerOfTen(double magnitude, int k, long double& scaled) {
+  if (k > kExactPowers || k < -kExactPowers) return false;
+  scaled = k >= 0 ? static_cast<long double>(magnitude) * powerOfTen(k)
+                  : static_cast<long double>(magnitude) / powerOfTen(-k);
+  return true;
+}
+
+// The nearest whole number to scaled (< 2^63), when the rounding is certain: scaled is
+// off the exact product by less than 10^-9 of a unit for the values handled here, so a
+// fraction within 10^-7 of one half is left to the exact conversion.
+bool roundCertain(long double scaled, std::uint64_t& rounded) {
+  const long double whole = std::floor(scaled);
+  const long double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5L) < 1e-7L) return false;
+  rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+  return true;
+}
+
+// Writes the `count` low decimal digits of n at out (leading zeros kept).
+void putDigits(char* out, std::uint64_t n, int count) {
+  for (int i = count - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+}
+
+// The digits of scientificDigits in extended precision, for up to nine digits and values
+// within the exact powers. False (nothing decided) when the value lies too near a
+// rounding tie or a power of ten to be sure; the exact conversion then decides.
+bool fastScientificDigits(double magnitude, int digits, char* mantissa, int& exponent) {
+  constexpr int kMaxFastDigits = 9;
+  if (digits < 1 || digits > kMaxFastDigits) return false;
+  int binaryExponent = 0;
+  std::frexp(magnitude, &binaryExponent);  // 2^(e-1) <= magnitude < 2^e
+  // floor(log10(magnitude)) or one less.
+  int decimalExponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398119521));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    long double scaled = 0;
+    if (!scaleByPowerOfTen(magnitude, digits - 1 - decimalExponent, scaled)) return false;
+    if (scaled >= powerOfTen(digits)) {
+      ++decimalExponent;
+      continue;
+    }
+    if (scaled < powerOfTen(digits - 1)) {
+      --decimalExponent;
+      continue;
+    }
+    std::uint64_t rounded = 0;
+    if (!roundCertain(scaled, rounded)) return false;
+    if (rounded == static_cast<std::uint64_t>(powerOfTen(digits))) {  // 9.9996 -> 1.000E+01
+      rounded /= 10;
+      ++decimalExponent;
+    }
+    putDigits(mantissa, rounded, digits);
+    exponent = decimalExponent;
+    return true;
+  }
+  return false;
+}
+
 // Significant digits of |value| rounded to `digits` digits (written to `mantissa`, no
-// point) and the decimal exponent, so that |value| ~ d.ddd x 10^exponent.
+// point) and the decimal exponent, so that |value| ~ d.ddd x 10^exponent. The digits are
+// those of the correctly rounded conversion (ties to even on the exact binary value).
 void scientificDigits(double magnitude, int digits, char* mantissa, int& exponent) {
+  if (fastScientificDigits(magnitude, digits, mantissa, exponent)) return;
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, digits - 1);
   const char* e = buf;
@@ -33,6 +109,31 @@ void scientificDigits(double magnitude, int digits, char* mantissa, int& exponen
   std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exponent);
   for (const char* p = buf; p < e; ++p)
     if (*p != '.') *mantissa++ = *p;
+}
+
+// Fixed-point text of a finite value with `decimals` decimals in extended precision, as
+// the correctly rounded conversion writes it (a minus sign for every negative value, also
+// one that rounds to zero). False when the rounding is not certain or the value too
+// large; the exact conversion then writes it.
+bool fastFixed(double value, int decimals, char* out, char*& end) {
+  constexpr long double kLargestWhole = 9.0e15L;
+  const double magnitude = std::fabs(value);
+  long double scaled = 0;
+  if (decimals < 0 || decimals > 15 || !scaleByPowerOfTen(magnitude, decimals, scaled) || scaled >= kLargestWhole) return false;
+  std::uint64_t rounded = 0;
+  if (!roundCertain(scaled, rounded)) return false;
+  char digits[24];
+  int count = 0;
+  for (std::uint64_t n = rounded; n > 0 || count <= decimals; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
+  char* p = out;
+  if (std::signbit(value)) *p++ = '-';
+  for (int i = count - 1; i >= decimals; --i) *p++ = digits[i];
+  if (decimals > 0) {
+    *p++ = '.';
+    for (int i = decimals - 1; i >= 0; --i) *p++ = digits[i];
+  }
+  end = p;
+  return true;
 }
 
 // Writes "E+dd" / "E-dd" at out; returns the end.
@@ -82,8 +183,10 @@ std::string fieldF(float value, int width, int decimals) {
   if (!std::isfinite(value)) return nonFinite(value, width);
   if (value == 0) value = 0.0f;  // a negative zero prints without its sign
   char buf[80];
-  auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, decimals);
-  return rightAlign(std::string(buf, res.ptr), width);
+  char* end = nullptr;
+  if (!fastFixed(static_cast<double>(value), decimals, buf, end))
+    end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, decimals).ptr;
+  return rightAlign(std::string_view(buf, static_cast<std::size_t>(end - buf)), width);
 }
 
 std::string fieldI(long value, int width, int minDigits) {

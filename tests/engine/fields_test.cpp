@@ -1,7 +1,15 @@
 // Fixed-width fields of the report and plot-data file.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/src/fields.h"
 
@@ -49,4 +57,84 @@ TEST(Fields, ValuesWithoutDigitsStayInTheirField) {
   EXPECT_EQ(fieldS(std::numeric_limits<float>::quiet_NaN(), 10, 3), "       NaN");
   EXPECT_EQ(fieldS(std::numeric_limits<float>::infinity(), 10, 3), "  Infinity");
   EXPECT_EQ(fieldF(-std::numeric_limits<float>::infinity(), 6, 1), "  -Inf");
+}
+
+namespace {
+
+// What the fields must show, from the C library's correctly rounded conversion (the
+// fields' own conversion takes shortcuts and must agree with it digit for digit).
+std::string expectedExponentField(float value, int width, int decimals, bool zeroLead) {
+  const int digits = zeroLead ? decimals : decimals + 1;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*e", digits - 1, static_cast<double>(value == 0 ? 0.0f : value));
+  std::string s = text;
+  const std::size_t e = s.find('e');
+  int exponent = std::stoi(s.substr(e + 1));
+  std::string mantissa;
+  for (char c : s.substr(0, e))
+    if (c >= '0' && c <= '9') mantissa += c;
+  std::string body = std::signbit(value) && value != 0 ? "-" : "";
+  if (zeroLead) {
+    body += "0." + mantissa;
+    if (value != 0) ++exponent;
+  } else {
+    body += mantissa.substr(0, 1) + "." + mantissa.substr(1);
+  }
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  body += tail;
+  return static_cast<int>(body.size()) > width ? std::string(static_cast<std::size_t>(width), '*')
+                                               : std::string(static_cast<std::size_t>(width) - body.size(), ' ') + body;
+}
+
+std::string expectedFixedField(float value, int width, int decimals) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value == 0 ? 0.0f : value));
+  const std::string body = text;
+  return static_cast<int>(body.size()) > width ? std::string(static_cast<std::size_t>(width), '*')
+                                               : std::string(static_cast<std::size_t>(width) - body.size(), ' ') + body;
+}
+
+}  // namespace
+
+// Every finite single-precision value kind: random bit patterns over the whole range,
+// values of the sizes a pile analysis prints, and values on or next to rounding ties and
+// powers of ten, in every width and precision the report and plot data use.
+TEST(Fields, DigitsAgreeWithTheCorrectlyRoundedConversion) {
+  std::mt19937 random(20261213);
+  std::vector<float> values;
+  for (int i = 0; i < 60000; ++i) {
+    const auto bits = static_cast<std::uint32_t>(random());
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  std::uniform_real_distribution<float> typical(-2e6f, 2e6f);
+  std::uniform_real_distribution<float> small(-1.0f, 1.0f);
+  for (int i = 0; i < 30000; ++i) values.push_back(typical(random)), values.push_back(small(random) * 1e-3f);
+  for (int k = -12; k <= 12; ++k)
+    for (int m = 1; m < 100000; m += 113) {
+      const float tie = (static_cast<float>(m) + 0.5f) * std::pow(10.0f, static_cast<float>(k));
+      for (float v : {tie, std::nextafter(tie, 0.0f), std::nextafter(tie, 1e30f), -tie}) values.push_back(v);
+      const float power = std::pow(10.0f, static_cast<float>(k));
+      for (float v : {power, std::nextafter(power, 0.0f), std::nextafter(power, 1e30f)}) values.push_back(v);
+    }
+  values.insert(values.end(), {0.25f, 0.125f, 2.5f, 1.5f, 0.0625f, 9.99995f, 99999.5f, 1e-45f, 3.4028235e38f});
+
+  int failures = 0;
+  for (float v : values) {
+    for (auto [w, d] : {std::pair{10, 3}, {12, 4}, {16, 4}, {23, 4}, {9, 2}}) {
+      const std::string s = fieldS(v, w, d), z = fieldZ(v, w, d);
+      if (s != expectedExponentField(v, w, d, false) && ++failures < 10)
+        ADD_FAILURE() << "fieldS(" << std::hexfloat << v << ", " << w << ", " << d << ") = '" << s << "'";
+      if (z != expectedExponentField(v, w, d, true) && ++failures < 10)
+        ADD_FAILURE() << "fieldZ(" << std::hexfloat << v << ", " << w << ", " << d << ") = '" << z << "'";
+    }
+    for (auto [w, d] : {std::pair{6, 1}, {10, 3}, {60, 0}}) {
+      const std::string f = fieldF(v, w, d);
+      if (f != expectedFixedField(v, w, d) && ++failures < 10)
+        ADD_FAILURE() << "fieldF(" << std::hexfloat << v << ", " << w << ", " << d << ") = '" << f << "'";
+    }
+  }
+  EXPECT_EQ(failures, 0);
 }
