@@ -45,8 +45,13 @@ std::uint32_t NextCodePoint(std::string_view text, std::size_t& i) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();)
-    if (NextCodePoint(text, i) == kNotUtf8) return false;
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {  // plain ASCII needs no decoding
+      ++i;
+    } else if (NextCodePoint(text, i) == kNotUtf8) {
+      return false;
+    }
+  }
   return true;
 }
 

@@ -131,7 +131,10 @@ void TWordReader::LoadText(std::string_view text) {
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::size_t lineStart = fText.size();
-    fText += DecodeFileLine(line);
+    if (IsValidUtf8(line))
+      fText += line;  // the usual case, without a copy of the line
+    else
+      fText += DecodeFileLine(line);
     fWordsLeft += CountWords(fText, lineStart, WordsEnd(fText, lineStart, fText.size()));
     fText += '\n';
     ++fLineCount;

@@ -11,18 +11,29 @@
 namespace vorten::engine {
 namespace {
 
+// Appends body right-aligned in a field of width characters (asterisks when it does not fit).
+void appendRightAligned(std::string& out, std::string_view body, int width) {
+  if (static_cast<int>(body.size()) > width) {
+    out.append(static_cast<std::size_t>(width), '*');
+    return;
+  }
+  out.append(static_cast<std::size_t>(width) - body.size(), ' ');
+  out += body;
+}
+
 std::string rightAlign(std::string_view body, int width) {
-  if (static_cast<int>(body.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
-  return std::string(static_cast<std::size_t>(width) - body.size(), ' ') + std::string(body);
+  std::string out;
+  appendRightAligned(out, body, width);
+  return out;
 }
 
 // Text for values that have no digits: the field shows what the value is.
-std::string nonFinite(float value, int width) {
-  std::string body;
+void appendNonFinite(std::string& out, float value, int width) {
+  std::string_view body;
   if (std::isnan(value)) body = "NaN";
   else body = value < 0 ? "-Infinity" : "Infinity";
   if (static_cast<int>(body.size()) > width && std::isinf(value)) body = value < 0 ? "-Inf" : "Inf";
-  return rightAlign(body, width);
+  appendRightAligned(out, body, width);
 }
 
 // Powers of ten held exactly in extended precision: 10^k = 2^k 5^k and 5^27 < 2^64.
@@ -149,8 +160,8 @@ char* putExponent(char* out, int exponent) {
 
 // The S form (d.ddd, `decimals` after the point) or the Z form (0.dddd, `decimals` digits)
 // of a finite value with its exponent.
-std::string exponentField(float value, int width, int decimals, bool leadingZero) {
-  if (!std::isfinite(value)) return nonFinite(value, width);
+void appendExponentField(std::string& out, float value, int width, int decimals, bool leadingZero) {
+  if (!std::isfinite(value)) return appendNonFinite(out, value, width);
   const int digits = leadingZero ? decimals : decimals + 1;
   char mantissa[48] = {};
   int exponent = 0;
@@ -168,33 +179,62 @@ std::string exponentField(float value, int width, int decimals, bool leadingZero
   *p++ = '.';
   p = std::copy(m, m + decimals, p);
   p = putExponent(p, exponent);
-  return rightAlign(std::string_view(body, static_cast<std::size_t>(p - body)), width);
+  appendRightAligned(out, std::string_view(body, static_cast<std::size_t>(p - body)), width);
+}
+
+void appendFixedField(std::string& out, float value, int width, int decimals) {
+  if (!std::isfinite(value)) return appendNonFinite(out, value, width);
+  if (value == 0) value = 0.0f;  // a negative zero prints without its sign
+  char buf[80];
+  char* end = nullptr;
+  if (!fastFixed(static_cast<double>(value), decimals, buf, end))
+    end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, decimals).ptr;
+  appendRightAligned(out, std::string_view(buf, static_cast<std::size_t>(end - buf)), width);
 }
 
 }  // namespace
 
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(count > 0 ? count : 0), ' '); }
 
-std::string fieldS(float value, int width, int decimals) { return exponentField(value, width, decimals, false); }
+std::string fieldS(float value, int width, int decimals) {
+  std::string out;
+  appendExponentField(out, value, width, decimals, false);
+  return out;
+}
 
-std::string fieldZ(float value, int width, int decimals) { return exponentField(value, width, decimals, true); }
+std::string fieldZ(float value, int width, int decimals) {
+  std::string out;
+  appendExponentField(out, value, width, decimals, true);
+  return out;
+}
 
 std::string fieldF(float value, int width, int decimals) {
-  if (!std::isfinite(value)) return nonFinite(value, width);
-  if (value == 0) value = 0.0f;  // a negative zero prints without its sign
-  char buf[80];
-  char* end = nullptr;
-  if (!fastFixed(static_cast<double>(value), decimals, buf, end))
-    end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, decimals).ptr;
-  return rightAlign(std::string_view(buf, static_cast<std::size_t>(end - buf)), width);
+  std::string out;
+  appendFixedField(out, value, width, decimals);
+  return out;
+}
+
+FieldLine& FieldLine::blanks(int count) {
+  if (count > 0) text_.append(static_cast<std::size_t>(count), ' ');
+  return *this;
+}
+
+FieldLine& FieldLine::S(float value, int width, int decimals) {
+  appendExponentField(text_, value, width, decimals, false);
+  return *this;
+}
+
+FieldLine& FieldLine::F(float value, int width, int decimals) {
+  appendFixedField(text_, value, width, decimals);
+  return *this;
 }
 
 std::string fieldI(long value, int width, int minDigits) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  if (static_cast<int>(digits.size()) < minDigits)
-    digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
-  if (value < 0) digits.insert(0, "-");
-  return rightAlign(digits, width);
+  const std::string digits = std::to_string(value < 0 ? -value : value);
+  std::string body = value < 0 ? "-" : "";
+  if (static_cast<int>(digits.size()) < minDigits) body.append(static_cast<std::size_t>(minDigits) - digits.size(), '0');
+  body += digits;
+  return rightAlign(body, width);
 }
 
 namespace {

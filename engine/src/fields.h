@@ -21,6 +21,28 @@ std::string fieldI(long value, int width, int minDigits = 0);
 std::string fieldA(std::string_view text, int width);
 std::string blanks(int count);
 
+/// One line built field by field in a buffer that is kept from line to line: the same
+/// fields as above, for the lines a run writes thousands of times.
+class FieldLine {
+ public:
+  /// Starts a new line (the buffer's room is kept).
+  FieldLine& start() {
+    text_.clear();
+    return *this;
+  }
+  FieldLine& text(std::string_view text) {
+    text_ += text;
+    return *this;
+  }
+  FieldLine& blanks(int count);
+  FieldLine& S(float value, int width, int decimals);
+  FieldLine& F(float value, int width, int decimals);
+  std::string_view str() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
 /// Text with trailing blanks removed.
 std::string trimRight(std::string_view text);
 

@@ -142,7 +142,7 @@ void Report::qwFactors() {
                 blanks(32) + fieldS(st_.qFactor, 10, 3) + blanks(13) + fieldS(st_.wFactor, 10, 3)});
 }
 
-void Report::toBoth(const std::string& text, bool toReport, bool toPlot) {
+void Report::toBoth(std::string_view text, bool toReport, bool toPlot) {
   if (toReport) report.line(text);
   if (toPlot) plot.line(text);
 }
@@ -157,7 +157,8 @@ void Report::tzCurves(const char* caption, int count, bool toReport, bool toPlot
   for (int k = 1; k <= count; ++k) {
     const TzCurve& c = st_.curves[k];
     toBoth(blanks(2) + fieldI(c.number, 5) + fieldI(c.points, 11) + fieldZ(c.depth, 16, 4), toReport, toPlot);
-    for (int j = 1; j <= c.points; ++j) toBoth(blanks(31) + fieldS(c.t[j], 15, 4) + fieldS(c.z[j], 15, 4), toReport, toPlot);
+    for (int j = 1; j <= c.points; ++j)
+      toBoth(line_.start().blanks(31).S(c.t[j], 15, 4).S(c.z[j], 15, 4).str(), toReport, toPlot);
   }
 }
 
@@ -194,22 +195,22 @@ void Report::tipResult(const TipSolution& sol) {
              blanks(2) + length() + blanks(5) + stress() + blanks(10) + force() + blanks(7) + force() + blanks(8) +
                  force() + blanks(6) + length() + blanks(8) + length() + blanks(7) + length()});
     auto node = [&](float depth, float load, float movement) {
-      r.line(" " + fieldF(depth, 6, 1) + blanks(22) + fieldS(sign * load, 10, 3) + blanks(21) +
-             fieldS(sign * movement, 10, 3));
+      r.line(line_.start().text(" ").F(depth, 6, 1).blanks(22).S(sign * load, 10, 3).blanks(21)
+                 .S(sign * movement, 10, 3).str());
     };
     for (int i = 1; i <= st_.increments; ++i) {
       const IncrementResult& inc = st_.distribution[i];
       node(inc.bottomDepth, inc.bottomLoad, inc.bottomMovement);
-      r.line(" " + fieldF(inc.middleDepth, 6, 1) + " " + fieldS(sign * inc.t, 10, 3) + " " +
-             fieldS(sign * inc.transfer, 10, 3) + blanks(10) + fieldS(sign * inc.averageLoad, 10, 3) + " " +
-             fieldS(sign * inc.compression, 10, 3) + blanks(10) + fieldS(sign * inc.middleMovement, 10, 3));
+      r.line(line_.start().text(" ").F(inc.middleDepth, 6, 1).text(" ").S(sign * inc.t, 10, 3).text(" ")
+                 .S(sign * inc.transfer, 10, 3).blanks(10).S(sign * inc.averageLoad, 10, 3).text(" ")
+                 .S(sign * inc.compression, 10, 3).blanks(10).S(sign * inc.middleMovement, 10, 3).str());
     }
     node(st_.headCoord, sol.headLoad, sol.headMovement);
   }
   for (int i = 1; i <= st_.increments; ++i) {
     const IncrementResult& inc = st_.distribution[i];
-    plot.line(" " + fieldS(inc.middleDepth, 10, 3) + blanks(3) + fieldS(sign * inc.averageLoad, 10, 3) + blanks(3) +
-              fieldS(sign * inc.middleMovement, 10, 3));
+    plot.line(line_.start().text(" ").S(inc.middleDepth, 10, 3).blanks(3).S(sign * inc.averageLoad, 10, 3).blanks(3)
+                  .S(sign * inc.middleMovement, 10, 3).str());
   }
 }
 

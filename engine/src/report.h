@@ -9,8 +9,10 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "engine/include/vorten/engine.h"
+#include "engine/src/fields.h"
 #include "engine/src/run_state.h"
 #include "engine/src/solution.h"
 #include "engine/src/text_out.h"
@@ -65,9 +67,10 @@ class Report {
   bool si() const { return st_.units == kUnitsSI; }
   /// The title of a results section; `columns`: followed by the captions of its table.
   void resultsTitle(const std::string& titleLine, const char* heading, bool columns);
-  void toBoth(const std::string& text, bool toReport, bool toPlot);
+  void toBoth(std::string_view text, bool toReport, bool toPlot);
 
   const RunState& st_;
+  FieldLine line_;  ///< the buffer of the lines written for every increment
 };
 
 }  // namespace vorten::engine
