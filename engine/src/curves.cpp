@@ -6,6 +6,7 @@
 // expression that uses it, are in double.
 #include "engine/src/curves.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/include/vorten/call_guard.h"
@@ -439,7 +440,14 @@ float readCurve(const TzCurve& c, float x) {
   if (np <= 0) return 0.0f;
   const auto& z = c.z;
   int j = 1;
-  while (j < np && z[j] < x) ++j;
+  if (c.ascending) {
+    // The same point, found by halving: in an ascending curve the points before it are
+    // exactly those below x.
+    const float* first = &z[1];
+    j += static_cast<int>(std::lower_bound(first, first + (np - 1), x) - first);
+  } else {
+    while (j < np && z[j] < x) ++j;
+  }
   if (z[j] == x || !(z[j] > x)) return c.t[j];
   return c.t[j - 1] + (c.t[j] - c.t[j - 1]) * (x - z[j - 1]) / (z[j] - z[j - 1]);
 }
@@ -457,12 +465,23 @@ CurvePair curvesAt(const RunState& st, float depth) {
 
 float transferFrom(const RunState& st, CurvePair pair, float depth, float x) {
   if (pair.upper == 0) return 0.0f;
-  const TzCurve& above = st.curves[pair.upper];
-  if (pair.lower == 0) return readCurve(above, x);
-  const TzCurve& below = st.curves[pair.lower];
-  const float t1 = readCurve(above, x);
-  const float t2 = readCurve(below, x);
-  return t1 + (t2 - t1) * (depth - above.depth) / (below.depth - above.depth);
+  return transferBetween(&st.curves[pair.upper], pair.lower == 0 ? nullptr : &st.curves[pair.lower], depth, x);
+}
+
+float transferBetween(const TzCurve* above, const TzCurve* below, float depth, float x) {
+  if (above == nullptr) return 0.0f;
+  if (below == nullptr) return readCurve(*above, x);
+  const float t1 = readCurve(*above, x);
+  const float t2 = readCurve(*below, x);
+  return t1 + (t2 - t1) * (depth - above->depth) / (below->depth - above->depth);
+}
+
+void findAscendingCurves(RunState& st) {
+  for (int k = 1; k <= st.curveCount; ++k) {
+    TzCurve& c = st.curves[k];
+    c.ascending = true;
+    for (int j = 1; j < c.points && c.ascending; ++j) c.ascending = c.z[j] <= c.z[j + 1];
+  }
 }
 
 }  // namespace vorten::engine

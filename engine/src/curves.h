@@ -54,4 +54,11 @@ CurvePair curvesAt(const RunState& st, float depth);
 /// Unit load transfer at a depth and movement x from the curve store.
 float transferFrom(const RunState& st, CurvePair pair, float depth, float x);
 
+/// transferFrom for curves already looked up: above null for no curve, below null for
+/// the upper curve alone.
+float transferBetween(const TzCurve* above, const TzCurve* below, float depth, float x);
+
+/// Marks each t-z curve whose movements ascend (readCurve then finds its point by halving).
+void findAscendingCurves(RunState& st);
+
 }  // namespace vorten::engine

@@ -55,12 +55,12 @@ class GrowingTable1 {
     return entries_.at(index);
   }
   const T& operator[](int i) const {
-    static const T kUnused{};
     const auto index = static_cast<std::size_t>(i);
     return index < entries_.size() ? entries_[index] : kUnused;
   }
 
  private:
+  static constexpr T kUnused{};
   std::vector<T> entries_;
 };
 
@@ -86,6 +86,9 @@ struct TzCurve {
   Table1<kMaxTzPoints> t{};
   Table1<kMaxTzPoints> z{};
   float friction = 0;  ///< friction angle at the depth of a generated curve
+  /// z[1] <= z[2] <= ... <= z[points], found when the solution is prepared; the point of a
+  /// movement is then found by halving instead of from the first point.
+  bool ascending = false;
 };
 
 struct QwCurve {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/src/curves.h"
 
@@ -48,6 +49,7 @@ float axialStiffnessAt(const RunState& st, float zm) {
 }
 
 void prepareSolution(RunState& st) {
+  findAscendingCurves(st);
   const int n = st.increments;
   const float length = st.length;
   const float dL = length / static_cast<float>(n);
@@ -80,7 +82,8 @@ TipSolution solveTipMovement(RunState& st, float wt, bool distribution) {
   float w1 = std::fabs(wt);
   for (int i = 1; i <= n; ++i) {
     const IncrementGeometry& g = st.geometry[i];
-    const CurvePair curves{g.upperCurve, g.lowerCurve};
+    const TzCurve* above = g.upperCurve == 0 ? nullptr : &std::as_const(st).curves[g.upperCurve];
+    const TzCurve* below = g.lowerCurve == 0 ? nullptr : &std::as_const(st).curves[g.lowerCurve];
     const float s = g.settlement;
     const float ae = g.ae;
 
@@ -88,7 +91,7 @@ TipSolution solveTipMovement(RunState& st, float wt, bool distribution) {
     float t = 0, f = 0, p2 = 0, pa = 0, delta = 0, w2 = 0, mNew = 0;
     for (int evaluations = 0;;) {
       const float r = profile ? (out.uplift ? s + m : m - s) : m;
-      t = transferFrom(st, curves, g.depth, std::fabs(r));
+      t = transferBetween(above, below, g.depth, std::fabs(r));
       if (profile && r < 1e-8f) t = -t;
       f = t * as;
       p2 = p1 + f;

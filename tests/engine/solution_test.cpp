@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "engine/src/curves.h"
 #include "engine/src/solution.h"
@@ -218,4 +220,44 @@ TEST(HeadLoadSearch, ConvergesWithinTheTolerance) {
   EXPECT_FLOAT_EQ(tooMuch.headLoad, -1e6f);
   EXPECT_FLOAT_EQ(tooMuch.tipMovement, 0);
   EXPECT_FLOAT_EQ(tooMuch.headMovement, 0);
+}
+
+// Halving finds the same point as the walk from the first point on every ascending curve
+// (repeated movements included) and every movement (on a point, between, outside, NaN);
+// a curve whose movements do not ascend is walked.
+TEST(Lookups, AscendingCurvesReadAsWalkedCurves) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> pointCount(1, kMaxTzPoints);
+  std::uniform_real_distribution<float> step(0.0f, 0.2f), value(-50.0f, 50.0f);
+  for (int trial = 0; trial < 300; ++trial) {
+    TzCurve c;
+    c.points = pointCount(random);
+    float z = -1;
+    for (int j = 1; j <= c.points; ++j) {
+      z += trial % 3 == 0 && j % 4 == 0 ? 0.0f : step(random);  // some curves repeat movements
+      c.z[j] = z;
+      c.t[j] = value(random);
+    }
+    std::vector<float> movements = {std::nanf(""), -5.0f, z + 5.0f};
+    for (int j = 1; j <= c.points; ++j) movements.insert(movements.end(), {c.z[j], c.z[j] + 0.01f, c.z[j] - 0.01f});
+    RunState st;
+    st.curveCount = 1;
+    st.curves[1] = c;
+    findAscendingCurves(st);
+    ASSERT_TRUE(st.curves[1].ascending);
+    for (float x : movements) {
+      const float halved = readCurve(st.curves[1], x), walked = readCurve(c, x);
+      ASSERT_TRUE(halved == walked || (std::isnan(halved) && std::isnan(walked))) << "trial " << trial << " x " << x;
+    }
+  }
+  TzCurve falling;
+  falling.points = 3;
+  falling.z = {{0, 0.3f, 0.1f, 0.2f}};
+  falling.t = {{0, 1, 2, 3}};
+  RunState st;
+  st.curveCount = 1;
+  st.curves[1] = falling;
+  findAscendingCurves(st);
+  EXPECT_FALSE(st.curves[1].ascending);
+  EXPECT_FLOAT_EQ(readCurve(st.curves[1], 0.25f), 0.25f / 0.3f);  // walked: the first point, from the origin
 }
