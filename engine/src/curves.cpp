@@ -433,25 +433,6 @@ float tipLoadAt(const QwCurve& c, float w) {
   return q1 + (q2 - q1) * (w - w1) / (w2 - w1);
 }
 
-float readCurve(const TzCurve& c, float x) {
-  // The first point at or beyond x: its t when it lies at x, otherwise the line from the
-  // point before it. Beyond the last point the last t holds.
-  const int np = c.points;
-  if (np <= 0) return 0.0f;
-  const auto& z = c.z;
-  int j = 1;
-  if (c.ascending) {
-    // The same point, found by halving: in an ascending curve the points before it are
-    // exactly those below x.
-    const float* first = &z[1];
-    j += static_cast<int>(std::lower_bound(first, first + (np - 1), x) - first);
-  } else {
-    while (j < np && z[j] < x) ++j;
-  }
-  if (z[j] == x || !(z[j] > x)) return c.t[j];
-  return c.t[j - 1] + (c.t[j] - c.t[j - 1]) * (x - z[j - 1]) / (z[j] - z[j - 1]);
-}
-
 CurvePair curvesAt(const RunState& st, float depth) {
   const int nc = st.curveCount;
   for (int k = 1; k <= nc; ++k) {
@@ -466,14 +447,6 @@ CurvePair curvesAt(const RunState& st, float depth) {
 float transferFrom(const RunState& st, CurvePair pair, float depth, float x) {
   if (pair.upper == 0) return 0.0f;
   return transferBetween(&st.curves[pair.upper], pair.lower == 0 ? nullptr : &st.curves[pair.lower], depth, x);
-}
-
-float transferBetween(const TzCurve* above, const TzCurve* below, float depth, float x) {
-  if (above == nullptr) return 0.0f;
-  if (below == nullptr) return readCurve(*above, x);
-  const float t1 = readCurve(*above, x);
-  const float t2 = readCurve(*below, x);
-  return t1 + (t2 - t1) * (depth - above->depth) / (below->depth - above->depth);
 }
 
 void findAscendingCurves(RunState& st) {

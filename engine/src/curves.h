@@ -4,6 +4,8 @@
 // with the stop code and the depth; the run writes the warning into the report.
 #pragma once
 
+#include <algorithm>
+
 #include "engine/src/run_state.h"
 
 namespace vorten::engine {
@@ -43,8 +45,26 @@ void applyQwFactors(RunState& st);
 /// Tip load at tip movement w.
 float tipLoadAt(const QwCurve& curve, float w);
 
-/// t read from one curve at movement x.
-float readCurve(const TzCurve& curve, float x);
+/// t read from one curve at movement x (inline: the solution reads curves millions of
+/// times in a run).
+inline float readCurve(const TzCurve& c, float x) {
+  // The first point at or beyond x: its t when it lies at x, otherwise the line from the
+  // point before it. Beyond the last point the last t holds.
+  const int np = c.points;
+  if (np <= 0) return 0.0f;
+  const auto& z = c.z;
+  int j = 1;
+  if (c.ascending) {
+    // The same point, found by halving: in an ascending curve the points before it are
+    // exactly those below x.
+    const float* first = &z[1];
+    j += static_cast<int>(std::lower_bound(first, first + (np - 1), x) - first);
+  } else {
+    while (j < np && z[j] < x) ++j;
+  }
+  if (z[j] == x || !(z[j] > x)) return c.t[j];
+  return c.t[j - 1] + (c.t[j] - c.t[j - 1]) * (x - z[j - 1]) / (z[j] - z[j - 1]);
+}
 
 /// Curves that give t at a depth: `upper` alone (lower = 0), or interpolation in depth
 /// between `upper` and `lower`. The choice depends on the depth only, so the solution
@@ -56,7 +76,13 @@ float transferFrom(const RunState& st, CurvePair pair, float depth, float x);
 
 /// transferFrom for curves already looked up: above null for no curve, below null for
 /// the upper curve alone.
-float transferBetween(const TzCurve* above, const TzCurve* below, float depth, float x);
+inline float transferBetween(const TzCurve* above, const TzCurve* below, float depth, float x) {
+  if (above == nullptr) return 0.0f;
+  if (below == nullptr) return readCurve(*above, x);
+  const float t1 = readCurve(*above, x);
+  const float t2 = readCurve(*below, x);
+  return t1 + (t2 - t1) * (depth - above->depth) / (below->depth - above->depth);
+}
 
 /// Marks each t-z curve whose movements ascend (readCurve then finds its point by halving).
 void findAscendingCurves(RunState& st);

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 namespace vorten::engine {
 namespace {
@@ -36,33 +38,47 @@ void appendNonFinite(std::string& out, float value, int width) {
   appendRightAligned(out, body, width);
 }
 
-// Powers of ten held exactly in extended precision: 10^k = 2^k 5^k and 5^27 < 2^64.
-constexpr int kExactPowers = 27;
-constexpr std::array<long double, kExactPowers + 1> kPowersOfTen = [] {
-  std::array<long double, kExactPowers + 1> p{};
+// Powers of ten held exactly: in double precision up to 10^22 (5^22 < 2^53), in
+// extended precision up to 10^27 (5^27 < 2^64).
+template <typename Real, std::size_t Largest>
+constexpr std::array<Real, Largest + 1> powersOfTen() {
+  std::array<Real, Largest + 1> p{};
   p[0] = 1;
-  for (int k = 1; k <= kExactPowers; ++k) p[static_cast<std::size_t>(k)] = p[static_cast<std::size_t>(k) - 1] * 10;
+  for (std::size_t k = 1; k <= Largest; ++k) p[k] = p[k - 1] * 10;
   return p;
-}();
-long double powerOfTen(int k) { return kPowersOfTen[static_cast<std::size_t>(k)]; }
+}
+constexpr int kExactDoublePowers = 22;
+constexpr int kExactPowers = 27;
+constexpr auto kDoublePowersOfTen = powersOfTen<double, kExactDoublePowers>();
+constexpr auto kPowersOfTen = powersOfTen<long double, kExactPowers>();
 
-// magnitude x 10^k in extended precision, rounded once (the power is exact). False when
-// 10^|k| is beyond the exact powers.
-bool scaleByPowerOfTen(double magnitude, int k, long double& scaled) {
-  if (k > kExactPowers || k < -kExactPowers) return false;
-  scaled = k >= 0 ? static_cast<long double>(magnitude) * powerOfTen(k)
-                  : static_cast<long double>(magnitude) / powerOfTen(-k);
+template <typename Real>
+Real powerOfTen(int k) {
+  if constexpr (std::is_same_v<Real, double>) return kDoublePowersOfTen[static_cast<std::size_t>(k)];
+  else return kPowersOfTen[static_cast<std::size_t>(k)];
+}
+
+// magnitude x 10^k, rounded once (the power is exact). False when 10^|k| is beyond the
+// exact powers of the type.
+template <typename Real>
+bool scaleByPowerOfTen(double magnitude, int k, Real& scaled) {
+  constexpr int largest = std::is_same_v<Real, double> ? kExactDoublePowers : kExactPowers;
+  if (k > largest || k < -largest) return false;
+  scaled = k >= 0 ? static_cast<Real>(magnitude) * powerOfTen<Real>(k)
+                  : static_cast<Real>(magnitude) / powerOfTen<Real>(-k);
   return true;
 }
 
-// The nearest whole number to scaled (< 2^63), when the rounding is certain: scaled is
-// off the exact product by less than 10^-9 of a unit for the values handled here, so a
-// fraction within 10^-7 of one half is left to the exact conversion.
-bool roundCertain(long double scaled, std::uint64_t& rounded) {
-  const long double whole = std::floor(scaled);
-  const long double fraction = scaled - whole;
-  if (std::fabs(fraction - 0.5L) < 1e-7L) return false;
-  rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+// The nearest whole number to scaled, when the rounding is certain. scaled is off the
+// exact product by one rounding; for the sizes handled here (below 10^6 in double, 10^9
+// in extended precision) that is less than 10^-9 of a unit, so a fraction within 10^-7 of
+// one half is left to the exact conversion.
+template <typename Real>
+bool roundCertain(Real scaled, std::uint64_t& rounded) {
+  const Real whole = std::floor(scaled);
+  const Real fraction = scaled - whole;
+  if (std::fabs(fraction - Real(0.5)) < Real(1e-7)) return false;
+  rounded = static_cast<std::uint64_t>(whole) + (fraction > Real(0.5) ? 1 : 0);
   return true;
 }
 
@@ -74,30 +90,36 @@ void putDigits(char* out, std::uint64_t n, int count) {
   }
 }
 
-// The digits of scientificDigits in extended precision, for up to nine digits and values
-// within the exact powers. False (nothing decided) when the value lies too near a
-// rounding tie or a power of ten to be sure; the exact conversion then decides.
+// floor(log10(magnitude)) or one less, from the binary exponent of a positive normal
+// double: 2^(e-1) <= magnitude < 2^e gives floor((e - 1) log10 2) (78913 / 2^18 is log10 2
+// to the precision needed for these exponents).
+int decimalExponentEstimate(double magnitude) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1022;
+  return ((binaryExponent - 1) * 78913) >> 18;
+}
+
+// The digits of scientificDigits in double (up to six digits) or extended precision (up
+// to nine), for values within the exact powers. False (nothing decided) when the value
+// lies too near a rounding tie or a power of ten to be sure; the exact conversion then
+// decides.
+template <typename Real>
 bool fastScientificDigits(double magnitude, int digits, char* mantissa, int& exponent) {
-  constexpr int kMaxFastDigits = 9;
-  if (digits < 1 || digits > kMaxFastDigits) return false;
-  int binaryExponent = 0;
-  std::frexp(magnitude, &binaryExponent);  // 2^(e-1) <= magnitude < 2^e
-  // floor(log10(magnitude)) or one less.
-  int decimalExponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398119521));
+  int decimalExponent = decimalExponentEstimate(magnitude);
   for (int attempt = 0; attempt < 3; ++attempt) {
-    long double scaled = 0;
+    Real scaled = 0;
     if (!scaleByPowerOfTen(magnitude, digits - 1 - decimalExponent, scaled)) return false;
-    if (scaled >= powerOfTen(digits)) {
+    if (scaled >= powerOfTen<Real>(digits)) {
       ++decimalExponent;
       continue;
     }
-    if (scaled < powerOfTen(digits - 1)) {
+    if (scaled < powerOfTen<Real>(digits - 1)) {
       --decimalExponent;
       continue;
     }
     std::uint64_t rounded = 0;
     if (!roundCertain(scaled, rounded)) return false;
-    if (rounded == static_cast<std::uint64_t>(powerOfTen(digits))) {  // 9.9996 -> 1.000E+01
+    if (rounded == static_cast<std::uint64_t>(powerOfTen<Real>(digits))) {  // 9.9996 -> 1.000E+01
       rounded /= 10;
       ++decimalExponent;
     }
@@ -106,6 +128,14 @@ bool fastScientificDigits(double magnitude, int digits, char* mantissa, int& exp
     return true;
   }
   return false;
+}
+
+bool fastScientificDigits(double magnitude, int digits, char* mantissa, int& exponent) {
+  constexpr int kMaxDoubleDigits = 6;
+  constexpr int kMaxFastDigits = 9;
+  if (digits < 1 || digits > kMaxFastDigits) return false;
+  if (digits <= kMaxDoubleDigits && fastScientificDigits<double>(magnitude, digits, mantissa, exponent)) return true;
+  return fastScientificDigits<long double>(magnitude, digits, mantissa, exponent);
 }
 
 // Significant digits of |value| rounded to `digits` digits (written to `mantissa`, no
@@ -130,7 +160,9 @@ bool fastFixed(double value, int decimals, char* out, char*& end) {
   constexpr long double kLargestWhole = 9.0e15L;
   const double magnitude = std::fabs(value);
   long double scaled = 0;
-  if (decimals < 0 || decimals > 15 || !scaleByPowerOfTen(magnitude, decimals, scaled) || scaled >= kLargestWhole) return false;
+  if (decimals < 0 || decimals > 15 || !scaleByPowerOfTen<long double>(magnitude, decimals, scaled) ||
+      scaled >= kLargestWhole)
+    return false;
   std::uint64_t rounded = 0;
   if (!roundCertain(scaled, rounded)) return false;
   char digits[24];

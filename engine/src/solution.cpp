@@ -77,6 +77,8 @@ TipSolution solveTipMovement(RunState& st, float wt, bool distribution) {
   const float dL = st.length / static_cast<float>(n);
   const float as = st.diameter * kPi * dL;
   const bool profile = st.settlementCount > 0;
+  const bool uplift = out.uplift;
+  const float tolerance = st.tolerance;
 
   float p1 = out.tipLoad;
   float w1 = std::fabs(wt);
@@ -90,7 +92,7 @@ TipSolution solveTipMovement(RunState& st, float wt, bool distribution) {
     float m = w1;
     float t = 0, f = 0, p2 = 0, pa = 0, delta = 0, w2 = 0, mNew = 0;
     for (int evaluations = 0;;) {
-      const float r = profile ? (out.uplift ? s + m : m - s) : m;
+      const float r = profile ? (uplift ? s + m : m - s) : m;
       t = transferBetween(above, below, g.depth, std::fabs(r));
       if (profile && r < 1e-8f) t = -t;
       f = t * as;
@@ -99,7 +101,7 @@ TipSolution solveTipMovement(RunState& st, float wt, bool distribution) {
       delta = dL * pa / ae;
       w2 = w1 + delta;
       mNew = w1 + (p1 + f / 4.0f) * (dL / 2.0f) / ae;
-      if (st.tolerance - std::fabs(mNew - m) >= 0) break;
+      if (tolerance - std::fabs(mNew - m) >= 0) break;
       if (++evaluations >= kMaxEvaluations) break;  // keep the last values
       m = mNew;
     }
