@@ -96,6 +96,27 @@ void CapacityLimitRun(benchmark::State& state) {
   run(state, ws);
 }
 
+// Example 01 cut down to one increment and one tip movement (0.02 in) without head loads:
+// the smallest run, whose time is the engine's fixed cost (files, deck, report header).
+std::string oneIncrementDeck() {
+  std::ifstream in(fs::path(VORTEN_SOURCE_DIR) / "examples" / "01-driven-pile-clay-english.vt4d", std::ios::binary);
+  std::ostringstream d;
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (n == 2) line = "1 0 1";
+    if (n == 15) line = " 1\r\n0.02\r\n0";
+    if (n >= 16 && n <= 18) continue;
+    d << line << "\r\n";
+  }
+  return d.str();
+}
+
+void OneIncrementRun(benchmark::State& state) {
+  const Workspace ws(oneIncrementDeck());
+  run(state, ws);
+}
+
 void TypicalExampleRun(benchmark::State& state) {
   const Workspace ws({}, fs::path(VORTEN_SOURCE_DIR) / "examples" / "01-driven-pile-clay-english.vt4d");
   run(state, ws);
@@ -105,3 +126,4 @@ void TypicalExampleRun(benchmark::State& state) {
 
 BENCHMARK(CapacityLimitRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypicalExampleRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneIncrementRun)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,7 @@
 #    one process per deck (`xargs -P2`); prints both rates in decks per second and checks
 #    that both ways wrote the same plot data.
 # 2. Runs a deck of one increment and one tip movement 200 times as a whole vorten-run
-#    process and prints the time per process.
+#    process, beside an empty process, and prints the time per process.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
@@ -65,11 +65,27 @@ for f in "$work"/study/*.vt4p; do
 done
 echo "  plot data differing between the two ways: $differ"
 
-deck 480 1 1 0 > "$work/one.vt4d"
+# The smallest run as a whole process, beside an empty process (/bin/true) started the same
+# way: once writing new outputs (a fresh copy of the deck each time) and once replacing the
+# outputs of the run before (the file system then frees the old blocks first).
 runs=200
+mkdir -p "$work/one"
+i=0
+while [ "$i" -lt "$runs" ]; do deck 480 1 1 0 > "$work/one/one-$i.vt4d"; i=$((i + 1)); done
+per_run() { awk -v n="$runs" -v a="$1" -v b="$2" 'BEGIN { printf "%.2f ms", 1000 * (b - a) / n }'; }
 t0=$(now)
 i=0
-while [ "$i" -lt "$runs" ]; do "$runner" "$work/one.vt4d" > /dev/null 2>&1; i=$((i + 1)); done
+while [ "$i" -lt "$runs" ]; do /bin/true "$work/one/one-$i.vt4d" > /dev/null 2>&1; i=$((i + 1)); done
 t1=$(now)
-awk -v n="$runs" -v a="$t0" -v b="$t1" \
-  'BEGIN { printf "one increment, one tip movement, whole process: %.2f ms per run\n", 1000 * (b - a) / n }'
+i=0
+while [ "$i" -lt "$runs" ]; do "$runner" "$work/one/one-$i.vt4d" > /dev/null 2>&1; i=$((i + 1)); done
+t2=$(now)
+i=0
+while [ "$i" -lt "$runs" ]; do "$runner" "$work/one/one-0.vt4d" > /dev/null 2>&1; i=$((i + 1)); done
+t3=$(now)
+status=0
+"$runner" "$work/one/one-0.vt4d" > /dev/null 2>&1 || status=$?
+echo "one increment, one tip movement, whole process (exit status $status):"
+echo "  an empty process (/bin/true):      $(per_run "$t0" "$t1") per run"
+echo "  vorten-run, new outputs:           $(per_run "$t1" "$t2") per run"
+echo "  vorten-run, replacing its outputs: $(per_run "$t2" "$t3") per run"

@@ -114,7 +114,7 @@ TDeckOutcome RunStudyDeck(const std::string& deck, runner::TWorkbookEntry workbo
   const TPlotDataResult loaded = ReadLoadSettlementSummary(files.PlotData, summary);
   if (!loaded.Ok) return Failed(deck, kExitDataError, "the plot data cannot be read: " + loaded.Error);
   TDeckOutcome outcome;
-  const std::string units = summary.Units == kUnitsEnglish ? "lb/in" : "kN/m";
+  const std::string units = summary.Units == kUnitsEnglish ? "English" : "S.I.";
   AddRows(outcome, deck, units, "tip movement", summary.TipMovements);
   AddRows(outcome, deck, units, "head load", summary.HeadLoads);
   if (workbook != nullptr) {
@@ -128,7 +128,8 @@ TDeckOutcome RunStudyDeck(const std::string& deck, runner::TWorkbookEntry workbo
 
 std::string SummaryCsv(const std::vector<TStudyRow>& rows) {
   std::string csv =
-      "deck,result,message,units (force/length),loading,index,head load,head movement,tip movement,tip load";
+      "deck,result,message,units,loading,index,head load (English: lb; S.I.: kN),"
+      "head movement (English: in; S.I.: m),tip movement (English: in; S.I.: m),tip load (English: lb; S.I.: kN)";
   csv += kLineEnd;
   for (const TStudyRow& r : rows) {
     csv += CsvField(r.Deck) + "," + std::to_string(r.Result) + "," + CsvField(r.Message) + "," + r.Units + ",";

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 #include <string>
 
@@ -195,6 +197,11 @@ struct RunState {
 
   // Work space of one tip solution.
   Table1<kMaxIncrements, IncrementResult> distribution{};
+
+  // Solutions of the head-load search by the bits of their tip movement: once the run is
+  // prepared a solution depends on its tip movement alone, and the searches of several
+  // loads pass through the same tip movements again and again.
+  std::unordered_map<std::uint32_t, TipSolution> solved;
 };
 
 }  // namespace vorten::engine

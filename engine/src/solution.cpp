@@ -2,6 +2,8 @@
 #include "engine/src/solution.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <utility>
 
@@ -96,15 +98,16 @@ TipSolution solveTipMovement(RunState& st, float wt, bool distribution) {
       t = transferBetween(above, below, g.depth, std::fabs(r));
       if (profile && r < 1e-8f) t = -t;
       f = t * as;
-      p2 = p1 + f;
-      pa = p1 + f / 2.0f;
-      delta = dL * pa / ae;
-      w2 = w1 + delta;
       mNew = w1 + (p1 + f / 4.0f) * (dL / 2.0f) / ae;
       if (tolerance - std::fabs(mNew - m) >= 0) break;
       if (++evaluations >= kMaxEvaluations) break;  // keep the last values
       m = mNew;
     }
+    // The loads and movements of the increment, from its last evaluation.
+    p2 = p1 + f;
+    pa = p1 + f / 2.0f;
+    delta = dL * pa / ae;
+    w2 = w1 + delta;
     // A load or a movement beyond the range reaches the head; a middle movement alone may not.
     out.finite = out.finite && std::isfinite(mNew);
     if (distribution) {
@@ -126,6 +129,14 @@ TipSolution solveTipMovement(RunState& st, float wt, bool distribution) {
   out.headMovement = w1;
   out.finite = out.finite && std::isfinite(p1) && std::isfinite(w1);
   return out;
+}
+
+TipSolution solvedTipMovement(RunState& st, float wt) {
+  const auto key = std::bit_cast<std::uint32_t>(wt);
+  if (const auto found = st.solved.find(key); found != st.solved.end()) return found->second;
+  const TipSolution sol = solveTipMovement(st, wt, false);
+  st.solved.emplace(key, sol);
+  return sol;
 }
 
 void generateTipMovements(RunState& st) {
@@ -174,7 +185,7 @@ HeadLoadResult searchHeadLoad(RunState& st, float p, float w) {
   bool havePositive = false, haveNegative = false;
   float bestPositive = 0, bestNegative = 0, wPositive = 0, wNegative = 0;
   for (int solutions = 1;; ++solutions) {
-    const TipSolution sol = solveTipMovement(st, w, false);
+    const TipSolution sol = solvedTipMovement(st, w);
     const float residual = sol.uplift ? p + sol.headLoad : sol.headLoad - p;
     if (residual > 0 && (!havePositive || residual < bestPositive)) {
       havePositive = true;

@@ -21,6 +21,10 @@ void prepareSolution(RunState& st);
 /// whose loads or movements leave the single-precision numbers is not `finite`.
 TipSolution solveTipMovement(RunState& st, float wt, bool distribution);
 
+/// solveTipMovement(st, wt, false), made once per tip movement of a run and kept in
+/// st.solved: the same solution to the bit. Call after prepareSolution only.
+TipSolution solvedTipMovement(RunState& st, float wt);
+
 /// Tip movements of deck block 9 when its count is 0, from the head loads.
 void generateTipMovements(RunState& st);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -220,6 +221,30 @@ TEST(HeadLoadSearch, ConvergesWithinTheTolerance) {
   EXPECT_FLOAT_EQ(tooMuch.headLoad, -1e6f);
   EXPECT_FLOAT_EQ(tooMuch.tipMovement, 0);
   EXPECT_FLOAT_EQ(tooMuch.headMovement, 0);
+}
+
+// The searches keep their solutions for the run: a search through kept solutions ends
+// exactly as one that solves every tip movement afresh, whatever was searched before.
+TEST(HeadLoadSearch, KeptSolutionsGiveTheSameResultsToTheBit) {
+  auto fresh = [] { return uniformPile(10, 2, 0.05f, 200, 1e5f); };
+  const float targets[][2] = {{100, 0.1f}, {150, 0.3f}, {-40, -0.02f}, {150, 0.1f}, {-1e6f, -0.01f}, {100, 0.1f}};
+  auto same = [](const HeadLoadResult& a, const HeadLoadResult& b) {
+    return std::memcmp(&a.headMovement, &b.headMovement, sizeof a.headMovement) == 0 &&
+           std::memcmp(&a.tipMovement, &b.tipMovement, sizeof a.tipMovement) == 0 &&
+           std::memcmp(&a.tipLoad, &b.tipLoad, sizeof a.tipLoad) == 0 && a.converged == b.converged &&
+           a.finite == b.finite;
+  };
+  auto shared = fresh();
+  for (const auto& [target, start] : targets) {
+    auto alone = fresh();
+    EXPECT_TRUE(same(searchHeadLoad(*shared, target, start), searchHeadLoad(*alone, target, start))) << target;
+  }
+  for (float w : {0.1f, -0.02f, 0.0f, 0.3f}) {
+    const TipSolution a = solveTipMovement(*shared, w, false), b = solvedTipMovement(*shared, w);
+    EXPECT_EQ(std::memcmp(&a.headLoad, &b.headLoad, sizeof a.headLoad), 0) << w;
+    EXPECT_EQ(std::memcmp(&a.headMovement, &b.headMovement, sizeof a.headMovement), 0) << w;
+    EXPECT_EQ(a.uplift, b.uplift);
+  }
 }
 
 // Halving finds the same point as the walk from the first point on every ascending curve

@@ -2,8 +2,8 @@
 # Installs the build into a fresh prefix and checks what a user gets: the program folder
 # with the engine library beside the programs and the manuals, the links in bin/, the
 # menu entry (valid, naming the installed program), the icons and the file type of
-# projects; then the installed runner runs an example, which proves that it finds the
-# engine library beside itself through its link.
+# projects; then the installed runner runs an example and writes its workbook, which proves
+# that it finds the engine library and its workbook module beside itself through its link.
 #   check-install.sh CMAKE BUILD_DIR SOURCE_DIR HAS_PROGRAM(0|1)
 set -uo pipefail
 cmake=$1 build=$2 source=$3 hasProgram=$4
@@ -20,6 +20,7 @@ fi
 dir=$prefix/lib/vorten2021
 check "engine library in the program folder" '[ -f "$dir/VORTEN2021_DLL.so" ]'
 check "runner in the program folder" '[ -x "$dir/vorten-run" ] && [ ! -L "$dir/vorten-run" ]'
+check "runner's workbook module in the program folder" '[ -f "$dir/vorten-run-workbook.so" ]'
 check "runner linked from bin" '[ -L "$prefix/bin/vorten-run" ] && [ "$(readlink -f "$prefix/bin/vorten-run")" = "$(readlink -f "$dir/vorten-run")" ]'
 for pdf in VORTEN2021UsersManual.pdf VORTEN2021TechnicalManual.pdf; do
   check "$pdf beside the program" 'cmp -s "$dir/$pdf" "$build/bin/$pdf"'
@@ -57,8 +58,9 @@ fi
 # The installed runner, started through its link, runs an example.
 mkdir -p "$work/run"
 cp "$source/examples/01-driven-pile-clay-english.vt4d" "$work/run/"
-if "$prefix/bin/vorten-run" "$work/run/01-driven-pile-clay-english.vt4d" >"$work/run.log" 2>&1; then
+if "$prefix/bin/vorten-run" "$work/run/01-driven-pile-clay-english.vt4d" --xlsx "$work/run/book.xlsx" >"$work/run.log" 2>&1; then
   check "the run wrote its report" '[ -s "$work/run/01-driven-pile-clay-english.vt4o" ]'
+  check "the run wrote its workbook through the installed module" '[ -s "$work/run/book.xlsx" ]'
 else
   cat "$work/run.log"; echo "FAILED: the installed vorten-run"; fail=1
 fi

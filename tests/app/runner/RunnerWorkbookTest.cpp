@@ -37,9 +37,10 @@ protected:
     fs::create_directories(folder);
   }
 
-  // Runs vorten-run in the test's folder; its exit status.
-  int Run(const std::vector<std::string>& arguments) {
-    std::string command = Quoted(std::string(VORTEN_BINARY_DIR) + "/bin/vorten-run");
+  // Runs vorten-run (the build's, or another copy) in the test's folder; its exit status.
+  int Run(const std::vector<std::string>& arguments,
+          const fs::path& program = fs::path(VORTEN_BINARY_DIR) / "bin" / "vorten-run") {
+    std::string command = Quoted(program);
     for (const std::string& argument : arguments) command += " " + Quoted(argument);
     command += " >" + Quoted(folder / "stdout.txt") + " 2>" + Quoted(folder / "stderr.txt");
     const int status = std::system(command.c_str());
@@ -111,6 +112,31 @@ TEST_F(RunnerWorkbookTest, NoWorkbookWhenTheResultsCannotBeLoadedOrWritten) {
   EXPECT_EQ(Run({deck, "--xlsx", folder / "missing" / "book.xlsx"}), 73);
   EXPECT_NE(ReadText(folder / "stderr.txt").find("no workbook: Cannot write file"), std::string::npos)
       << ReadText(folder / "stderr.txt");
+}
+
+TEST_F(RunnerWorkbookTest, WithoutItsWorkbookModuleTheRunnerRunsButWritesNoWorkbook) {
+  // The runner and the engine alone in a folder: plain runs need nothing more.
+  const fs::path program = folder / "program";
+  fs::create_directories(program);
+  for (const char* file : {"vorten-run", "VORTEN2021_DLL.so"})
+    fs::copy_file(fs::path(VORTEN_BINARY_DIR) / "bin" / file, program / file);
+  const fs::path deck = Example("01-driven-pile-clay-english.vt4d");
+  EXPECT_EQ(Run({deck}, program / "vorten-run"), 0) << ReadText(folder / "stderr.txt");
+  EXPECT_NE(ReadText(folder / "stdout.txt").find("Load-settlement summary"), std::string::npos);
+
+  // The run is done and reported; the missing module is named and gives 69.
+  fs::remove(folder / "01-driven-pile-clay-english.vt4p");
+  EXPECT_EQ(Run({deck, "--xlsx", folder / "book.xlsx"}, program / "vorten-run"), 69);
+  EXPECT_TRUE(fs::exists(folder / "01-driven-pile-clay-english.vt4p"));
+  EXPECT_FALSE(fs::exists(folder / "book.xlsx"));
+  const std::string why = ReadText(folder / "stderr.txt");
+  EXPECT_NE(why.find("vorten-run-workbook.so"), std::string::npos) << why;
+  EXPECT_NE(why.find("no workbook"), std::string::npos) << why;
+
+  // A study that asks for workbooks runs no deck without the module.
+  const fs::path other = Example("02-driven-pile-sand-si.vt4d");
+  EXPECT_EQ(Run({deck, other, "--xlsx-each"}, program / "vorten-run"), 69);
+  EXPECT_FALSE(fs::exists(folder / "02-driven-pile-sand-si.vt4o"));
 }
 
 }  // namespace

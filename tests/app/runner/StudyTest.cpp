@@ -92,7 +92,8 @@ TEST(Study, RunsEveryDeckReportsFailuresAndSummarises) {
   const std::vector<std::string> lines = Lines(ReadFile(dir / "summary.csv"));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0],
-            "deck,result,message,units (force/length),loading,index,head load,head movement,tip movement,tip load");
+            "deck,result,message,units,loading,index,head load (English: lb; S.I.: kN),"
+            "head movement (English: in; S.I.: m),tip movement (English: in; S.I.: m),tip load (English: lb; S.I.: kN)");
   std::vector<std::string> order;
   std::map<std::string, std::map<std::string, int>> counts;  // deck -> loading -> rows
   for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -112,7 +113,7 @@ TEST(Study, RunsEveryDeckReportsFailuresAndSummarises) {
     }
     EXPECT_EQ(f[1], "0");
     EXPECT_EQ(f[2], "");
-    EXPECT_EQ(f[3], deck.find("-si") != std::string::npos ? "kN/m" : "lb/in");
+    EXPECT_EQ(f[3], deck.find("-si") != std::string::npos ? "S.I." : "English");
     ASSERT_TRUE(f[4] == "tip movement" || f[4] == "head load");
     EXPECT_EQ(f[5], std::to_string(++counts[deck][f[4]]));  // indexes run 1, 2, ...
   }
@@ -124,7 +125,7 @@ TEST(Study, RunsEveryDeckReportsFailuresAndSummarises) {
   // A head load of the drilled shaft as the single run prints it.
   bool shaftRow = false;
   for (const std::string& line : lines)
-    shaftRow |= line.rfind((dir / "03-drilled-shaft-english.vt4d").string() + ",0,,lb/in,head load,", 0) == 0 &&
+    shaftRow |= line.rfind((dir / "03-drilled-shaft-english.vt4d").string() + ",0,,English,head load,", 0) == 0 &&
                 line.find(",300000,") != std::string::npos;
   EXPECT_TRUE(shaftRow);
 }
