@@ -239,7 +239,11 @@ TEST(HeadLoadSearch, KeptSolutionsGiveTheSameResultsToTheBit) {
     auto alone = fresh();
     EXPECT_TRUE(same(searchHeadLoad(*shared, target, start), searchHeadLoad(*alone, target, start))) << target;
   }
-  for (float w : {0.1f, -0.02f, 0.0f, 0.3f}) {
+  // Tip movements close together are kept apart, each with its own solution.
+  std::vector<float> movements = {0.1f, -0.02f, 0.0f, -0.0f, 0.3f};
+  for (int k = 1; k <= 20; ++k) movements.push_back(0.1f * (1 + 1e-5f * static_cast<float>(k)));
+  for (float w : movements) solvedTipMovement(*shared, w);
+  for (float w : movements) {
     const TipSolution a = solveTipMovement(*shared, w, false), b = solvedTipMovement(*shared, w);
     EXPECT_EQ(std::memcmp(&a.headLoad, &b.headLoad, sizeof a.headLoad), 0) << w;
     EXPECT_EQ(std::memcmp(&a.headMovement, &b.headMovement, sizeof a.headMovement), 0) << w;
