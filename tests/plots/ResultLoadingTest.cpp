@@ -11,6 +11,7 @@
 #include "plots/ResultLoading.h"
 #include "base/WordReader.h"
 
+#include "tests/support/Files.h"
 #include "tests/support/RowName.h"
 
 namespace vorten {
@@ -288,6 +289,40 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"HugeIncrementCount", "0\n0\n1 2000000000 1\n1 2 3\n"},
         DamagedCase{"EmptyFile", ""}),
     [](const testing::TestParamInfo<DamagedCase>& row) { return std::string(row.param.name); });
+
+// The summary alone, read without the plots: the records LoadPlotData keeps, from every
+// example's plot data, and the same refusal of short files and of counts beyond the file.
+TEST_P(DamagedPlotDataTest, IsRefusedByTheSummaryReaderToo) {
+  const test::TempDir dir;
+  test::WriteFile(dir / "damaged.vt4p", GetParam().text);
+  TLoadSettlementSummary summary;
+  summary.Units = 7;
+  const TPlotDataResult result = ReadLoadSettlementSummary((dir / "damaged.vt4p").string(), summary);
+  EXPECT_FALSE(result.Ok);
+  EXPECT_FALSE(result.Error.empty());
+  EXPECT_EQ(summary.Units, 0);  // nothing half-read is kept
+}
+
+TEST(ReadLoadSettlementSummaryTest, AgreesWithTheWholeLoadingOnEveryExample) {
+  for (const char* name : {"01-driven-pile-clay-english", "02-driven-pile-sand-si", "03-drilled-shaft-english",
+                           "04-offshore-pile-api-si", "05-user-curves-english", "06-user-tz-downdrag-english"}) {
+    SCOPED_TRACE(name);
+    const std::string file = std::string(VORTEN_TEST_DATA) + "/engine/golden/" + name + ".vt4p";
+    TPlotCatalogue plots;
+    ASSERT_TRUE(ReadPlotData(file, false, plots, {}).Ok);
+    TLoadSettlementSummary summary;
+    ASSERT_TRUE(ReadLoadSettlementSummary(file, summary).Ok);
+    EXPECT_EQ(summary.Units, plots.Summary.Units);
+    EXPECT_EQ(summary.TipMovements, plots.Summary.TipMovements);
+    EXPECT_EQ(summary.HeadLoads, plots.Summary.HeadLoads);
+    EXPECT_FALSE(summary.TipMovements.empty());
+  }
+  TLoadSettlementSummary summary;
+  const TPlotDataResult shortFile = ReadLoadSettlementSummary(kData + "short-in-distributions.vt4p", summary);
+  EXPECT_FALSE(shortFile.Ok);
+  EXPECT_EQ(shortFile.Error, kIncompleteFileMessage);
+  EXPECT_FALSE(ReadLoadSettlementSummary(kData + "no-such-file.vt4p", summary).Ok);
+}
 
 TEST(ReadPlotDataTest, FileWithTheMostCurvesIsRead) {
   std::string text = "101\n";
