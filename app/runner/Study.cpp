@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/run/AnalysisRun.h"
+#include "app/runner/ExitCodes.h"
 #include "base/Errors.h"
 #include "base/FileName.h"
 #include "base/NumberFormat.h"
@@ -29,11 +30,7 @@ namespace fs = std::filesystem;
 namespace vorten::study {
 namespace {
 
-constexpr int kExitUsage = 64;
-constexpr int kExitDataError = 65;
-constexpr int kExitNoInput = 66;
-constexpr int kExitNoLibrary = 69;
-constexpr int kExitCannotWrite = 73;
+using namespace runner;  // the exit codes
 
 // Every digit of a single-precision value.
 constexpr int kCsvDigits = 9;

@@ -1,6 +1,8 @@
 // vorten-run: the workbook module (see WorkbookModule.h).
 #include "app/runner/WorkbookModule.h"
 
+#include "app/runner/ExitCodes.h"
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -12,9 +14,6 @@
 #include "plots/Workbook.h"
 
 namespace {
-
-constexpr int kDataError = 65;
-constexpr int kCannotWrite = 73;
 
 int Answer(int code, const std::string& text, char* message, std::size_t size) {
   if (message != nullptr && size > 0) {
@@ -33,17 +32,17 @@ extern "C" __attribute__((visibility("default"))) int VortenRunWorkbook(const ch
   try {
     vorten::TProjectWorkspace workspace;
     const std::string unread = workspace.OpenProject(deck, vorten::kProjectFileCurrent);
-    if (!unread.empty()) return Answer(kDataError, "the deck cannot be read as a project: " + unread, message, size);
+    if (!unread.empty()) return Answer(vorten::runner::kExitDataError, "the deck cannot be read as a project: " + unread, message, size);
     const vorten::TPlotDataResult loaded = workspace.LoadResults(true);
     if (!loaded.Ok) {
       std::string why = "the results cannot be loaded: " + loaded.Message;
       if (!loaded.Error.empty()) why += " (" + loaded.Error + ")";
-      return Answer(kDataError, why, message, size);
+      return Answer(vorten::runner::kExitDataError, why, message, size);
     }
     const vorten::TWorkbookResult written = vorten::WriteWorkbook(
         book, std::as_const(workspace.Plots).ResultPlots(workspace.Project().downdrag == 1), true);
-    return written.Ok ? Answer(0, "", message, size) : Answer(kCannotWrite, written.Message, message, size);
+    return written.Ok ? Answer(0, "", message, size) : Answer(vorten::runner::kExitCannotWrite, written.Message, message, size);
   } catch (const std::exception& e) {
-    return Answer(kCannotWrite, e.what(), message, size);
+    return Answer(vorten::runner::kExitCannotWrite, e.what(), message, size);
   }
 }

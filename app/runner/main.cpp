@@ -35,22 +35,19 @@
 #include <utility>
 
 #include "app/run/AnalysisRun.h"
+#include "app/run/DynamicLibrary.h"
+#include "app/runner/ExitCodes.h"
 #include "app/runner/Study.h"
+#include "app/runner/WorkbookModule.h"
 #include "base/Errors.h"
 #include "engine/include/vorten/run_result.h"
-#include "app/run/DynamicLibrary.h"
-#include "app/runner/WorkbookModule.h"
 #include "plots/ResultLoading.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kExitUsage = 64;
-constexpr int kExitDataError = 65;
-constexpr int kExitNoInput = 66;
-constexpr int kExitNoLibrary = 69;
-constexpr int kExitCannotWrite = 73;
+using namespace vorten::runner;  // the exit codes
 
 // The reader's and the loader's messages separate their lines with a carriage return.
 std::string ConsoleText(std::string message) {
