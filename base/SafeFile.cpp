@@ -111,9 +111,10 @@ int WriteAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
-// The file that a write to name replaces: the final target of a chain of symbolic links
-// (relative links count from the link's folder), else the name itself.
-std::string FinalTarget(const std::string& name) {
+}  // namespace
+
+// Relative links count from the link's folder.
+std::string ReplacedFileName(const std::string& name) {
   fs::path path = name;
   for (int links = 0; links <= kMaxLinks; ++links) {
     struct stat st {};
@@ -125,6 +126,8 @@ std::string FinalTarget(const std::string& name) {
   }
   RaiseWriteError(name, ELOOP);
 }
+
+namespace {
 
 // What stands at a name, following links: a regular file or nothing (replaced through a
 // scratch file), a device or pipe (written into), or something that is refused.
@@ -169,7 +172,7 @@ TTempFileBeside::TTempFileBeside(std::string targetName)
     pattern = (fs::temp_directory_path(ec) / "vorten").string();
     if (ec) pattern = "/tmp/vorten";
   } else {
-    fTarget = FinalTarget(fName);
+    fTarget = ReplacedFileName(fName);
     pattern = fTarget;
   }
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -232,6 +235,10 @@ void WriteFileReplacing(const std::string& fileName, std::string_view content) {
   TTempFileBeside file(fileName);
   file.Write(content);
   file.Commit();
+}
+
+void WriteToDescriptor(int fd, std::string_view content, const std::string& name) {
+  if (const int error = WriteAll(fd, content.data(), content.size())) RaiseWriteError(name, error);
 }
 
 }  // namespace vorten

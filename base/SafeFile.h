@@ -51,8 +51,18 @@ private:
   bool fCommitted = false;
 };
 
+/// The file that a write to fileName replaces: the final target of a chain of symbolic
+/// links (which need not exist yet), else fileName itself. Raises EInOutError for a chain
+/// that loops.
+std::string ReplacedFileName(const std::string& fileName);
+
 /// Writes content to fileName as the banner says. Raises EInOutError and leaves an
 /// existing file unchanged on failure.
 void WriteFileReplacing(const std::string& fileName, std::string_view content);
+
+/// Writes content straight to an open descriptor (standard output, say), waiting for room
+/// as a pipe's reader takes it. A reader that went away is an EInOutError naming name,
+/// not the end of the program.
+void WriteToDescriptor(int fd, std::string_view content, const std::string& name);
 
 }  // namespace vorten

@@ -1,6 +1,7 @@
 // vorten-run: a parameter study, many decks in one process.
 #include "app/runner/Study.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,12 +15,12 @@
 
 #include "app/run/AnalysisRun.h"
 #include "app/runner/ExitCodes.h"
+#include "app/runner/StudyFiles.h"
 #include "base/Errors.h"
 #include "base/FileName.h"
 #include "base/NumberFormat.h"
 #include "base/SafeFile.h"
 #include "base/Units.h"
-#include "base/WordReader.h"
 #include "engine/include/vorten/engine.h"
 #include "engine/include/vorten/run_control.h"
 #include "engine/include/vorten/run_result.h"
@@ -61,6 +62,37 @@ void AddRows(TDeckOutcome& outcome, const std::string& deck, const std::string& 
     outcome.Rows.push_back(row);
   }
 }
+
+// The signal that asked the study to stop (SIGINT, SIGTERM), or 0.
+std::atomic<int> gStopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void OnStopSignal(int signal) { gStopSignal.store(signal); }
+
+// While it lives, SIGINT and SIGTERM ask the study to stop after the decks in flight;
+// a second one ends the program at once, as usual.
+class TStopSignals {
+public:
+  TStopSignals() {
+    gStopSignal = 0;
+    struct sigaction stop {};
+    stop.sa_handler = OnStopSignal;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = static_cast<int>(SA_RESETHAND);
+    sigaction(SIGINT, &stop, &fInterrupt);
+    sigaction(SIGTERM, &stop, &fTerminate);
+  }
+  TStopSignals(const TStopSignals&) = delete;
+  TStopSignals& operator=(const TStopSignals&) = delete;
+  ~TStopSignals() {
+    sigaction(SIGINT, &fInterrupt, nullptr);
+    sigaction(SIGTERM, &fTerminate, nullptr);
+  }
+
+private:
+  struct sigaction fInterrupt {};
+  struct sigaction fTerminate {};
+};
 
 TDeckOutcome Failed(const std::string& deck, int result, std::string message) {
   TDeckOutcome outcome;
@@ -142,17 +174,6 @@ std::string SummaryCsv(const std::vector<TStudyRow>& rows) {
   return csv;
 }
 
-std::vector<std::string> ReadDeckList(const std::string& listFile) {
-  TWordReader reader(listFile);
-  std::vector<std::string> decks;
-  while (!reader.Eof()) {
-    std::string line = reader.ReadLine();
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-    if (!line.empty()) decks.push_back(line);
-  }
-  return decks;
-}
-
 int RunStudy(const TStudyOptions& options) {
   TDynamicLibrary module([](const std::string& text) { std::fprintf(stderr, "vorten-run: %s\n", text.c_str()); });
   runner::TWorkbookEntry workbook = nullptr;
@@ -162,11 +183,15 @@ int RunStudy(const TStudyOptions& options) {
   }
   const std::size_t count = options.Decks.size();
   std::vector<TDeckOutcome> outcomes(count);
+  std::vector<char> ran(count, 0);
   std::atomic<std::size_t> next{0}, done{0}, failed{0};
   unsigned jobs = options.Jobs != 0 ? options.Jobs : std::max(1u, std::thread::hardware_concurrency());
   jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, std::max<std::size_t>(count, 1)));
   std::mutex print;
   const auto start = std::chrono::steady_clock::now();
+  // With the summary on standard output, the lines for people go to standard error.
+  const bool summaryOut = !options.SummaryFile.empty() && IsStandardOutput(options.SummaryFile);
+  std::FILE* info = summaryOut ? stderr : stdout;
 
   auto showProgress = [&](bool last) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -178,9 +203,11 @@ int RunStudy(const TStudyOptions& options) {
     std::fflush(stderr);
   };
 
+  TStopSignals signals;
   auto worker = [&] {
-    for (std::size_t i; (i = next++) < count;) {
+    for (std::size_t i; gStopSignal == 0 && (i = next++) < count;) {
       outcomes[i] = RunStudyDeck(options.Decks[i], workbook);
+      ran[i] = 1;
       if (outcomes[i].Result != 0) ++failed;
       ++done;
       std::lock_guard<std::mutex> lock(print);
@@ -200,18 +227,30 @@ int RunStudy(const TStudyOptions& options) {
 
   int status = 0;
   std::vector<TStudyRow> rows;
-  for (const TDeckOutcome& o : outcomes) {
-    status = std::max(status, o.Result);
-    rows.insert(rows.end(), o.Rows.begin(), o.Rows.end());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!ran[i]) continue;
+    status = std::max(status, outcomes[i].Result);
+    rows.insert(rows.end(), outcomes[i].Rows.begin(), outcomes[i].Rows.end());
   }
-  std::printf("%zu decks: %zu finished, %zu failed\n", count, count - failed.load(), failed.load());
+  const std::size_t finished = done.load();
+  if (const int signal = gStopSignal.load(); signal != 0) {
+    std::fprintf(stderr, "vorten-run: stopped by %s: the decks under way were finished, %zu of %zu decks were not run\n",
+                 signal == SIGINT ? "SIGINT" : "SIGTERM", count - finished, count);
+    status = 128 + signal;
+  }
+  std::fprintf(info, "%zu decks: %zu finished, %zu failed\n", count, finished - failed.load(), failed.load());
   if (!options.SummaryFile.empty()) {
     try {
-      WriteFileReplacing(options.SummaryFile, SummaryCsv(rows));
-      std::printf("Summary:   %s\n", options.SummaryFile.c_str());
+      if (options.SummaryFile == "-") {
+        std::fflush(stdout);
+        WriteToDescriptor(STDOUT_FILENO, SummaryCsv(rows), "standard output");
+      } else {
+        WriteFileReplacing(options.SummaryFile, SummaryCsv(rows));
+        std::fprintf(info, "Summary:   %s\n", options.SummaryFile.c_str());
+      }
     } catch (const EVortenError& e) {
       std::fprintf(stderr, "vorten-run: %s\n", e.what());
-      status = std::max(status, kExitCannotWrite);
+      if (status < 128) status = std::max(status, kExitCannotWrite);
     }
   }
   return status;

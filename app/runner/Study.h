@@ -29,7 +29,7 @@ struct TStudyRow {
 struct TStudyOptions {
   std::vector<std::string> Decks;
   unsigned Jobs = 0;          ///< 0: the number of cores
-  std::string SummaryFile;    ///< --summary FILE.csv; empty: none
+  std::string SummaryFile;    ///< --summary FILE.csv; "-": standard output; empty: none
   bool WorkbookEach = false;  ///< --xlsx-each: DECK.xlsx beside every deck
   bool Progress = false;      ///< an updating progress line on standard error
 };
@@ -52,11 +52,11 @@ runner::TWorkbookEntry LoadWorkbookModule(TDynamicLibrary& library);
 /// The summary table as CSV text (header and rows, CR LF line ends).
 std::string SummaryCsv(const std::vector<TStudyRow>& rows);
 
-/// Runs the study; prints one line per failed deck and the totals. Returns 0 when every
-/// deck finished, else the largest result code.
+/// Runs the study (its decks checked by CheckStudyFiles first); prints one line per
+/// failed deck and the totals (on standard error when the summary goes to standard
+/// output: SummaryFile "-" or the file standard output is). Returns 0 when every deck
+/// finished, else the largest result code; 130 or 143 when SIGINT or SIGTERM stopped it:
+/// the decks under way are finished and the summary holds the decks that ran.
 int RunStudy(const TStudyOptions& options);
-
-/// The deck paths of a list file (one per line; blank lines skipped). Raises EInOutError.
-std::vector<std::string> ReadDeckList(const std::string& listFile);
 
 }  // namespace vorten::study

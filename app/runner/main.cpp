@@ -25,6 +25,7 @@
 // file OUT.gwi.
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "app/run/DynamicLibrary.h"
 #include "app/runner/ExitCodes.h"
 #include "app/runner/Study.h"
+#include "app/runner/StudyFiles.h"
 #include "app/runner/WorkbookModule.h"
 #include "base/Errors.h"
 #include "engine/include/vorten/run_result.h"
@@ -140,12 +142,16 @@ int ConvertProject(const std::string& in, const std::string& out) {
   return 0;
 }
 
-// A workbook path that would overwrite the deck or a file of the run.
-bool WorkbookClashes(const std::string& book, const vorten::TRunFiles& files) {
-  if (book == files.Deck) return true;
-  for (const std::string* path : files.RunOwnFiles())
-    if (book == *path) return true;
-  return false;
+// The most decks a study runs at once.
+constexpr unsigned kMaxJobs = 1024;
+
+// --jobs N: a whole number from 1 to kMaxJobs; 0 for anything else.
+unsigned ParseJobs(const std::string& value) {
+  unsigned long jobs = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+  if (error != std::errc() || end != value.data() + value.size() || value[0] == '+' || jobs < 1 || jobs > kMaxJobs)
+    return 0;
+  return static_cast<unsigned>(jobs);
 }
 
 }  // namespace
@@ -154,7 +160,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--convert" && argv[2][0] != '\0' && argv[3][0] != '\0')
     return ConvertProject(argv[2], argv[3]);
   std::string book;
-  std::vector<std::string> decks;
+  std::vector<std::string> decks, lists;
   vorten::study::TStudyOptions study;
   bool usageError = false, isStudy = false;
   for (int i = 1; i < argc; ++i) {
@@ -163,17 +169,20 @@ int main(int argc, char** argv) {
     if (argument == "--xlsx" && hasValue && book.empty()) {
       book = argv[++i];
     } else if (argument == "--list" && hasValue) {
+      lists.push_back(argv[++i]);
       try {
-        for (std::string& deck : vorten::study::ReadDeckList(argv[++i])) decks.push_back(std::move(deck));
+        for (std::string& deck : ReadDeckList(lists.back())) decks.push_back(std::move(deck));
       } catch (const vorten::EVortenError& e) {
         std::cerr << "vorten-run: " << ConsoleText(e.what()) << "\n";
         return kExitNoInput;
       }
       isStudy = true;
     } else if (argument == "--jobs" && hasValue) {
-      const std::string value = argv[++i];
-      study.Jobs = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
-      usageError |= value.find_first_not_of("0123456789") != std::string::npos || study.Jobs == 0;
+      study.Jobs = ParseJobs(argv[++i]);
+      if (study.Jobs == 0) {
+        std::cerr << "vorten-run: --jobs takes a whole number from 1 to " << kMaxJobs << ", not " << argv[i] << "\n";
+        return kExitUsage;
+      }
       isStudy = true;
     } else if (argument == "--summary" && hasValue && study.SummaryFile.empty()) {
       study.SummaryFile = argv[++i];
@@ -193,7 +202,14 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (isStudy) {
-    study.Decks = std::move(decks);
+    TStudyFiles files = CheckStudyFiles(decks, lists, study.SummaryFile, study.WorkbookEach);
+    if (!files.Refusal.empty()) {
+      std::cerr << "vorten-run: " << files.Refusal << "; no deck was run\n";
+      return kExitUsage;
+    }
+    for (const std::string& deck : files.Repeated)
+      std::cerr << "vorten-run: " << deck << " is given more than once; it runs once and its rows appear once\n";
+    study.Decks = std::move(files.Decks);
     study.Progress = isatty(STDERR_FILENO) != 0 && study.Decks.size() > 1;
     return vorten::study::RunStudy(study);
   }
@@ -208,10 +224,22 @@ int main(int argc, char** argv) {
     std::cerr << "vorten-run: the input deck " << deckArgument << " does not exist or is not a file\n";
     return kExitNoInput;
   }
+  std::string shownBook = book;  // as given, for messages
   if (!book.empty()) {
+    if (IsStandardOutput(book)) {
+      // The workbook goes to standard output ("-", /dev/stdout): through a descriptor of
+      // its own, and the lines for people to standard error.
+      std::fflush(stdout);
+      const int out = dup(STDOUT_FILENO);
+      if (out < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        std::cerr << "vorten-run: standard output cannot take the workbook\n";
+        return kExitCannotWrite;
+      }
+      book = "/dev/fd/" + std::to_string(out);
+    }
     book = vorten::TRunFiles::ForDeck(book).Deck;  // absolute, as the run's own paths
-    if (WorkbookClashes(book, files)) {
-      std::cerr << "vorten-run: the workbook " << book << " would overwrite the deck or a file of the run\n";
+    if (const std::string why = WorkbookRefusal(book, files.Deck); !why.empty()) {
+      std::cerr << "vorten-run: " << why << "\n";
       return kExitUsage;
     }
   }
@@ -232,14 +260,17 @@ int main(int argc, char** argv) {
 
   if (result != vorten::kRunFinished && book.empty()) return result;
 
-  // The summary from the plot data, as the desktop program shows it after a run.
+  // The summary from the plot data, as the desktop program shows it after a run. A run
+  // whose own results cannot be read back has not given results (as in a study).
   if (result == vorten::kRunFinished) {
     vorten::TLoadSettlementSummary summary;
-    if (const vorten::TPlotDataResult loaded = vorten::ReadLoadSettlementSummary(files.PlotData, summary); loaded.Ok)
+    if (const vorten::TPlotDataResult loaded = vorten::ReadLoadSettlementSummary(files.PlotData, summary); loaded.Ok) {
       PrintSummary(summary);
-    else
+    } else {
       std::cerr << "vorten-run: the results cannot be loaded: " << vorten::kPlotDataErrorMessage << " ("
                 << ConsoleText(loaded.Error) << ")\n";
+      return kExitDataError;
+    }
   }
   if (book.empty()) return result;
 
@@ -256,7 +287,7 @@ int main(int argc, char** argv) {
     std::cerr << "vorten-run: no workbook: " << ConsoleText(why) << "\n";
     written = code;
   } else {
-    std::printf("Workbook:  %s\n", book.c_str());
+    std::printf("Workbook:  %s\n", shownBook.c_str());
   }
   return written != 0 && result == vorten::kRunFinished ? written : result;
 }
