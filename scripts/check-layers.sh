@@ -35,11 +35,18 @@ while IFS= read -r file; do
   while IFS= read -r line; do
     lineno=${line%%:*}
     text=${line#*:}
-    if [[ $text =~ \#include[[:space:]]*\<(Q[A-Za-z]+|Qt[A-Za-z]*/)[^\>]*\> ]] && { is_model "$file" || [[ $file == app/runner/* ]]; }; then
+    # Qt headers by class (<QWidget>), by module (<QtWidgets/...>) or by file (<qwidget.h>).
+    if [[ $text =~ \#include[[:space:]]*\<(Q[A-Za-z]+|Qt[A-Za-z]*/|q[a-z0-9_]+\.h)[^\>]*\> ]] && { is_model "$file" || [[ $file == app/runner/* ]]; }; then
       echo "$file:$lineno: a model folder includes a Qt header: $text"; fail=1
     fi
+    # A project header, written in quotes or in angle brackets.
+    target=
     if [[ $text =~ \#include[[:space:]]*\"([^\"]+)\" ]]; then
       target=${BASH_REMATCH[1]}
+    elif [[ $text =~ \#include[[:space:]]*\<((engine|base|tables|plots|app|tests)/[^\>]+)\> ]]; then
+      target=${BASH_REMATCH[1]}
+    fi
+    if [ -n "$target" ]; then
       [[ $target == build/* || $target == */version.h ]] && continue
       if [ ! -e "$target" ] && [[ $target != */version.h ]]; then
         echo "$file:$lineno: include not written from the repository root: $text"; fail=1; continue

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Shows that the layer check catches a broken rule: in a copy of the tracked sources, a Qt
-# header is included by a model file; the check must fail.
+# header is included by a model file (by class or by lower-case file name), a lower layer
+# includes a higher one (in quotes or in angle brackets); the check must fail each time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 copy=$(mktemp -d)
@@ -13,7 +14,8 @@ cd "$copy"
 git init -q . && git add -A
 "$copy/scripts/check-layers.sh" "$copy" >/dev/null || { echo "the unchanged copy should pass"; exit 1; }
 for broken in "tables/Table.cpp:#include <QWidget>" "base/Units.cpp:#include \"tables/Table.h\"" \
-              "plots/PlotModel.cpp:#include \"tables/view/UiProvider.h\"" "engine/src/run.cpp:#include \"base/Errors.h\""; do
+              "plots/PlotModel.cpp:#include \"tables/view/UiProvider.h\"" "engine/src/run.cpp:#include \"base/Errors.h\"" \
+              "base/Units.cpp:#include <tables/Table.h>" "tables/Table.cpp:#include <qwidget.h>"; do
   file=${broken%%:*}; line=${broken#*:}
   cp "$root/$file" "$copy/$file"
   printf '%s\n' "$line" >> "$copy/$file"
