@@ -99,7 +99,8 @@ bool readRegularFile(const std::string& path, std::string& text) {
   };
   std::size_t got = 0;
   ssize_t n = 1;
-  while (got < text.size() && (n = readSome(text.data() + got, text.size() - got)) > 0) got += static_cast<std::size_t>(n);
+  while (got < text.size() && (n = readSome(text.data() + got, text.size() - got)) > 0)
+    got += static_cast<std::size_t>(n);
   text.resize(got);
   char piece[16384];
   while (n > 0 && (n = readSome(piece, sizeof piece)) > 0) text.append(piece, static_cast<std::size_t>(n));

@@ -113,7 +113,8 @@ TEST(RunFiles, OnlyAMissingNameARegularFileOrALinkIsAUsableRunFile) {
   fs::create_directory_symlink(other.path(), dir / "folder-link");
   EXPECT_TRUE(vorten::isUsableRunFile((dir / "missing").string()));
   EXPECT_TRUE(vorten::isUsableRunFile((dir / "file").string()));
-  for (const char* link : {"link", "dangling", "folder-link"}) EXPECT_TRUE(vorten::isUsableRunFile((dir / link).string())) << link;
+  for (const char* link : {"link", "dangling", "folder-link"})
+    EXPECT_TRUE(vorten::isUsableRunFile((dir / link).string())) << link;
   for (const Kind kind : nonFileKinds()) {
     const fs::path node = dir / kindName(kind);
     makeNode(node, kind);
@@ -140,7 +141,8 @@ TEST(RunFiles, ANonFileAtARunFileNameRefusesTheRunAtOnceAndCreatesNothing) {
       vorten::engine::RunOptions options;
       options.console = std::tmpfile();
       ASSERT_NE(options.console, nullptr);
-      const int result = runWithin([&] { return vorten::engine::runAnalysis(rc, options); }, {node}, std::chrono::seconds(3));
+      const int result =
+          runWithin([&] { return vorten::engine::runAnalysis(rc, options); }, {node}, std::chrono::seconds(3));
       EXPECT_EQ(result, vorten::kRunFileError) << label;
       EXPECT_EQ(consoleText(options.console),
                 "  THE RUN FILE " + node.string() + " IS NOT A REGULAR FILE; THE RUN IS REFUSED\n")
@@ -196,7 +198,8 @@ TEST(RunFiles, TheDeckIsReadThroughALinkAndNeverWaitedOn) {
     TempDir dir;
     makeNode(dir / "DECK.vt4d", kind);
     const vorten::engine::RunControl rc = deckControl(dir);
-    const int result = runWithin([&] { return vorten::engine::runAnalysis(rc); }, {dir / "DECK.vt4d"}, std::chrono::seconds(3));
+    const int result =
+        runWithin([&] { return vorten::engine::runAnalysis(rc); }, {dir / "DECK.vt4d"}, std::chrono::seconds(3));
     EXPECT_EQ(result, vorten::kRunFileError) << kindName(kind);
     EXPECT_EQ(lastLine(ReadFile(dir / "DECK.vt4o")), "     THE INPUT DECK CANNOT BE OPENED") << kindName(kind);
     EXPECT_FALSE(fs::exists(dir / "DECK.vt4p")) << kindName(kind);
