@@ -1,6 +1,7 @@
 // Memory and time of reading text files: the word reader and the plot-data loader on a
-// 50 MB file of empty lines and on a large valid plot-data file. Reading must cost memory
-// in proportion to what a file holds, never more than a few times its size.
+// 50 MB file of empty lines and on a large valid plot-data file, and the engine's deck
+// reader on 50 MB of empty lines and on a deck whose title line is 50 MB long. Reading
+// must cost memory in proportion to what a file holds, never more than a few times its size.
 //
 // Two figures per benchmark, as counters:
 //   peak_heap_MB     the most memory held through operator new at one time during a read
@@ -21,11 +22,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 
 #include "base/Errors.h"
 #include "base/WordReader.h"
+#include "engine/src/deck_reader.h"
+#include "engine/src/run_state.h"
 #include "plots/ResultLoading.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +91,16 @@ const fs::path& EmptyLinesFile() {
   static const fs::path file = [] {
     const fs::path path = Folder() / "empty-lines.vt4p";
     std::ofstream(path, std::ios::binary) << std::string(50u << 20, '\n');
+    return path;
+  }();
+  return file;
+}
+
+// A deck whose title line is 50 MB of letters, ended by one line end.
+const fs::path& HugeTitleDeck() {
+  static const fs::path file = [] {
+    const fs::path path = Folder() / "huge-title.vt4d";
+    std::ofstream(path, std::ios::binary) << std::string(50u << 20, 'T') << '\n';
     return path;
   }();
   return file;
@@ -199,5 +213,32 @@ void BM_ReadPlotDataLarge(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ReadPlotDataLarge)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The engine's deck reader as a run starts it: the whole deck, then its control records
+// (title, increments, ...). Both decks end early, as a run would report.
+void ReadDeck(const fs::path& deckFile, vorten::engine::RunState& st) {
+  vorten::engine::DeckReader deck;
+  if (!deck.open(deckFile.string())) {
+    std::fprintf(stderr, "deck not opened: %s\n", deckFile.c_str());
+    return;
+  }
+  try {
+    vorten::engine::readControlRecords(deck, st);
+  } catch (const vorten::engine::DeckError& error) {
+    benchmark::DoNotOptimize(error.what());
+  }
+}
+
+void BM_EngineDeckEmptyLines(benchmark::State& state) {
+  auto st = std::make_unique<vorten::engine::RunState>();  // made before the measured reads
+  Measure(state, EmptyLinesFile(), [&] { ReadDeck(EmptyLinesFile(), *st); });
+}
+BENCHMARK(BM_EngineDeckEmptyLines)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_EngineDeckHugeTitle(benchmark::State& state) {
+  auto st = std::make_unique<vorten::engine::RunState>();
+  Measure(state, HugeTitleDeck(), [&] { ReadDeck(HugeTitleDeck(), *st); });
+}
+BENCHMARK(BM_EngineDeckHugeTitle)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

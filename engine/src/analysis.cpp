@@ -12,9 +12,11 @@
 
 #include "engine/include/vorten/call_guard.h"
 #include "engine/include/vorten/engine.h"
+#include "engine/include/vorten/run_files.h"
 #include "engine/src/curves.h"
 #include "engine/src/deck_reader.h"
 #include "engine/src/fields.h"
+#include "engine/src/file_io.h"
 #include "engine/src/report.h"
 #include "engine/src/solution.h"
 
@@ -41,6 +43,7 @@ class Analysis {
   void searchHeadLoads();
   int closeFiles(int result);
   void console(const std::string& text);
+  void refuse(const std::string& path);
 
   RunControl control_;
   RunOptions options_;
@@ -63,8 +66,25 @@ void Analysis::console(const std::string& text) {
   }
 }
 
+// A run file at whose name stands something other than a regular file (or a link, which
+// the run replaces): the run refuses to start.
+void Analysis::refuse(const std::string& path) {
+  console("  THE RUN FILE " + path + " IS NOT A REGULAR FILE; THE RUN IS REFUSED\n");
+}
+
 int Analysis::execute() {
-  if (control_.reportPath.empty() || !out_.report.open(control_.reportPath)) return kRunFileError;
+  if (control_.reportPath.empty()) return kRunFileError;
+  // Before anything is opened or written: a FIFO, a device, a folder or a socket at the
+  // name of a run file refuses the run, and nothing is created.
+  const std::string unusable = firstUnusableRunFile(control_.reportPath, control_.plotPath, control_.notesPath);
+  if (!unusable.empty()) {
+    refuse(unusable);
+    return kRunFileError;
+  }
+  if (!out_.report.open(control_.reportPath)) {
+    if (out_.report.notRegular()) refuse(control_.reportPath);
+    return kRunFileError;
+  }
   std::tm now{};
   if (options_.clock) {
     now = *options_.clock;
@@ -100,11 +120,19 @@ int Analysis::openInputAndOutputs() {
   if (control_.deckPath.empty()) return fail("NO INPUT DECK IS NAMED IN THE RUN-CONTROL FILE");
   if (!deck_.open(control_.deckPath)) return fail("THE INPUT DECK CANNOT BE OPENED");
   if (control_.plotPath.empty()) return fail("NO PLOT DATA FILE IS NAMED IN THE RUN-CONTROL FILE");
-  if (!out_.plot.open(control_.plotPath)) return fail("THE PLOT DATA FILE CANNOT BE OPENED");
+  if (!out_.plot.open(control_.plotPath)) {
+    if (out_.plot.notRegular()) refuse(control_.plotPath);
+    return fail("THE PLOT DATA FILE CANNOT BE OPENED");
+  }
   if (control_.notesPath.empty()) return fail("NO RUN NOTES FILE IS NAMED IN THE RUN-CONTROL FILE");
-  // The run-notes file is created when missing and otherwise left as it is.
-  notes_ = std::fopen(control_.notesPath.c_str(), "ab");
-  if (!notes_) return fail("THE RUN NOTES FILE CANNOT BE OPENED");
+  // The run-notes file is created when missing and otherwise left as it is (a link at its
+  // name is replaced by a new empty file).
+  OpenOutcome notesOutcome = OpenOutcome::kOpened;
+  notes_ = openRunFileForWriting(control_.notesPath, true, notesOutcome);
+  if (!notes_) {
+    if (notesOutcome == OpenOutcome::kNotRegular) refuse(control_.notesPath);
+    return fail("THE RUN NOTES FILE CANNOT BE OPENED");
+  }
   return kRunFinished;
 }
 

@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "engine/include/vorten/soil_type.h"
 #include "engine/src/fields.h"
+#include "engine/src/file_io.h"
 
 namespace vorten::engine {
 namespace {
@@ -48,65 +47,78 @@ void failBeyondRange(const std::string& what) {
 }
 
 bool DeckReader::open(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  openText(text);
+  std::string text;
+  if (!readRegularFile(path, text)) return false;
+  text_ = std::move(text);
+  start();
   return true;
 }
 
 void DeckReader::openText(std::string_view text) {
-  lines_.clear();
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view ln = text.substr(start, end - start);
-    if (!ln.empty() && ln.back() == '\r') ln.remove_suffix(1);
-    lines_.emplace_back(ln);
-    start = end + 1;
+  text_.assign(text);
+  start();
+}
+
+void DeckReader::start() {
+  started_ = false;
+  line_ = 0;
+  lineStart_ = lineEnd_ = col_ = 0;
+  item_ = 0;
+  lastLine_ = 0;
+  lastItem_ = 0;
+}
+
+void DeckReader::nextLine() {
+  if (!started_) {
+    started_ = true;
+    lineStart_ = 0;
+  } else if (!atEnd()) {
+    lineStart_ = lineEnd_ < text_.size() && text_[lineEnd_] == '\r' ? lineEnd_ + 1 : lineEnd_;
+    if (lineStart_ < text_.size()) ++lineStart_;  // past the LF
   }
-  line_ = -1;
-  col_ = 0;
-  item_ = 0;
-}
-
-void DeckReader::beginRecord() {
   ++line_;
-  col_ = 0;
+  col_ = lineStart_;
   item_ = 0;
+  if (atEnd()) {
+    lineEnd_ = lineStart_ = text_.size();
+    return;
+  }
+  const std::size_t lf = text_.find('\n', lineStart_);
+  lineEnd_ = lf == std::string::npos ? text_.size() : lf;
+  if (lineEnd_ > lineStart_ && text_[lineEnd_ - 1] == '\r') --lineEnd_;
 }
 
-std::string DeckReader::readText() {
-  if (line_ < 0) beginRecord();
-  if (line_ >= static_cast<int>(lines_.size()))
-    throw DeckError("THE INPUT DECK IS EMPTY: THE TITLE LINE IS MISSING");
-  const std::string& text = lines_[static_cast<std::size_t>(line_)];
-  col_ = text.size();
-  return text;
+std::size_t DeckReader::lineCount() const {
+  const auto ends = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n'));
+  return ends + (!text_.empty() && text_.back() != '\n' ? 1 : 0);
+}
+
+void DeckReader::beginRecord() { nextLine(); }
+
+std::string_view DeckReader::readText() {
+  if (!started_) nextLine();
+  if (atEnd()) throw DeckError("THE INPUT DECK IS EMPTY: THE TITLE LINE IS MISSING");
+  col_ = lineEnd_;
+  return std::string_view(text_).substr(lineStart_, lineEnd_ - lineStart_);
 }
 
 std::string_view DeckReader::nextToken(const char* what) {
-  if (line_ < 0) beginRecord();
+  if (!started_) nextLine();
   for (;;) {
-    if (line_ >= static_cast<int>(lines_.size())) {
-      throw DeckError("THE INPUT DECK ENDS EARLY AFTER LINE " + std::to_string(lines_.size()) + ": THE " +
-                      what + " IS MISSING");
+    if (atEnd()) {
+      throw DeckError("THE INPUT DECK ENDS EARLY AFTER LINE " + std::to_string(lineCount()) + ": THE " + what +
+                      " IS MISSING");
     }
-    const std::string& ln = lines_[static_cast<std::size_t>(line_)];
-    while (col_ < ln.size() && isSeparator(ln[col_])) ++col_;
-    if (col_ < ln.size()) {
+    while (col_ < lineEnd_ && isSeparator(text_[col_])) ++col_;
+    if (col_ < lineEnd_) {
       const std::size_t start = col_;
-      while (col_ < ln.size() && !isSeparator(ln[col_])) ++col_;
+      while (col_ < lineEnd_ && !isSeparator(text_[col_])) ++col_;
       ++item_;
-      lastLine_ = line_ + 1;
+      lastLine_ = line_;
       lastItem_ = item_;
-      return std::string_view(ln).substr(start, col_ - start);
+      return std::string_view(text_).substr(start, col_ - start);
     }
-    ++line_;  // the record runs on into the next line
-    col_ = 0;
-    item_ = 0;
+    nextLine();  // the record runs on into the next line
   }
 }
 

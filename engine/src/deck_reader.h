@@ -1,5 +1,9 @@
 // VORTEN engine: reader of the input deck (.vt4d), record by record and block by block.
 //
+// The deck's text is held in one block and read through a cursor, so that a deck costs
+// about its own size in memory whatever its lines hold (millions of empty lines, one
+// endless line).
+//
 // A record starts on a new line; its values are separated by blanks or commas (a run of
 // them is one separator) and may run on over the following lines until the record has
 // all its values; whatever follows the last value on its line is skipped. A record of
@@ -13,7 +17,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/src/run_state.h"
 
@@ -30,15 +33,17 @@ class DeckError : public std::runtime_error {
 
 class DeckReader {
  public:
-  /// Reads the whole file. Returns false when it cannot be opened or read.
+  /// Reads the whole file (a symbolic link is followed). Returns false when it cannot be
+  /// opened, is not a regular file (a FIFO, a device, a folder) or cannot be read.
   bool open(const std::string& path);
-  /// Builds the reader over text already in memory (tests, benchmarks).
+  /// Builds the reader over a copy of text already in memory (tests, benchmarks).
   void openText(std::string_view text);
 
   /// Moves to the start of the next line: the next record begins there.
   void beginRecord();
-  /// Record 1: the whole current line (call beginRecord first).
-  std::string readText();
+  /// Record 1: the whole current line (call beginRecord first); valid until the reader
+  /// is opened again or destroyed.
+  std::string_view readText();
   /// Next value of the current record as an integer or a single-precision real;
   /// `what` names the value in messages (capitals).
   int readInt(const char* what);
@@ -52,12 +57,23 @@ class DeckReader {
 
  private:
   std::string_view nextToken(const char* what);
+  void start();
+  bool atEnd() const { return lineStart_ >= text_.size(); }
+  void nextLine();
+  /// Number of lines in the deck: the line ends, and a last line without one.
+  std::size_t lineCount() const;
 
-  std::vector<std::string> lines_;
-  int line_ = -1;          // index of the current line
-  std::size_t col_ = 0;    // next character of the current line
-  int item_ = 0;           // values taken from the current line
-  int lastLine_ = 0, lastItem_ = 0;
+  // The deck's text is kept whole, as read; a cursor walks it line by line. A line ends at
+  // LF, and a CR just before the LF (or before the end of the text) is not part of it.
+  std::string text_;
+  bool started_ = false;        // the first line has been entered
+  std::size_t line_ = 0;        // number of the current line, from 1
+  std::size_t lineStart_ = 0;   // first character of the current line (text_.size(): past the last line)
+  std::size_t lineEnd_ = 0;     // end of the current line's characters
+  std::size_t col_ = 0;         // next character of the current line
+  int item_ = 0;                // values taken from the current line
+  std::size_t lastLine_ = 0;
+  int lastItem_ = 0;
 };
 
 // Blocks of the deck in their order.

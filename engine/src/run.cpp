@@ -1,21 +1,49 @@
 // VORTEN engine: the run-control file (names.dat) and the console banner.
+#include <stdio.h>
+#include <sys/types.h>
+
 #include <charconv>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/include/vorten/engine.h"
 #include "engine/src/fields.h"
+#include "engine/src/file_io.h"
 
 namespace vorten::engine {
 namespace {
 
-// One line of the run-control file without its line end (LF, or CR LF); false at the end
-// of the file.
-bool readLine(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
+// The run-control file, opened without blocking (a FIFO or a folder at its name reads as
+// a missing file) and closed at the end.
+class ControlFile {
+ public:
+  explicit ControlFile(const std::string& path) : file_(openRegularFileForReading(path)) {}
+  ~ControlFile() {
+    if (file_) std::fclose(file_);
+    std::free(buffer_);
+  }
+  ControlFile(const ControlFile&) = delete;
+  ControlFile& operator=(const ControlFile&) = delete;
+
+  bool isOpen() const { return file_ != nullptr; }
+  /// One line without its line end (LF, or CR LF); false at the end of the file or on an
+  /// error (failed() tells which).
+  bool readLine(std::string& line) {
+    const ssize_t n = ::getline(&buffer_, &room_, file_);
+    if (n < 0) return false;
+    line.assign(buffer_, static_cast<std::size_t>(n));
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  }
+  bool failed() const { return std::ferror(file_) != 0; }
+
+ private:
+  std::FILE* file_;
+  char* buffer_ = nullptr;
+  std::size_t room_ = 0;
+};
 
 // The identification number: an integer after blanks, 0 when there is none or it is
 // beyond 2147483647 either way.
@@ -32,18 +60,18 @@ std::int32_t parseInteger(const std::string& text) {
 
 RunControl readRunControl(const std::string& path) {
   RunControl rc;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return rc;
+  ControlFile in(path);
+  if (!in.isOpen()) return rc;
   std::string line;
-  if (readLine(in, line)) rc.version = leftChars(line, 12);
-  if (readLine(in, line)) rc.organisation = leftChars(line, 256);
-  if (readLine(in, line)) rc.location = leftChars(line, 256);
-  if (readLine(in, line)) rc.idNumber = parseInteger(line);
+  if (in.readLine(line)) rc.version = leftChars(line, 12);
+  if (in.readLine(line)) rc.organisation = leftChars(line, 256);
+  if (in.readLine(line)) rc.location = leftChars(line, 256);
+  if (in.readLine(line)) rc.idNumber = parseInteger(line);
   std::string* paths[4] = {&rc.deckPath, &rc.reportPath, &rc.plotPath, &rc.notesPath};
   for (std::string* p : paths) {  // a missing line leaves its path empty
-    if (readLine(in, line)) {
+    if (in.readLine(line)) {
       *p = line;  // whole and exactly as written
-    } else if (in.bad()) {
+    } else if (in.failed()) {
       rc.pathReadError = true;  // an error, not the end of the file
       break;
     }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/include/vorten/run_control.h"
+#include "engine/src/file_io.h"
 
 namespace vorten::engine {
 
@@ -20,13 +21,17 @@ class TextOut {
   TextOut& operator=(const TextOut&) = delete;
   ~TextOut() { close(); }
 
-  /// Creates or truncates the file. Returns false when it cannot be opened.
+  /// Creates or truncates the file; a symbolic link at its name is replaced by a new file.
+  /// Returns false when it cannot be opened or something other than a regular file stands
+  /// at the name (notRegular() tells which).
   bool open(const std::string& path) {
     close();
     failed_ = false;
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = openRunFileForWriting(path, false, outcome_);
     return file_ != nullptr;
   }
+  /// The last open() failed because something other than a regular file stands at the name.
+  bool notRegular() const { return outcome_ == OpenOutcome::kNotRegular; }
   /// Writes text and the line end (nothing when the file is not open).
   void line(std::string_view text = {}) {
     if (!file_) return;
@@ -47,6 +52,7 @@ class TextOut {
  private:
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  OpenOutcome outcome_ = OpenOutcome::kOpened;
 };
 
 }  // namespace vorten::engine

@@ -77,3 +77,28 @@ TEST(DeckReader, BadValuesNameTheirLineAndPosition) {
   empty.beginRecord();
   EXPECT_EQ(errorOf([&] { empty.readText(); }), "THE INPUT DECK IS EMPTY: THE TITLE LINE IS MISSING");
 }
+
+TEST(DeckReader, LinesEndAtLfWithOrWithoutCrAndTheLastMayLackAnEnd) {
+  struct Case { const char* text; const char* title; const char* message; };
+  const Case cases[] = {
+      {"T\r\n1\r\n\r\n", "T", "THE INPUT DECK ENDS EARLY AFTER LINE 3: THE B IS MISSING"},
+      {"T\n1\n\n\n", "T", "THE INPUT DECK ENDS EARLY AFTER LINE 4: THE B IS MISSING"},
+      {"T\n1", "T", "THE INPUT DECK ENDS EARLY AFTER LINE 2: THE B IS MISSING"},
+      {"T\r\n1\r", "T", "THE INPUT DECK ENDS EARLY AFTER LINE 2: THE B IS MISSING"},
+      {"T\r\r\n1\n\r", "T\r", "THE INPUT DECK ENDS EARLY AFTER LINE 3: THE B IS MISSING"},  // one CR is the line end's
+      {"\r\n\n1\t,", "", "THE INPUT DECK ENDS EARLY AFTER LINE 3: THE B IS MISSING"},
+  };
+  for (const Case& c : cases) {
+    DeckReader r = reader(c.text);
+    r.beginRecord();
+    EXPECT_EQ(r.readText(), c.title) << c.text;
+    r.beginRecord();
+    EXPECT_EQ(r.readInt("A"), 1) << c.text;
+    EXPECT_EQ(errorOf([&] { r.readInt("B"); }), c.message) << c.text;
+  }
+  // The title may be followed on its own line by nothing else than the line end.
+  DeckReader r = reader("Title, 12 3\r\n");
+  r.beginRecord();
+  EXPECT_EQ(r.readText(), "Title, 12 3");
+  EXPECT_EQ(errorOf([&] { r.readInt("A"); }), "THE INPUT DECK ENDS EARLY AFTER LINE 1: THE A IS MISSING");
+}

@@ -1,9 +1,12 @@
 #include "tests/engine/engine_fixture.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <vector>
 
@@ -85,6 +88,36 @@ std::string baseClayDeck() {
       " 0\n"
       " 0\n"
       " 0\n");
+}
+
+std::string consoleText(std::FILE* console) {
+  std::string text;
+  std::rewind(console);
+  for (int c; (c = std::fgetc(console)) != EOF;) text += static_cast<char>(c);
+  std::fclose(console);
+  return text;
+}
+
+int runWithin(const std::function<int()>& run, const std::vector<fs::path>& fifos, std::chrono::seconds limit) {
+  std::future<int> result = std::async(std::launch::async, run);
+  if (result.wait_for(limit) == std::future_status::ready) return result.get();
+  ADD_FAILURE() << "the run did not return within " << limit.count() << " s: it waits on a file";
+  // A writer waits for a reader and a reader for a writer: give each FIFO both, keep the
+  // read ends and drain them until the run has ended.
+  std::vector<int> readEnds;
+  for (const fs::path& fifo : fifos) {
+    const int readEnd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    if (readEnd >= 0) readEnds.push_back(readEnd);
+    const int writeEnd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writeEnd >= 0) close(writeEnd);
+  }
+  char buffer[4096];
+  while (result.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+    for (const int fd : readEnds)
+      while (read(fd, buffer, sizeof buffer) > 0) {
+      }
+  for (const int fd : readEnds) close(fd);
+  return result.get();
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {

@@ -1,5 +1,6 @@
 // The shared library through its one entry point.
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -76,3 +77,24 @@ TEST_F(Library, ShortOrMissingRunControlFileIsNoCrash) {
   EXPECT_EQ(callIn(dir.path(), entry_, vorten::kCallGuard, 2), vorten::kRunFileError);
 }
 
+
+TEST_F(Library, AFifoAtNamesDatOrAtARunFileNameDoesNotHoldTheCall) {
+  // names.dat itself a FIFO: read as missing, without waiting for a writer.
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "names.dat").c_str(), 0666), 0);
+  EXPECT_EQ(runWithin([&] { return callIn(dir.path(), entry_, vorten::kCallGuard, 2); }, {dir / "names.dat"},
+                      std::chrono::seconds(3)),
+            vorten::kRunFileError);
+  fs::remove(dir / "names.dat");
+
+  // The plot data's name taken by a FIFO: the run is refused and nothing is written.
+  fs::copy_file(kExamples / "01-driven-pile-clay-english.vt4d", dir / "p.vt4d");
+  WriteFile(dir / "names.dat", Crlf("2021.4.2\n\n\n0\n" + (dir / "p.vt4d").string() + "\n" + (dir / "p.vt4o").string() +
+                                    "\n" + (dir / "p.vt4p").string() + "\n" + (dir / "p.vt4r").string() + "\n"));
+  ASSERT_EQ(mkfifo((dir / "p.vt4p").c_str(), 0666), 0);
+  EXPECT_EQ(runWithin([&] { return callIn(dir.path(), entry_, vorten::kCallGuard, 2); }, {dir / "p.vt4p"},
+                      std::chrono::seconds(3)),
+            vorten::kRunFileError);
+  EXPECT_FALSE(fs::exists(dir / "p.vt4o"));
+  EXPECT_FALSE(fs::exists(dir / "p.vt4r"));
+}

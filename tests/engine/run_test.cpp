@@ -2,8 +2,12 @@
 // deck's layout rules, stops, damaged decks, missing files, locale and threads.
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -293,36 +297,61 @@ TEST(Reentrancy, RunsInParallelThreadsMatchSequentialRuns) {
 
 namespace {
 
-// What a run printed on its console stream.
-std::string consoleText(std::FILE* console) {
-  std::string text;
-  std::rewind(console);
-  for (int c; (c = std::fgetc(console)) != EOF;) text += static_cast<char>(c);
-  std::fclose(console);
-  return text;
-}
+// A limit on the size of the files this process writes, for the life of the object:
+// writes beyond it fail (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, savedSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*savedSignal_)(int) = nullptr;
+};
 
 }  // namespace
 
 TEST(Files, AReportOrPlotDataThatCannotBeWrittenIsAFileError) {
-  TempDir dir;
-  WriteFile(dir / "DECK.vt4d", baseClayDeck());
+  // Files of this process may not grow beyond 16 KiB: with every distribution printed the
+  // report (28 KB) cannot be written whole but the plot data (9 KB) can; with 200
+  // increments the plot data (75 KB) cannot but the summary report (7 KB) can.
   for (const bool fullReport : {true, false}) {
+    TempDir dir;
+    WriteFile(dir / "DECK.vt4d", replaced(baseClayDeck(), "12 1 1", fullReport ? "12 0 1" : "200 1 1"));
     vorten::engine::RunControl rc;
     rc.deckPath = (dir / "DECK.vt4d").string();
-    rc.reportPath = fullReport ? "/dev/full" : (dir / "DECK.vt4o").string();
-    rc.plotPath = fullReport ? (dir / "DECK.vt4p").string() : "/dev/full";
+    rc.reportPath = (dir / "DECK.vt4o").string();
+    rc.plotPath = (dir / "DECK.vt4p").string();
     rc.notesPath = (dir / "DECK.vt4r").string();
     vorten::engine::RunOptions options;
     options.console = std::tmpfile();
     ASSERT_NE(options.console, nullptr);
-    EXPECT_EQ(vorten::engine::runAnalysis(rc, options), vorten::kRunFileError) << fullReport;
+    {
+      const FileSizeLimit limit(16384);
+      EXPECT_EQ(vorten::engine::runAnalysis(rc, options), vorten::kRunFileError) << fullReport;
+    }
     const std::string console = consoleText(options.console);
     if (fullReport) {
-      EXPECT_NE(console.find("\n  THE REPORT FILE CANNOT BE WRITTEN: /dev/full\n"), std::string::npos) << console;
-      EXPECT_GT(fs::file_size(dir / "DECK.vt4p"), 0u);  // the plot data itself is whole
+      EXPECT_NE(console.find("\n  THE REPORT FILE CANNOT BE WRITTEN: " + rc.reportPath + "\n"), std::string::npos)
+          << console;
+      EXPECT_EQ(fs::file_size(dir / "DECK.vt4o"), 16384u);
+      const std::string plot = ReadFile(dir / "DECK.vt4p");  // the plot data itself is whole
+      EXPECT_GT(plot.size(), 0u);
+      EXPECT_EQ(plot, runDeckText(TempDir(), replaced(baseClayDeck(), "12 1 1", "12 0 1")).plot);
     } else {
-      EXPECT_NE(console.find("\n  THE PLOT DATA FILE CANNOT BE WRITTEN: /dev/full\n"), std::string::npos) << console;
+      EXPECT_NE(console.find("\n  THE PLOT DATA FILE CANNOT BE WRITTEN: " + rc.plotPath + "\n"), std::string::npos)
+          << console;
       const std::string report = ReadFile(dir / "DECK.vt4o");
       EXPECT_NE(report.find("RESULTS DUE TO TIP MOVEMENTS"), std::string::npos);
       EXPECT_EQ(lastLines(report, 3),
@@ -387,4 +416,48 @@ TEST(Overflow, ValuesBeyondTheSinglePrecisionRangeEndTheRunLikeADamagedDeck) {
     for (const std::string& text : {out.report, out.plot})
       for (const char* word : {"Inf", "NaN"}) EXPECT_EQ(text.find(word), std::string::npos) << c.message << ": " << word;
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORTEN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORTEN_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST(LargeDecks, MillionsOfEmptyLinesEndEarlyWithTheirCountWhereMemoryIsShort) {
+#ifdef VORTEN_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+  // 16 MiB of line ends, run in a child whose address space may grow by 256 MiB only:
+  // the deck must be read in about its own size, not a string per line.
+  TempDir dir;
+  constexpr std::size_t kLines = std::size_t{1} << 24;
+  WriteFile(dir / "DECK.vt4d", std::string(kLines, '\n'));
+  vorten::engine::RunControl rc;
+  rc.deckPath = (dir / "DECK.vt4d").string();
+  rc.reportPath = (dir / "DECK.vt4o").string();
+  rc.plotPath = (dir / "DECK.vt4p").string();
+  rc.notesPath = (dir / "DECK.vt4r").string();
+  long pages = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  ASSERT_NE(statm, nullptr);
+  ASSERT_EQ(std::fscanf(statm, "%ld", &pages), 1);
+  std::fclose(statm);
+  const auto limit = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit addressSpace{limit, limit};
+    if (setrlimit(RLIMIT_AS, &addressSpace) != 0) _exit(100);
+    _exit(vorten::engine::runAnalysis(rc));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), vorten::kRunDeckError);
+  EXPECT_EQ(lastLines(ReadFile(dir / "DECK.vt4o"), 1),
+            "     THE INPUT DECK ENDS EARLY AFTER LINE 16777216: THE NUMBER OF INCREMENTS IS MISSING\n");
+#endif
 }
