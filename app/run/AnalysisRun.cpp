@@ -19,6 +19,7 @@
 #include "base/FileName.h"
 #include "engine/include/vorten/call_guard.h"
 #include "engine/include/vorten/run_control.h"
+#include "engine/include/vorten/run_files.h"
 
 namespace fs = std::filesystem;
 
@@ -211,6 +212,16 @@ std::string ReportWarning(const std::string& report) {
   return warning;
 }
 
+std::string RunWarning(const TRunFiles& files, std::int32_t result) {
+  if (result == kRunFinished) return {};
+  std::string warning = ReportWarning(files.Report);
+  if (!warning.empty() || result != kRunFileError) return warning;
+  if (const std::string refused = firstUnusableRunFile(files.Report, files.PlotData, files.Notes); !refused.empty())
+    return "The run file " + refused +
+           " is not a file (a pipe, a device or a folder stands there); the run was refused and nothing was written.";
+  return "The report " + files.Report + " could not be opened or written.";
+}
+
 std::size_t MaxRunPathLength() { return PATH_MAX - 1; }
 
 std::string RunPathRefusal(const std::string& deckPath) {
@@ -289,11 +300,7 @@ TRunOutcome RunEngine(const std::string& deckPath, const std::string& libraryPat
   outcome.Stage = TRunStage::Called;
   runControl.Remove();
   library.Close();
-  if (outcome.Result != kRunFinished) {
-    outcome.Warning = ReportWarning(files.Report);
-    if (outcome.Warning.empty() && outcome.Result == kRunFileError)
-      outcome.Warning = "The report " + files.Report + " could not be opened or written.";
-  }
+  if (outcome.Result != kRunFinished) outcome.Warning = RunWarning(files, outcome.Result);
   return outcome;
 }
 

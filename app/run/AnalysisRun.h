@@ -136,6 +136,11 @@ std::string EngineLibraryPath();
 /// report is not a regular file.
 std::string ReportWarning(const std::string& report);
 
+/// What a run that did not finish has to say: the report's warning line; for a file error
+/// without one, the run file that is not a file (a pipe, a device or a folder stands at its
+/// name) or the report that could not be written; empty otherwise.
+std::string RunWarning(const TRunFiles& files, std::int32_t result);
+
 /// After a run: loads the plot-data file beside the workspace's project into its plots
 /// when the file exists (ShowOutput records the outcome; a file that cannot be read is
 /// reported through the reporter). Returns true when results were loaded.

@@ -134,7 +134,7 @@ TDeckOutcome RunStudyDeck(const std::string& deck, runner::TWorkbookEntry workbo
   control.notesPath = files.Notes;
   const int result = engine::runAnalysis(control);
   if (result != kRunFinished) {
-    std::string warning = ReportWarning(files.Report);
+    std::string warning = RunWarning(files, result);
     if (warning.empty()) warning = runResultText(result);
     return Failed(deck, result, warning);
   }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <memory>
 #include <filesystem>
 #include <string>
@@ -197,6 +199,26 @@ TEST_F(AnalysisRunTest, AWaitingRunTakesTheLockAnewWhenItsFileWasRemoved) {
   close(third);
   second.Release();
   EXPECT_FALSE(fs::exists(fs::symlink_status(lockFile)));
+}
+
+// A pipe at the report's name is refused at once (the desktop program's run never hangs
+// on it), named in the warning, and left as it is.
+TEST_F(AnalysisRunTest, APipeAtARunFilesNameRefusesTheRunAndIsNamed) {
+  const std::string deck = CopyExample("pile.vt4d");
+  ASSERT_EQ(mkfifo((dir / "pile.vt4o").c_str(), 0600), 0);
+  auto run = std::async(std::launch::async, [&] { return Run(deck); });
+  if (run.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    const int reader = open((dir / "pile.vt4o").c_str(), O_RDONLY | O_NONBLOCK);  // set the run free
+    run.wait();
+    close(reader);
+    FAIL() << "the run waited on a pipe";
+  }
+  const TRunOutcome outcome = run.get();
+  EXPECT_EQ(outcome.Result, kRunFileError);
+  EXPECT_NE(outcome.Warning.find("The run file " + (dir / "pile.vt4o").string() + " is not a file"), std::string::npos)
+      << outcome.Warning;
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "pile.vt4o")));
+  EXPECT_FALSE(fs::exists(dir / "pile.vt4p"));
 }
 
 }  // namespace

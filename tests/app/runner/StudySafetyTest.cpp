@@ -273,6 +273,28 @@ TEST(StudySafety, AListFileHoldsAnyBytesAPathCanHold) {
   EXPECT_NE(pipe.Err.find("is not a file"), std::string::npos) << pipe.Err;
 }
 
+// A pipe standing at a deck's plot-data name fails that deck at once, named in its row;
+// the other decks go on.
+TEST(StudySafety, APipeAtARunFilesNameFailsThatDeckOnly) {
+  TempDir dir;
+  fs::copy_file(ExampleDeck(kClay), dir / "a.vt4d");
+  fs::copy_file(ExampleDeck(kSand), dir / "b.vt4d");
+  ASSERT_EQ(::mkfifo((dir / "a.vt4p").c_str(), 0600), 0);
+  auto study = std::async(std::launch::async,
+                          [&] { return Runner(dir, {dir / "a.vt4d", dir / "b.vt4d", "--summary", dir / "s.csv"}); });
+  if (study.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    ::close(::open((dir / "a.vt4p").c_str(), O_RDONLY | O_NONBLOCK));
+    FAIL() << "the study waited on a pipe";
+  }
+  const TProgramRun run = study.get();
+  EXPECT_EQ(run.Status, 2) << run.Err;
+  EXPECT_NE(run.Err.find("The run file " + (dir / "a.vt4p").string() + " is not a file"), std::string::npos)
+      << run.Err;
+  EXPECT_NE(ReadFile(dir / "s.csv").find((dir / "a.vt4d").string() + ",2,\"The run file"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "b.vt4p"));
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "a.vt4p")));
+}
+
 // A run whose own results cannot be loaded back ends with 65, alone as in a study.
 TEST(StudySafety, ResultsThatCannotBeReadBackEndWith65AloneAndInAStudy) {
   TempDir dir;
