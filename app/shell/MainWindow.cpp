@@ -109,11 +109,23 @@ void TMainForm::Start(const QString& commandLineArgument) {
   if (!commandLineArgument.isEmpty()) {
     const QString path = CommandLineProjectFile(commandLineArgument);
     const int kind = ProjectFileKind(path.toStdString());
-    if (kind != 0 && QFileInfo(path).isFile()) ui::Guarded(this, [&] { OpenFileName(path, kind); });
+    // Looked at without opening it: a pipe would wait for a writer, a device never ends.
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile())
+      ui::Ui().Information(this, NotProjectFileMessage(path));
+    else if (kind != 0 && file.isFile())
+      ui::Guarded(this, [&] { OpenFileName(path, kind); });
   }
   // Otherwise the project is the new one the window was created with.
   CheckSpeedButtons();
   SetCaption();
+  AddStatusNote(fSettings.Notice);
+}
+
+void TMainForm::AddStatusNote(const QString& note) {
+  if (note.isEmpty()) return;
+  const QString shown = RunStatus();
+  ShowRunStatus(shown.isEmpty() ? note : shown + QStringLiteral("  ") + note);
 }
 
 void TMainForm::SetCaption() { setWindowTitle(MainCaption(QString::fromStdString(Project().FileName))); }
@@ -124,9 +136,13 @@ void TMainForm::UpdateUnitsLabel() {
 }
 
 void TMainForm::UpdateTitleLabel() {
-  const QString title = QString::fromStdString(fWorkspace->Project().Title).trimmed();
-  fTitleLabel->setText(fTitleLabel->fontMetrics().elidedText(title, Qt::ElideRight, 420));
-  fTitleLabel->setToolTip(title);
+  // Shortened once per title, not on every refresh of the commands.
+  const std::string& title = fWorkspace->Project().Title;
+  if (fTitleShown && *fTitleShown == title) return;
+  fTitleShown = title;
+  const QString text = QString::fromStdString(title).trimmed();
+  fTitleLabel->setText(fTitleLabel->fontMetrics().elidedText(text, Qt::ElideRight, 420));
+  fTitleLabel->setToolTip(text);
 }
 
 void TMainForm::ShowRunStatus(const QString& text) { fRunStatus->setText(text); }
