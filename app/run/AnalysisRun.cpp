@@ -41,25 +41,6 @@ struct TFd {
   }
 };
 
-// Takes the exclusive lock of the deck's folder; tells the reporter once when another run
-// has held it for a second. False when the lock file cannot be opened.
-bool TakeLock(const std::string& lockFile, TFd& lock, IRunReporter& reporter) {
-  lock.fd = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (lock.fd < 0) return false;
-  const auto start = std::chrono::steady_clock::now();
-  while (flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) return false;
-    if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(1)) {
-      reporter.Waiting(lockFile);
-      while (flock(lock.fd, LOCK_EX) != 0)
-        if (errno != EINTR) return false;
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
 // The run-control file this run wrote, deleted when it goes out of scope (only when the
 // file standing there is still the one written).
 class TRunControlFile {
@@ -157,6 +138,44 @@ std::string Trim(const std::string& s) {
 
 }  // namespace
 
+bool TRunLock::Take(const std::string& lockFile, IRunReporter& reporter) {
+  Release();
+  const auto start = std::chrono::steady_clock::now();
+  bool told = false;
+  for (;;) {
+    TFd lock(open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (lock.fd < 0) return false;
+    while (flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return false;
+      if (!told && std::chrono::steady_clock::now() - start >= std::chrono::seconds(1)) {
+        reporter.Waiting(lockFile);
+        told = true;
+        while (flock(lock.fd, LOCK_EX) != 0)
+          if (errno != EINTR) return false;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // The holder before may have removed the file while this run waited on it: the lock
+    // counts only on the file that stands at the name now.
+    struct stat held {}, named {};
+    if (fstat(lock.fd, &held) == 0 && lstat(lockFile.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      fFile = lockFile;
+      fFd = lock.fd;
+      lock.fd = -1;
+      return true;
+    }
+  }
+}
+
+void TRunLock::Release() {
+  if (fFd < 0) return;
+  unlink(fFile.c_str());  // while the lock is held: a waiter then sees its file is gone
+  close(fFd);
+  fFd = -1;
+}
+
 TRunFiles TRunFiles::ForDeck(const std::string& deckPath) {
   std::error_code ec;
   fs::path deck = fs::absolute(fs::path(deckPath), ec);
@@ -228,8 +247,8 @@ TRunOutcome RunEngine(const std::string& deckPath, const std::string& libraryPat
   }
 
   outcome.Stage = TRunStage::RunControlFailed;
-  TFd lock;
-  if (!TakeLock(files.Lock, lock, reporter)) {
+  outcome.Lock = std::make_shared<TRunLock>();
+  if (!outcome.Lock->Take(files.Lock, reporter)) {
     reporter.Information(kRunControlWriteMessage);
     return outcome;
   }

@@ -6,9 +6,11 @@
 //      line break in it, longer than the system allows) or a deck that is itself one of
 //      the run's files (names.dat, the report, plot-data or run-notes file) is refused
 //      before anything is written.
-//   2. An exclusive lock on "names.lock" in the deck's folder is taken for the whole run,
-//      so two runs in one folder (two runners, or the runner beside the desktop program)
-//      follow each other instead of overwriting each other's names.dat.
+//   2. An exclusive lock on "names.lock" in the deck's folder is taken, so two runs in one
+//      folder (two runners, or the runner beside the desktop program) follow each other
+//      instead of overwriting each other's names.dat or outputs. The outcome holds it
+//      until the caller has read the results back and lets the outcome go; the lock file
+//      is removed then (see TRunLock).
 //   3. names.dat is created as a new regular file in the deck's folder (never through a
 //      symbolic link) with the version, the user identification and the four paths.
 //   4. The engine library is loaded by its absolute path and IVORTEN is found.
@@ -22,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/workspace/ProjectWorkspace.h"
@@ -35,7 +38,7 @@ struct TRunFiles {
   std::string PlotData;    ///< ".vt4p"
   std::string Notes;       ///< ".vt4r"
   std::string RunControl;  ///< names.dat in the deck's folder
-  std::string Lock;        ///< names.lock in the deck's folder
+  std::string Lock;        ///< names.lock in the deck's folder (only while a run holds it)
 
   /// The files of a deck (made absolute against the current directory).
   static TRunFiles ForDeck(const std::string& deckPath);
@@ -63,6 +66,29 @@ public:
   virtual void Waiting(const std::string& lockFile) { (void)lockFile; }
 };
 
+/// The exclusive lock of a folder's runs, held while the object lives. The lock file is
+/// created when the lock is taken and removed when it is let go, so nothing is left in
+/// the folder; a run that waited on a file removed meanwhile takes the lock anew on the
+/// file that stands there then (its own inode is checked against the name's).
+class TRunLock {
+public:
+  TRunLock() = default;
+  TRunLock(const TRunLock&) = delete;
+  TRunLock& operator=(const TRunLock&) = delete;
+  ~TRunLock() { Release(); }
+
+  /// Takes the lock on the file lockFile, waiting for another holder (the reporter hears
+  /// once when that lasts a second). False when the lock file cannot be made.
+  bool Take(const std::string& lockFile, IRunReporter& reporter);
+  /// Removes the lock file and lets the lock go (nothing when it is not held).
+  void Release();
+  bool Held() const noexcept { return fFd >= 0; }
+
+private:
+  std::string fFile;
+  int fFd = -1;
+};
+
 /// How far a run came.
 enum class TRunStage {
   Refused,           ///< the deck's path was refused; nothing was written
@@ -78,6 +104,9 @@ struct TRunOutcome {
   /// After a call that did not finish: the warning line of the report, or the file that
   /// could not be written when the report itself could not be.
   std::string Warning;
+  /// The folder's run lock, held for as long as the outcome (or a copy) lives, so the
+  /// results can be read back before another run in the folder writes them anew.
+  std::shared_ptr<TRunLock> Lock;
   bool Called() const noexcept { return Stage == TRunStage::Called; }
 };
 

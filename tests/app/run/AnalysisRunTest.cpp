@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -153,6 +155,48 @@ TEST_F(AnalysisRunTest, ARunWaitsForTheRunThatHoldsTheFolder) {
   run.join();
   EXPECT_EQ(reporter.waits, 1);
   EXPECT_EQ(outcome.Result, kRunFinished);
+}
+
+// The lock lives as long as the outcome, so the results can be read back before another
+// run in the folder writes them; then its file is gone from the folder.
+TEST_F(AnalysisRunTest, TheLockOutlivesTheCallAndLeavesNoFileBehind) {
+  const std::string deck = CopyExample("pile.vt4d");
+  {
+    const TRunOutcome outcome = Run(deck);
+    ASSERT_EQ(outcome.Result, kRunFinished);
+    const int other = open((dir / "names.lock").c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);  // still held
+    close(other);
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "names.lock")));
+  const std::vector<std::string> left{"pile.vt4d", "pile.vt4o", "pile.vt4p", "pile.vt4r"};
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir.path())) found.push_back(entry.path().filename());
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, left);
+}
+
+// A run that waited on the lock file of a run that then removed it takes the lock on the
+// file standing at the name, so a third run cannot take it at the same time.
+TEST_F(AnalysisRunTest, AWaitingRunTakesTheLockAnewWhenItsFileWasRemoved) {
+  const std::string lockFile = dir / "names.lock";
+  auto first = std::make_unique<TRunLock>();
+  ASSERT_TRUE(first->Take(lockFile, reporter));
+  TRunLock second;
+  std::atomic<bool> taken{false};
+  std::thread wait([&] { taken = second.Take(lockFile, reporter); });
+  while (reporter.waits == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  first.reset();  // removes the file, then lets the lock go
+  wait.join();
+  ASSERT_TRUE(taken);
+  ASSERT_TRUE(fs::exists(fs::symlink_status(lockFile)));
+  const int third = open(lockFile.c_str(), O_RDWR);
+  ASSERT_GE(third, 0);
+  EXPECT_NE(flock(third, LOCK_EX | LOCK_NB), 0);
+  close(third);
+  second.Release();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(lockFile)));
 }
 
 }  // namespace
