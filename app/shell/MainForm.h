@@ -43,6 +43,7 @@ class QToolBar;
 
 namespace vorten {
 
+class TElidedLabel;
 class TProjectWorkspace;
 class TProgramData;
 
@@ -117,7 +118,8 @@ public:
   /// the notes of the last open or of the start.
   QString RunStatus() const;
   void ShowRunStatus(const QString& text);
-  /// Adds a note to what the status line shows (nothing for an empty note).
+  /// Adds a note, on a line of its own, to what the status line shows (nothing for an
+  /// empty note).
   void AddStatusNote(const QString& note);
 
   /// The results are shown and the plot-data file exists: the result commands are on.
@@ -184,7 +186,7 @@ private:
   QMdiArea* fMdiArea = nullptr;
   QLabel* fRunStatus = nullptr;
   QLabel* fUnitsLabel = nullptr;
-  QLabel* fTitleLabel = nullptr;
+  TElidedLabel* fTitleLabel = nullptr;
   /// The project title the title label was last made for.
   std::optional<std::string> fTitleShown;
   QString fProgramFolder;

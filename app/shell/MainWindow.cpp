@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "app/project/ProjectFile.h"
+#include "app/shell/ElidedLabel.h"
 #include "app/shell/MainFormCommands.h"
 #include "app/shell/ShellNames.h"
 #include "app/shell/ShellResources.h"
@@ -57,13 +58,13 @@ TMainForm::TMainForm(TShellHooks hooks, QWidget* parent)
   fRunStatus = new QLabel(this);
   fRunStatus->setObjectName(QStringLiteral("RunStatus"));
   statusBar()->addWidget(fRunStatus, 1);
-  fTitleLabel = new QLabel(this);
+  fTitleLabel = new TElidedLabel(420, this);  // gives way to the notes of the status line
   fTitleLabel->setObjectName(QStringLiteral("TitleStatus"));
   statusBar()->addPermanentWidget(fTitleLabel);
   fUnitsLabel = new QLabel(this);
   fUnitsLabel->setObjectName(QStringLiteral("UnitsStatus"));
   statusBar()->addPermanentWidget(fUnitsLabel);
-  for (QLabel* label : {fRunStatus, fTitleLabel, fUnitsLabel}) label->setContentsMargins(6, 0, 6, 0);
+  for (QLabel* label : {fRunStatus, static_cast<QLabel*>(fTitleLabel), fUnitsLabel}) label->setContentsMargins(6, 0, 6, 0);
   UpdateUnitsLabel();
 
   // Designed as a window 1.25 times as wide as it is high, within the screen.
@@ -125,7 +126,8 @@ void TMainForm::Start(const QString& commandLineArgument) {
 void TMainForm::AddStatusNote(const QString& note) {
   if (note.isEmpty()) return;
   const QString shown = RunStatus();
-  ShowRunStatus(shown.isEmpty() ? note : shown + QStringLiteral("  ") + note);
+  // One note a line: each stays whole, the title label beside them gives way.
+  ShowRunStatus(shown.isEmpty() ? note : shown + QLatin1Char('\n') + note);
 }
 
 void TMainForm::SetCaption() { setWindowTitle(MainCaption(QString::fromStdString(Project().FileName))); }
@@ -140,12 +142,13 @@ void TMainForm::UpdateTitleLabel() {
   const std::string& title = fWorkspace->Project().Title;
   if (fTitleShown && *fTitleShown == title) return;
   fTitleShown = title;
-  const QString text = QString::fromStdString(title).trimmed();
-  fTitleLabel->setText(fTitleLabel->fontMetrics().elidedText(text, Qt::ElideRight, 420));
-  fTitleLabel->setToolTip(text);
+  fTitleLabel->SetFullText(QString::fromStdString(title).trimmed());
 }
 
-void TMainForm::ShowRunStatus(const QString& text) { fRunStatus->setText(text); }
+void TMainForm::ShowRunStatus(const QString& text) {
+  fRunStatus->setText(text);
+  fRunStatus->setToolTip(text);
+}
 
 QString TMainForm::RunStatus() const { return fRunStatus->text(); }
 

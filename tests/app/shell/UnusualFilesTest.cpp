@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <functional>
 #include <iostream>
@@ -118,8 +119,17 @@ TEST_F(UnusualFilesTest, AHugeTitleLineIsCutAndTheStatusLineSaysSo) {
   TMainForm& main = Start((folder / "long.vt4d").string());
   EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
   EXPECT_EQ(main.Project().Title, kept);
-  EXPECT_EQ(main.RunStatus(), kTitleCutNote);
+  EXPECT_EQ(main.RunStatus().toStdString(), kTitleCutNote.toStdString());
   EXPECT_EQ(main.findChild<QLabel*>("TitleStatus")->toolTip(), QString::fromStdString(kept).trimmed());
+  // The note is shown whole; the title beside it gives way.
+  main.show();
+  QCoreApplication::processEvents();
+  const QLabel* note = main.findChild<QLabel*>("RunStatus");
+  EXPECT_GE(note->width(), note->fontMetrics().horizontalAdvance(kTitleCutNote) + note->contentsMargins().left() +
+                               note->contentsMargins().right());
+  EXPECT_TRUE(main.findChild<QLabel*>("TitleStatus")->text().endsWith(QChar(0x2026)))
+      << main.findChild<QLabel*>("TitleStatus")->text().toStdString() << " in a window " << main.width() << " wide";
+  main.hide();
   TProjectTables& tables = main.Workspace().Tables;
   const int layers = tables.D2->RowCount();
   const std::string lastBottom = tables.D2->GetStringValue(1, layers - 1);
@@ -128,14 +138,14 @@ TEST_F(UnusualFilesTest, AHugeTitleLineIsCutAndTheStatusLineSaysSo) {
   ui.openNames = {Q(folder / "kept.vt4d")};
   Trigger("mOpen");
   EXPECT_EQ(main.Project().Title, kept);
-  EXPECT_EQ(main.RunStatus(), "");
+  EXPECT_EQ(main.RunStatus().toStdString(), "");
   EXPECT_EQ(tables.D2->RowCount(), layers);
   EXPECT_EQ(tables.D2->GetStringValue(1, layers - 1), lastBottom);
   EXPECT_EQ(main.Project().PLength, length);
 
   ui.openNames = {Q(folder / "long.vt4d")};
   Trigger("mOpen");
-  EXPECT_EQ(main.RunStatus(), kTitleCutNote);
+  EXPECT_EQ(main.RunStatus().toStdString(), kTitleCutNote.toStdString());
   EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
 }
 
@@ -183,8 +193,8 @@ TEST_F(UnusualFilesTest, ASettingsFileThatIsNoRegularFileGivesTheDefaultsAndANot
     TMainForm& main = StartWatched({}, pipe);
     EXPECT_EQ(main.EditorCommand(), "xdg-open") << c.name;
     EXPECT_EQ(main.Settings().NumberPrevFile(), 0) << c.name;
-    EXPECT_EQ(main.RunStatus(),
-              "The settings file " + Q(settings) + " is not a regular file; the defaults are used.")
+    EXPECT_EQ(main.RunStatus().toStdString(),
+              "The settings file " + settings.string() + " is not a regular file; the defaults are used.")
         << c.name;
     EXPECT_TRUE(ui.messages.isEmpty()) << c.name << ": " << ui.messages.join("|").toStdString();
 
@@ -214,7 +224,10 @@ TEST_F(UnusualFilesTest, SettingsGoIntoAPipeThatIsRead) {
   const int reader = ::open(settings.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
   ui.openNames = {Q(Example("01-driven-pile-clay-english.vt4d", "a.vt4d"))};
-  Trigger("mOpen");
+  FifoWatch watch(settings);
+  Trigger("mOpen");  // writes the recent files
+  watch.Done();
+  EXPECT_FALSE(watch.Blocked()) << "writing the settings waited on the pipe";
   std::string written;
   char buffer[4096];
   for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) written.append(buffer, static_cast<std::size_t>(got));
@@ -237,7 +250,7 @@ TEST_F(UnusualFilesTest, ALinkToARegularSettingsFileIsFollowed) {
   TMainForm& main = Start();
   EXPECT_EQ(main.EditorCommand(), "my-editor");
   EXPECT_EQ(main.Settings().PrevFile[0], "/p/a.vt4d");
-  EXPECT_EQ(main.RunStatus(), "");
+  EXPECT_EQ(main.RunStatus().toStdString(), "");
   ui.openNames = {Q(Example("01-driven-pile-clay-english.vt4d", "b.vt4d"))};
   Trigger("mOpen");
   EXPECT_TRUE(main.close());
