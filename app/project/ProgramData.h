@@ -70,8 +70,9 @@ public:
   /// GRLfilename beside it, both through WriteFileReplacing: a file is written to a
   /// temporary file in the same folder that replaces the old one only when complete, so a
   /// failed save leaves the previous file as it was; a pipe or device is written into
-  /// without waiting. The companion file is written also when the deck fails. Failures raise EInOutError (EVortenError for a soil layer without
-  /// its data); the data-changed state is cleared only on success.
+  /// without waiting. The companion file is written also when the deck fails. Failures
+  /// raise EInOutError (EVortenError for a soil layer without its data); the data-changed
+  /// state is cleared only on success.
   void Save();
 
   /// Converts the scalar values to another unit system (clamped to 1..2) and tells

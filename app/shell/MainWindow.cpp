@@ -64,7 +64,8 @@ TMainForm::TMainForm(TShellHooks hooks, QWidget* parent)
   fUnitsLabel = new QLabel(this);
   fUnitsLabel->setObjectName(QStringLiteral("UnitsStatus"));
   statusBar()->addPermanentWidget(fUnitsLabel);
-  for (QLabel* label : {fRunStatus, static_cast<QLabel*>(fTitleLabel), fUnitsLabel}) label->setContentsMargins(6, 0, 6, 0);
+  for (QLabel* label : {fRunStatus, static_cast<QLabel*>(fTitleLabel), fUnitsLabel})
+    label->setContentsMargins(6, 0, 6, 0);
   UpdateUnitsLabel();
 
   // Designed as a window 1.25 times as wide as it is high, within the screen.

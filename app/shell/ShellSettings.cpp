@@ -48,10 +48,10 @@ QString SettingsFile() {
 }
 
 enum class TFileKind {
-  Missing,    ///< no file (or a link that leads nowhere): the first start
-  Regular,    ///< a regular file, read whole
-  Unreadable, ///< a regular file that could not be read
-  Other,      ///< a pipe, device, socket or folder: never opened
+  Missing,     ///< no file (or a link that leads nowhere): the first start
+  Regular,     ///< a regular file, read whole
+  Unreadable,  ///< a regular file that could not be read
+  Other,       ///< a pipe, device, socket or folder: never opened
 };
 
 // The bytes of the settings file when it is a regular file, also through links. A file of

@@ -230,7 +230,8 @@ TEST_F(UnusualFilesTest, SettingsGoIntoAPipeThatIsRead) {
   EXPECT_FALSE(watch.Blocked()) << "writing the settings waited on the pipe";
   std::string written;
   char buffer[4096];
-  for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) written.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;)
+    written.append(buffer, static_cast<std::size_t>(got));
   ::close(reader);
   EXPECT_NE(written.find("[2021.4.2]"), std::string::npos) << written;
   EXPECT_NE(written.find("File1=" + (folder / "a.vt4d").string()), std::string::npos) << written;
