@@ -36,6 +36,8 @@ struct TProgramDataHooks {
 /// Name of a project that has never been saved.
 inline constexpr const char* kNewProjectFileName = "NewVORTEN.vt4d";
 inline constexpr const char* kNewProjectTitle = "New Pile";
+/// Width of the title's field (the title window's limit), in characters.
+inline constexpr int kTitleLength = 80;
 
 /// Length factor to English units: inches per metre.
 inline constexpr double kInchesPerMetre = 39.37007874;
@@ -65,10 +67,12 @@ public:
                                            TProgramDataHooks hooks = {});
 
   /// Writes the project to FileName as an input deck, and the empty companion file
-  /// GRLfilename beside it. The deck is written to a temporary file in the same folder
-  /// that replaces the old deck only when complete, so a failed save leaves the previous
-  /// file as it was. Failures raise EInOutError (EVortenError for a soil layer without
-  /// its data); the data-changed state is cleared only on success.
+  /// GRLfilename beside it, both through WriteFileReplacing: a file is written to a
+  /// temporary file in the same folder that replaces the old one only when complete, so a
+  /// failed save leaves the previous file as it was; a pipe or device is written into
+  /// without waiting. The companion file is written also when the deck fails. Failures
+  /// raise EInOutError (EVortenError for a soil layer without its data); the data-changed
+  /// state is cleared only on success.
   void Save();
 
   /// Converts the scalar values to another unit system (clamped to 1..2) and tells
@@ -90,7 +94,7 @@ public:
   int fUnits = 1;                              ///< 1 English, 2 S.I.
   std::string FileName = kNewProjectFileName;  ///< full path of the project file
   std::string GRLfilename;                     ///< empty companion file made by every save
-  std::string Title = kNewProjectTitle;        ///< first line of the deck
+  std::string Title = kNewProjectTitle;        ///< first line of the deck (kTitleLength characters at most)
   std::string Name1;                           ///< designer (title window); not saved
   std::string Date1;                           ///< date (title window); not saved
   long double PLength = 0;                     ///< pile length (length)

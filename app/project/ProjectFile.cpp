@@ -3,11 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -224,21 +221,6 @@ std::string ProjectDeckText(TProgramData& data) {
 // ---------------------------------------------------------------------------------------
 // Writing files
 
-namespace {
-
-[[noreturn]] void RaiseFileError(const char* what, const std::string& fileName, int error) {
-  throw EInOutError(std::string(what) + " \"" + fileName + "\": " + std::strerror(error), error);
-}
-
-/// Creates fileName, or truncates it, as an empty file.
-void CreateEmptyFile(const std::string& fileName) {
-  std::FILE* file = std::fopen(fileName.c_str(), "wb");
-  if (!file) RaiseFileError("Cannot create file", fileName, errno);
-  if (std::fclose(file) != 0) RaiseFileError("Cannot write file", fileName, errno);
-}
-
-}  // namespace
-
 void TProgramData::Save() {
   std::exception_ptr failure;
   try {
@@ -246,10 +228,12 @@ void TProgramData::Save() {
   } catch (...) {
     failure = std::current_exception();
   }
-  // The companion file is made also when the deck could not be written.
+  // The companion file is made also when the deck could not be written. It goes through
+  // the same writer as the deck: a link is followed and its file replaced, a pipe or device
+  // is written into without waiting for a reader, a folder is refused.
   GRLfilename = CompanionFileName(FileName);
   try {
-    CreateEmptyFile(GRLfilename);
+    WriteFileReplacing(GRLfilename, {});
   } catch (...) {
     if (!failure) failure = std::current_exception();
   }
@@ -260,14 +244,33 @@ void TProgramData::Save() {
 // ---------------------------------------------------------------------------------------
 // Reading
 
+std::string TitleField(std::string_view line, bool& cut) {
+  std::size_t units = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const auto lead = static_cast<unsigned char>(line[at]);
+    // The length of the UTF-8 sequence (a stray byte counts as one character).
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::size_t width = length == 4 ? 2 : 1;
+    if (units + width > static_cast<std::size_t>(kTitleLength)) {
+      cut = true;
+      return std::string(line.substr(0, at));
+    }
+    units += width;
+    at += length;
+  }
+  cut = false;
+  return std::string(line);
+}
+
 namespace {
 
 /// Reads the records of a deck into a new project, in file order; any problem raises
 /// EInOutError and stops the reading where it is.
 class TDeckReader {
 public:
-  TDeckReader(TProgramData& data, TWordReader& reader)
-      : fData(data), fTables(data.Tables()), fReader(reader) {}
+  /// titleCut is set when the title line is longer than the title's field.
+  TDeckReader(TProgramData& data, TWordReader& reader, bool& titleCut)
+      : fData(data), fTables(data.Tables()), fReader(reader), fTitleCut(titleCut) {}
 
   void ReadCurrent() {
     ReadHeader();
@@ -319,7 +322,7 @@ private:
   }
 
   void ReadHeader() {
-    fData.Title = fReader.ReadLine();
+    fData.Title = TitleField(fReader.ReadLine(), fTitleCut);
     fData.NINC = Integer();
     fData.LSO = Integer();
     fData.SetUnits(Integer());
@@ -443,6 +446,7 @@ private:
   TProgramData& fData;
   TProjectTables& fTables;
   TWordReader& fReader;
+  bool& fTitleCut;
 };
 
 TProjectReadResult ReadProject(TProjectTables& tables, const std::string& fileName, int kind,
@@ -458,7 +462,7 @@ TProjectReadResult ReadProject(TProjectTables& tables, const std::string& fileNa
   for (TGridTable* table : tables.Tables()) table->SetRowCount(0);
   try {
     TWordReader reader = openReader();
-    TDeckReader deck(data, reader);
+    TDeckReader deck(data, reader, result.TitleCut);
     if (kind == kProjectFileCurrent)
       deck.ReadCurrent();
     else

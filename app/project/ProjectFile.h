@@ -16,6 +16,9 @@
 // form; "0.0" and two blanks for a value a soil type does not use. Values are separated by
 // one blank, lines end in CR LF.
 //
+// The title is the deck's first line up to the title's field width (kTitleLength
+// characters); the rest of a longer line is ignored and the read result says so.
+//
 // Reading stops at the first problem (a missing value, a word that is not a number, a
 // count beyond its table's capacity, a soil type outside 1 to 6) with a message for the
 // user; everything read before it stays in the project.
@@ -42,8 +45,16 @@ int ProjectFileKind(std::string_view fileName);
 struct TProjectReadResult {
   std::unique_ptr<TProgramData> Data;  ///< the project, possibly incomplete
   std::string Message;                 ///< empty when the whole file was read
+  /// The title line was longer than kTitleLength characters: the project holds its
+  /// beginning and the rest was ignored. Not a failure: Ok() does not look at it.
+  bool TitleCut = false;
   bool Ok() const noexcept { return Message.empty(); }
 };
+
+/// The title kept from a deck's first line (UTF-8): its first kTitleLength characters,
+/// counted as the title window counts them (a character beyond the Basic Multilingual Plane
+/// counts two), never splitting one. cut tells whether anything was left out.
+std::string TitleField(std::string_view line, bool& cut);
 
 /// The deck of a project, as Save writes it. First derives the switches (Ntipmove,
 /// Ntopload, METHODTZ, METHODQW, METHOD) and gives every soil layer's data table its row

@@ -18,7 +18,7 @@ public:
         fName(new QLineEdit(Content())),
         fDate(new QLineEdit(Content())) {
     fTitle->setObjectName(QStringLiteral("TitleMemo"));
-    fTitle->setMaxLength(80);  // the deck's title line
+    fTitle->setMaxLength(kTitleLength);  // the deck's title line
     fTitle->setMinimumWidth(fTitle->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('n'))));
     fName->setObjectName(QStringLiteral("DataEdit1"));
     fDate->setObjectName(QStringLiteral("DataEdit2"));

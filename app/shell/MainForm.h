@@ -27,6 +27,8 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/shell/DataWindows.h"
 #include "app/shell/ShellHooks.h"
@@ -41,6 +43,7 @@ class QToolBar;
 
 namespace vorten {
 
+class TElidedLabel;
 class TProjectWorkspace;
 class TProgramData;
 
@@ -64,7 +67,9 @@ public:
 
   /// The first showing: reads the settings, opens the project named on the command line
   /// (when there is one and it exists; otherwise the new project stays), restores the window's
-  /// geometry, refreshes the commands and sets the caption.
+  /// geometry, refreshes the commands and sets the caption. A command-line path that names a
+  /// folder, pipe or device is not opened: an information box says it is not a project file.
+  /// A settings file that is not a regular file is noted in the status line.
   void Start(const QString& commandLineArgument = {});
 
   /// The project changed since it was created, opened or saved (its scalar data or any
@@ -109,9 +114,13 @@ public:
   /// Recomputes every command's enabled and checked state.
   void CheckSpeedButtons();
 
-  /// The status line's report of the last run ("Result 0: the analysis is complete").
+  /// The status line's report of the last run ("Result 0: the analysis is complete"), or
+  /// the notes of the last open or of the start.
   QString RunStatus() const;
   void ShowRunStatus(const QString& text);
+  /// Adds a note, on a line of its own, to what the status line shows (nothing for an
+  /// empty note).
+  void AddStatusNote(const QString& note);
 
   /// The results are shown and the plot-data file exists: the result commands are on.
   bool ResultsAvailable() const;
@@ -177,7 +186,9 @@ private:
   QMdiArea* fMdiArea = nullptr;
   QLabel* fRunStatus = nullptr;
   QLabel* fUnitsLabel = nullptr;
-  QLabel* fTitleLabel = nullptr;
+  TElidedLabel* fTitleLabel = nullptr;
+  /// The project title the title label was last made for.
+  std::optional<std::string> fTitleShown;
   QString fProgramFolder;
   /// Folder of the project last opened: recent-file captions show paths below it short,
   /// and the file dialogs start there.

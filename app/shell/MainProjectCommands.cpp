@@ -104,13 +104,15 @@ void TMainForm::OpenFileName(const QString& file, int kind) {
   if (!HideAll()) return;
   fProjectFolder = QFileInfo(path).absolutePath();
   std::string unread;
+  bool titleCut = false;
   ReplaceProject([&] {
     // The previous project's results go before anything is read, so they can never be
     // shown or exported with this project.
     ClearResults();
-    unread = fWorkspace->OpenProject(path.toStdString(), kind);
+    unread = fWorkspace->OpenProject(path.toStdString(), kind, &titleCut);
   });
   SetCaption();
+  if (titleCut) AddStatusNote(TitleCutMessage());
   if (!unread.empty()) ui::Ui().Information(this, ui::MessageText(unread));
 
   const std::string& fileName = Project().FileName;

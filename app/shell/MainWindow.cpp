@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "app/project/ProjectFile.h"
+#include "app/shell/ElidedLabel.h"
 #include "app/shell/MainFormCommands.h"
 #include "app/shell/ShellNames.h"
 #include "app/shell/ShellResources.h"
@@ -57,13 +58,14 @@ TMainForm::TMainForm(TShellHooks hooks, QWidget* parent)
   fRunStatus = new QLabel(this);
   fRunStatus->setObjectName(QStringLiteral("RunStatus"));
   statusBar()->addWidget(fRunStatus, 1);
-  fTitleLabel = new QLabel(this);
+  fTitleLabel = new TElidedLabel(420, this);  // gives way to the notes of the status line
   fTitleLabel->setObjectName(QStringLiteral("TitleStatus"));
   statusBar()->addPermanentWidget(fTitleLabel);
   fUnitsLabel = new QLabel(this);
   fUnitsLabel->setObjectName(QStringLiteral("UnitsStatus"));
   statusBar()->addPermanentWidget(fUnitsLabel);
-  for (QLabel* label : {fRunStatus, fTitleLabel, fUnitsLabel}) label->setContentsMargins(6, 0, 6, 0);
+  for (QLabel* label : {fRunStatus, static_cast<QLabel*>(fTitleLabel), fUnitsLabel})
+    label->setContentsMargins(6, 0, 6, 0);
   UpdateUnitsLabel();
 
   // Designed as a window 1.25 times as wide as it is high, within the screen.
@@ -109,11 +111,24 @@ void TMainForm::Start(const QString& commandLineArgument) {
   if (!commandLineArgument.isEmpty()) {
     const QString path = CommandLineProjectFile(commandLineArgument);
     const int kind = ProjectFileKind(path.toStdString());
-    if (kind != 0 && QFileInfo(path).isFile()) ui::Guarded(this, [&] { OpenFileName(path, kind); });
+    // Looked at without opening it: a pipe would wait for a writer, a device never ends.
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile())
+      ui::Ui().Information(this, NotProjectFileMessage(path));
+    else if (kind != 0 && file.isFile())
+      ui::Guarded(this, [&] { OpenFileName(path, kind); });
   }
   // Otherwise the project is the new one the window was created with.
   CheckSpeedButtons();
   SetCaption();
+  AddStatusNote(fSettings.Notice);
+}
+
+void TMainForm::AddStatusNote(const QString& note) {
+  if (note.isEmpty()) return;
+  const QString shown = RunStatus();
+  // One note a line: each stays whole, the title label beside them gives way.
+  ShowRunStatus(shown.isEmpty() ? note : shown + QLatin1Char('\n') + note);
 }
 
 void TMainForm::SetCaption() { setWindowTitle(MainCaption(QString::fromStdString(Project().FileName))); }
@@ -124,12 +139,17 @@ void TMainForm::UpdateUnitsLabel() {
 }
 
 void TMainForm::UpdateTitleLabel() {
-  const QString title = QString::fromStdString(fWorkspace->Project().Title).trimmed();
-  fTitleLabel->setText(fTitleLabel->fontMetrics().elidedText(title, Qt::ElideRight, 420));
-  fTitleLabel->setToolTip(title);
+  // Shortened once per title, not on every refresh of the commands.
+  const std::string& title = fWorkspace->Project().Title;
+  if (fTitleShown && *fTitleShown == title) return;
+  fTitleShown = title;
+  fTitleLabel->SetFullText(QString::fromStdString(title).trimmed());
 }
 
-void TMainForm::ShowRunStatus(const QString& text) { fRunStatus->setText(text); }
+void TMainForm::ShowRunStatus(const QString& text) {
+  fRunStatus->setText(text);
+  fRunStatus->setToolTip(text);
+}
 
 QString TMainForm::RunStatus() const { return fRunStatus->text(); }
 

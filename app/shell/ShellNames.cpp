@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/project/ProgramData.h"
+
 namespace vorten {
 
 QString DisplayFileName(const QString& path) {
@@ -57,5 +59,13 @@ QString NumberedCaption(int index, const QString& text) {
 }
 
 QString FileNotFoundMessage(const QString& path) { return QStringLiteral("The file %1 was not found.").arg(path); }
+
+QString NotProjectFileMessage(const QString& path) {
+  return QStringLiteral("The file %1 is not a project file.").arg(path);
+}
+
+QString TitleCutMessage() {
+  return QStringLiteral("The project title was longer than %1 characters; the rest was ignored.").arg(kTitleLength);
+}
 
 }  // namespace vorten

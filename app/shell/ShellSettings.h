@@ -7,6 +7,13 @@
 // ~/.config/Calvent/VORTEN.ini), group "2021.4.2". Every write is synced to the file at
 // once; no error of the store is ever shown: a failed read leaves the defaults, a failed
 // write loses the change.
+//
+// The settings file is read only when it is a regular file (or a link to one): a pipe or
+// a device is never opened for reading, and a file of any other kind gives the defaults
+// and a notice for the status bar. QSettings works on a scratch copy of the file, and the
+// copy's bytes are written as a project file is (WriteFileReplacing): a link is followed
+// and the file it leads to replaced, a pipe or device is written into without waiting for
+// a reader, a folder is refused.
 #pragma once
 
 #include <QByteArray>
@@ -27,6 +34,9 @@ public:
   std::array<QString, kRecentCount> PrevFile;
   /// The main window's saved geometry (empty when none was saved).
   QByteArray WindowGeometry;
+  /// What the last read has to tell the user: the settings file exists but is not a
+  /// regular file, so the defaults are used. Empty otherwise.
+  QString Notice;
 
   /// Number of non-empty recent-file entries.
   int NumberPrevFile() const;
@@ -46,7 +56,7 @@ public:
   /// dropped). Paths are compared exactly. Then WriteAll.
   void UpdatePrevFile(const QString& path);
 
-  /// The settings file in use (for tools and tests).
+  /// The settings file in use (for tools and tests), found without opening it.
   static QString FileName();
 };
 

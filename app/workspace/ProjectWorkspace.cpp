@@ -14,11 +14,12 @@ void TProjectWorkspace::NewProject() {
   ShowOutput = false;
 }
 
-std::string TProjectWorkspace::OpenProject(const std::string& fileName, int kind) {
+std::string TProjectWorkspace::OpenProject(const std::string& fileName, int kind, bool* titleCut) {
   fProject.reset();
   TProjectReadResult read = TProgramData::CreateFromFile(Tables, fileName, kind, fHooks);
   fProject = std::move(read.Data);
   ShowOutput = false;
+  if (titleCut) *titleCut = read.TitleCut;
   return read.Message;
 }
 

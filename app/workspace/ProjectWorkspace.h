@@ -36,8 +36,9 @@ public:
 
   /// Replaces the current project by the project file (kind 1 ".vt4d", 2 ".vt3d",
   /// 3 ".vtd"). Returns the reader's message to show, empty when the whole file was read;
-  /// the project then holds what was read before the failure.
-  std::string OpenProject(const std::string& fileName, int kind);
+  /// the project then holds what was read before the failure. titleCut, when given, is set
+  /// to whether the title line was longer than the title's field (TProjectReadResult).
+  std::string OpenProject(const std::string& fileName, int kind, bool* titleCut = nullptr);
 
   /// Loads the plot-data file beside the current project into the plots; ShowOutput
   /// records whether it was read whole. With reportErrors, a failure comes back with the

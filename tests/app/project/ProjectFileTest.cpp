@@ -1,7 +1,10 @@
 // The project file: number formats, reading the three generations, failures, writing,
 // the example projects and saved-and-read-back projects.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "app/project/ProgramData.h"
 #include "app/project/ProjectFile.h"
 #include "tables/ProjectTables.h"
+#include "tests/support/FifoWatch.h"
 #include "tests/support/ProjectTestSupport.h"
 #include "tests/support/RowName.h"
 #include "base/WordReader.h"
@@ -408,6 +412,64 @@ TEST_F(ProjectTest, AMissingFileIsReportedWithANewProject) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The title line: at most the title's field width is kept
+
+std::string Repeated(const std::string& text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+// A first line of some megabytes keeps the beginning of the title, and the deck after it
+// reads as it does under a short title.
+TEST_F(ProjectTest, AHugeFirstLineKeepsTheTitlesWidthAndTheRestOfTheDeck) {
+  TempDir dir;
+  const std::string line = Repeated("0123456789 title ", 200'000);  // 3.4 MB
+  const std::string kept = line.substr(0, kTitleLength);
+  WriteFile(dir / "long.vt4d", Crlf(Replaced(kBaseDeck, "Base deck", line)));
+  TProjectReadResult read = TProgramData::CreateFromFile(Tables(), dir / "long.vt4d", kProjectFileCurrent);
+  ASSERT_TRUE(read.Ok()) << read.Message;
+  EXPECT_TRUE(read.TitleCut);
+  EXPECT_EQ(read.Data->Title, kept);
+  const std::string deck = ProjectDeckText(*read.Data);
+  read.Data.reset();
+
+  const TProjectReadResult shortTitle = ReadText(Crlf(Replaced(kBaseDeck, "Base deck", kept)));
+  ASSERT_TRUE(shortTitle.Ok()) << shortTitle.Message;
+  EXPECT_FALSE(shortTitle.TitleCut);
+  EXPECT_EQ(deck, ProjectDeckText(*shortTitle.Data));
+  EXPECT_EQ(shortTitle.Data->NINC, 20);
+  EXPECT_EQ(Tables().D2->RowCount(), 2);
+}
+
+// Characters are counted as the title window counts them, never bytes, and none is split.
+TEST_F(ProjectTest, TheTitleIsCutAtEightyCharactersNotBytes) {
+  struct Case {
+    const char* name;
+    std::string line;
+    std::string title;
+    bool cut;
+  };
+  const std::string a79(79, 'a');
+  const std::vector<Case> cases = {
+      {"exactly the width", std::string(80, 'a'), std::string(80, 'a'), false},
+      {"one more", std::string(81, 'a'), std::string(80, 'a'), true},
+      {"eighty two-byte characters", Repeated("\u00e9", 80), Repeated("\u00e9", 80), false},
+      {"two-byte characters", Repeated("\u00e9", 100), Repeated("\u00e9", 80), true},
+      {"three-byte characters at the edge", a79 + "\u20ac\u20ac", a79 + "\u20ac", true},
+      {"a character beyond the BMP counts two", a79 + "\U0001F600b", a79, true},
+      {"Windows-1252 is decoded before counting", std::string(100, '\xE9'), Repeated("\u00e9", 80), true},
+  };
+  for (const Case& c : cases) {
+    const TProjectReadResult read = ReadText(Crlf(Replaced(kBaseDeck, "Base deck", c.line)));
+    ASSERT_TRUE(read.Ok()) << c.name << ": " << read.Message;
+    EXPECT_EQ(read.Data->Title, c.title) << c.name;
+    EXPECT_EQ(read.TitleCut, c.cut) << c.name;
+    EXPECT_EQ(read.Data->NINC, 20) << c.name;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
 // Switches and counts that the reader interprets
 
 TEST_F(ProjectTest, SwitchesAboveOneCountAsOneAndBelowZeroAsZero) {
@@ -633,6 +695,67 @@ TEST_F(ProjectTest, SavingKeepsTheFilesPermissionsAndFollowsALink) {
   struct stat st {};
   ASSERT_EQ(stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// The companion file goes through the writer of the deck. A pipe that nobody reads gives
+// the write error at once (never a wait), after the deck was written; the pipe stays.
+TEST_F(ProjectTest, ACompanionPipeThatNobodyReadsFailsTheSaveAtOnce) {
+  for (const bool throughLink : {false, true}) {
+    TempDir dir;
+    const fs::path pipe = dir / (throughLink ? "pipe" : "pile.gwi");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    if (throughLink) fs::create_symlink(pipe, dir / "pile.gwi");
+    TProgramData data(Tables());
+    data.FileName = dir / "pile.vt4d";
+    Tables().TblAE2->SetChanged(true);
+    FifoWatch watch(pipe);
+    try {
+      data.Save();
+      ADD_FAILURE() << "saved into a pipe that nobody reads (link: " << throughLink << ")";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Cannot write file \"", 0), 0u) << e.what();
+    }
+    watch.Done();
+    EXPECT_FALSE(watch.Blocked()) << "the save waited for a reader of the pipe (link: " << throughLink << ")";
+    EXPECT_EQ(ReadFile(dir / "pile.vt4d").substr(0, 10), "New Pile\r\n");
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe))) << throughLink;
+    EXPECT_EQ(fs::is_symlink(dir / "pile.gwi"), throughLink);
+    EXPECT_TRUE(Tables().TblAE2->Changed()) << "a failed save leaves the project changed";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), throughLink ? 3 : 2);
+  }
+}
+
+// A pipe that is read, and a device, are written into (nothing, the file being empty) and
+// stay what they are; a link to a file replaces that file, so a second name of the old
+// file keeps the old contents.
+TEST_F(ProjectTest, ACompanionPipeOrDeviceIsWrittenIntoAndALinkedFileReplaced) {
+  TempDir dir;
+  TProgramData data(Tables());
+  data.FileName = dir / "pile.vt4d";
+
+  ASSERT_EQ(::mkfifo((dir / "pile.gwi").c_str(), 0600), 0);
+  const int reader = ::open((dir / "pile.gwi").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  data.Save();
+  char byte = 0;
+  EXPECT_EQ(::read(reader, &byte, 1), 0);
+  ::close(reader);
+  EXPECT_TRUE(fs::is_fifo(dir / "pile.gwi"));
+
+  fs::remove(dir / "pile.gwi");
+  WriteFile(dir / "notes.txt", "kept elsewhere");
+  fs::create_hard_link(dir / "notes.txt", dir / "copy.txt");
+  fs::create_symlink(dir / "notes.txt", dir / "pile.gwi");
+  data.Save();
+  EXPECT_TRUE(fs::is_symlink(dir / "pile.gwi"));
+  EXPECT_EQ(ReadFile(dir / "notes.txt"), "");
+  EXPECT_EQ(ReadFile(dir / "copy.txt"), "kept elsewhere");
+
+  fs::remove(dir / "pile.gwi");
+  if (::geteuid() != 0 || ::mknod((dir / "pile.gwi").c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "no device node can be made here (the device case needs root)";
+  data.Save();
+  EXPECT_TRUE(fs::is_character_file(dir / "pile.gwi"));
 }
 
 // Writing gives each layer table its row number; the template tables keep their
