@@ -131,6 +131,9 @@ int ConvertProject(const std::string& in, const std::string& out) {
     std::cerr << "vorten-run: cannot convert " << in << ":\n" << ConsoleText(read.Message) << "\n";
     return kExitDataError;
   }
+  if (read.TitleCut)
+    std::cerr << "vorten-run: the project title of " << in << " was longer than " << vorten::kTitleLength
+              << " characters; the rest was ignored\n";
   read.Data->FileName = out;
   try {
     read.Data->Save();

@@ -54,6 +54,19 @@ TEST(Convert, ADamagedProjectWritesNothing) {
   EXPECT_FALSE(fs::exists(dir / "out.vt4d"));
 }
 
+// A title line longer than the title's field is cut there, and the runner says so.
+TEST(Convert, ALongTitleIsCutAndNamed) {
+  TempDir dir;
+  std::string deck = ReadFile(ExampleDeck("01-driven-pile-clay-english.vt4d"));
+  deck.insert(deck.find("\r\n"), std::string(200, 'x'));
+  WriteFile(dir / "long.vt4d", deck);
+  const TProgramRun run = RunConvert(dir, {"--convert", dir / "long.vt4d", dir / "out.vt4d"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Err.find("was longer than 80 characters; the rest was ignored"), std::string::npos) << run.Err;
+  const std::string written = ReadFile(dir / "out.vt4d");
+  EXPECT_EQ(written.find("\r\n"), 80u);
+}
+
 TEST(Convert, RefusesWhatIsNotAProjectFile) {
   TempDir dir;
   WriteFile(dir / "report.vt4o", "not a deck");
