@@ -8,8 +8,8 @@ cd "${1:-$(dirname "$0")/..}"
 
 # Folders from the lowest layer to the highest; a folder may include itself and the
 # folders before it. The views and the programs on top may include every model folder.
-layers=(engine base tables plots app/project app/workspace app/run tables/view plots/view app/shell app/runner)
-models=(engine base tables plots app/project app/workspace app/run)
+layers=(engine base tables plots app/project app/workspace app/run app/commands base/view tables/view plots/view app/shell app/runner)
+models=(engine base tables plots app/project app/workspace app/run app/commands)
 
 layer_of() {  # the layer of a path (longest matching folder)
   local path=$1 best=-1 i

@@ -13,9 +13,9 @@
 #include <map>
 
 #include "app/workspace/ProjectWorkspace.h"
-#include "tables/view/DataEdit.h"
-#include "tables/view/FocusGuard.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/DataEdit.h"
+#include "base/view/FocusGuard.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 

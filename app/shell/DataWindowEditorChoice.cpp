@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "app/shell/DataWindow.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 

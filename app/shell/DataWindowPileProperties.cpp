@@ -8,8 +8,8 @@
 #include "app/project/ProgramData.h"
 #include "app/shell/DataWindow.h"
 #include "app/workspace/ProjectWorkspace.h"
-#include "tables/view/DataEdit.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/DataEdit.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 

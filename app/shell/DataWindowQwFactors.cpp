@@ -2,7 +2,7 @@
 // Resistance").
 #include "app/project/ProgramData.h"
 #include "app/shell/DataWindow.h"
-#include "tables/view/DataEdit.h"
+#include "base/view/DataEdit.h"
 
 namespace vorten {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/shell/MainForm.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 
 class QAction;
 class QMenu;

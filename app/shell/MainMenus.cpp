@@ -19,10 +19,10 @@
 #include "app/shell/MainForm.h"
 #include "app/shell/MainFormCommands.h"
 #include "app/shell/ShellNames.h"
-#include "tables/view/TextEditor.h"
+#include "base/view/TextEditor.h"
 #include "app/workspace/ProjectWorkspace.h"
 #include "plots/ResultLoading.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 namespace {

@@ -10,7 +10,7 @@
 #include "app/workspace/ProjectWorkspace.h"
 #include "plots/GraphSettings.h"
 #include "plots/ResultLoading.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 namespace {

@@ -14,7 +14,7 @@
 #include "app/workspace/ProjectWorkspace.h"
 #include "engine/include/vorten/call_guard.h"
 #include "engine/include/vorten/run_result.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 namespace {

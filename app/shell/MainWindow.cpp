@@ -1,5 +1,5 @@
 // VORTEN desktop program: the main window's life, state, caption, closing and drops.
-#include "tables/view/TextEditor.h"
+#include "base/view/TextEditor.h"
 #include "app/shell/MainForm.h"
 
 #include <QCloseEvent>
@@ -22,7 +22,7 @@
 #include "app/shell/ShellNames.h"
 #include "app/shell/ShellResources.h"
 #include "app/workspace/ProjectWorkspace.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 

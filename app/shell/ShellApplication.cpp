@@ -5,7 +5,7 @@
 #include <clocale>
 
 #include "app/shell/ShellResources.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 

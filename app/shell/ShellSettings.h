@@ -20,7 +20,7 @@
 #include <QString>
 #include <array>
 
-#include "tables/view/TextEditor.h"
+#include "base/view/TextEditor.h"
 
 namespace vorten {
 

@@ -25,7 +25,7 @@
 #include "app/workspace/ProjectPlotData.h"
 #include "app/workspace/ProjectWorkspace.h"
 #include "plots/view/ElevationViewPainter.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 

@@ -15,7 +15,7 @@
 #include "plots/PlotModel.h"
 #include "plots/Workbook.h"
 #include "plots/view/PlotViews.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 

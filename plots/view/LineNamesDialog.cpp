@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "plots/PlotModel.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 

@@ -7,7 +7,7 @@
 #include "base/Errors.h"
 #include "base/NumberFormat.h"
 #include "tables/Evaluator.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 

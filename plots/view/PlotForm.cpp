@@ -23,7 +23,7 @@
 #include "plots/view/GraphCaptionDialog.h"
 #include "plots/view/LineNamesDialog.h"
 #include "plots/view/SaveAttributesDialog.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 

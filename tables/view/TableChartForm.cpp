@@ -19,8 +19,8 @@
 #include "tables/Table.h"
 #include "tables/TableImport.h"
 #include "tables/view/TableChart.h"
-#include "tables/view/TextEditor.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/TextEditor.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 

@@ -20,11 +20,11 @@
 
 #include "tables/Table.h"
 #include "tables/view/BlockPaste.h"
-#include "tables/view/FocusGuard.h"
+#include "base/view/FocusGuard.h"
 #include "tables/view/TableGrid.h"
 #include "tables/view/TableSnapshot.h"
 #include "tables/view/TableUndo.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 #include "tables/view/WindowSizing.h"
 
 namespace vorten {

@@ -9,7 +9,7 @@
 #include "tables/view/TableGrid.h"
 #include "tables/view/TableSnapshot.h"
 #include "tables/view/TableUndo.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 // ---------------------------------------------------------------------------------------

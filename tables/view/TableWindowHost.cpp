@@ -11,7 +11,7 @@
 #include "tables/Table.h"
 #include "tables/view/TableChartForm.h"
 #include "tables/view/TableForm.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 #include "tables/view/WindowSizing.h"
 
 namespace vorten {

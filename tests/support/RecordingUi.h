@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten::test {
 

@@ -11,7 +11,7 @@
 #include "app/shell/DataWindow.h"
 #include "app/shell/DataWindows.h"
 #include "app/workspace/ProjectWorkspace.h"
-#include "tables/view/DataEdit.h"
+#include "base/view/DataEdit.h"
 #include "tables/view/TableForm.h"
 #include "tables/view/TableGrid.h"
 #include "tables/view/TableViews.h"

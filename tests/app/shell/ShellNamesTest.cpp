@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "app/shell/ShellNames.h"
-#include "tables/view/TextEditor.h"
+#include "base/view/TextEditor.h"
 #include "tests/app/shell/ShellTestSupport.h"
 
 namespace vorten::test {

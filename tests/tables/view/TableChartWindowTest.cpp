@@ -14,7 +14,7 @@
 #include "tables/ProjectTables.h"
 #include "tables/view/TableChart.h"
 #include "tables/view/TableChartForm.h"
-#include "tables/view/TextEditor.h"
+#include "base/view/TextEditor.h"
 #include "tests/tables/view/TableWindowFixture.h"
 
 namespace vorten::test {

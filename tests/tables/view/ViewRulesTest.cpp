@@ -10,7 +10,7 @@
 #include "tables/view/AxisLabels.h"
 #include "tables/view/BlockPaste.h"
 #include "tables/view/TableSnapshot.h"
-#include "tables/view/TextEditor.h"
+#include "base/view/TextEditor.h"
 #include "tables/view/WindowSizing.h"
 #include "tests/support/ErrorMessage.h"
 

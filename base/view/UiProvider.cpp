@@ -1,5 +1,5 @@
-// VORTEN views: default provider of boxes and dialogs, and the error reporter.
-#include "tables/view/UiProvider.h"
+// VORTEN base views: default provider of boxes and dialogs, and the error reporter.
+#include "base/view/UiProvider.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "tables/view/DataEdit.h"
+#include "base/view/DataEdit.h"
 #include "tests/support/RecordingUi.h"
 
 namespace vorten::test {

@@ -1,4 +1,4 @@
-// VORTEN views: one guard for every entry that pulls the focus back after refusing it.
+// VORTEN base views: one guard for every entry that pulls the focus back after refusing it.
 //
 // A table cell or a numeric field that refuses its entry shows a box and then takes the
 // focus back (at the next turn of the event loop). While that happens, the focus passes

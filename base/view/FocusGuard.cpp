@@ -1,5 +1,5 @@
-// VORTEN views: one guard for every entry that pulls the focus back after refusing it.
-#include "tables/view/FocusGuard.h"
+// VORTEN base views: one guard for every entry that pulls the focus back after refusing it.
+#include "base/view/FocusGuard.h"
 
 namespace vorten {
 

@@ -1,4 +1,4 @@
-// VORTEN views: the numeric entry field TDataEdit.
+// VORTEN base views: the numeric entry field TDataEdit.
 //
 // Every number of the program's dialogs outside the tables is typed into a TDataEdit: an
 // expression (2*12.5, pi/4) evaluated by the program's evaluator, checked when the user

@@ -1,4 +1,4 @@
-// VORTEN views: the one provider of message boxes and file, print and page dialogs, and
+// VORTEN base views: the one provider of message boxes and file, print and page dialogs, and
 // the one reporter of errors raised inside a slot.
 //
 // Every window of the program asks Ui() for its boxes and dialogs instead of calling

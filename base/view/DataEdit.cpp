@@ -1,5 +1,5 @@
-// VORTEN views: the numeric entry field TDataEdit.
-#include "tables/view/DataEdit.h"
+// VORTEN base views: the numeric entry field TDataEdit.
+#include "base/view/DataEdit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -12,8 +12,8 @@
 #include "base/NumberFormat.h"
 #include "base/Units.h"
 #include "tables/Evaluator.h"
-#include "tables/view/FocusGuard.h"
-#include "tables/view/UiProvider.h"
+#include "base/view/FocusGuard.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 

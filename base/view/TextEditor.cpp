@@ -1,10 +1,10 @@
-// VORTEN views: starting the user's text editor on a file.
-#include "tables/view/TextEditor.h"
+// VORTEN base views: starting the user's text editor on a file.
+#include "base/view/TextEditor.h"
 
 #include <QFileInfo>
 #include <QProcess>
 
-#include "tables/view/UiProvider.h"
+#include "base/view/UiProvider.h"
 
 namespace vorten {
 

@@ -1,4 +1,4 @@
-// VORTEN views: starting the user's text editor on a file.
+// VORTEN base views: starting the user's text editor on a file.
 //
 // The editor command is a program setting that the main window keeps ("Word Processor");
 // the views ask for it through a source function the main window sets (default
