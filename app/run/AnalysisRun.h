@@ -64,6 +64,8 @@ public:
   virtual void Information(const std::string& text) = 0;
   /// A second run in the folder holds the lock; this run waits for it.
   virtual void Waiting(const std::string& lockFile) { (void)lockFile; }
+  /// The engine's call begins (true) or has ended (false): a display shows it is busy.
+  virtual void Running(bool running) { (void)running; }
 };
 
 /// The exclusive lock of a folder's runs, held while the object lives. The lock file is

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <map>
 
-#include "app/workspace/ProjectWorkspace.h"
+#include "app/commands/ProjectCommands.h"
 #include "base/view/DataEdit.h"
 #include "base/view/FocusGuard.h"
 #include "base/view/UiProvider.h"
@@ -64,7 +64,7 @@ TDataWindow::~TDataWindow() {
   if (it != windows.end() && (it->second == this || it->second.isNull())) windows.erase(it);
 }
 
-TProgramData& TDataWindow::Project() { return fHost.Workspace().Project(); }
+TProjectCommands& TDataWindow::Commands() { return fHost.Commands(); }
 
 void TDataWindow::FixSize() {
   // Wide enough for the caption beside the icon and the two title-bar buttons.
@@ -112,14 +112,14 @@ bool TDataWindow::FocusedFieldAccepted(bool closing) {
 bool TDataWindow::Commit() {
   if (fClosed) return true;
   if (!FocusedFieldAccepted(false)) return false;
-  if (Store()) fHost.SetDataChanged();
+  Store();
   return true;
 }
 
 bool TDataWindow::TryClose() {
   if (fClosed) return true;
   if (!FocusedFieldAccepted(true)) return false;
-  if (Store()) fHost.SetDataChanged();
+  Store();
   fClosed = true;
   OpenWindows().erase(fKind);
   hide();

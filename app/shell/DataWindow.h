@@ -6,10 +6,10 @@
 // becomes active and when it closes. A window with numeric entry fields keeps itself
 // open, and comes back to the front, while its focused field holds an entry that does
 // not pass the field's check; nothing is stored then. A store that changes a value of
-// the project sets the main window's data-changed state.
+// the project sets the data-changed state (the project commands' store does).
 //
-// The windows reach the project through the host each time (IDataWindowHost), never
-// through a pointer kept from before: New and Open replace the project.
+// The windows reach the project through the host's commands each time (IDataWindowHost),
+// never through a pointer kept from before: New and Open replace the project.
 #pragma once
 
 #include <QMdiSubWindow>
@@ -23,7 +23,7 @@ class QLabel;
 namespace vorten {
 
 class TDataEdit;
-class TProgramData;
+class TProjectCommands;
 
 class TDataWindow : public QMdiSubWindow {
   Q_OBJECT
@@ -46,7 +46,7 @@ public:
 
 protected:
   IDataWindowHost& Host() noexcept { return fHost; }
-  TProgramData& Project();
+  TProjectCommands& Commands();
   /// Stores the fields; true when a value of the project changed.
   virtual bool Store() = 0;
   /// The content's layout.

@@ -5,9 +5,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/project/ProgramData.h"
+#include "app/commands/ProjectCommands.h"
 #include "app/shell/DataWindow.h"
-#include "app/workspace/ProjectWorkspace.h"
 #include "base/view/DataEdit.h"
 #include "base/view/UiProvider.h"
 
@@ -54,7 +53,7 @@ public:
     Form()->addRow(notes);
 
     connect(stiffness, &QPushButton::clicked, this, [this] {
-      ui::Guarded(this, [this] { Host().Workspace().Tables.TblAE2->Show(); });
+      ui::Guarded(this, [this] { Commands().Workspace().Tables.TblAE2->Show(); });
     });
     connect(fLength, &QLineEdit::textChanged, this, [this] { UpdateTip(); });
     connect(fHead, &QLineEdit::textChanged, this, [this] {
@@ -63,32 +62,29 @@ public:
   }
 
   void Load() override {
-    const TProgramData& p = Project();
-    for (TDataEdit* field : {fLength, fHead, fTip, fArea, fDiameter, fTolerance, fIncrements}) field->SetUnits(p.fUnits);
-    fLength->SetNumber(p.PLength);
-    fHead->SetNumber(p.HeadCoord);
-    fDiameter->SetNumber(p.OD);
-    fArea->SetNumber(p.Tiparea);
-    fTolerance->SetNumber(p.Tolerance);
-    fIncrements->SetNumber(p.NINC);
+    const int units = Commands().Project().fUnits;
+    for (TDataEdit* field : {fLength, fHead, fTip, fArea, fDiameter, fTolerance, fIncrements}) field->SetUnits(units);
+    const TPileProperties pile = Commands().PileProperties();
+    fLength->SetNumber(pile.Length);
+    fHead->SetNumber(pile.HeadCoord);
+    fDiameter->SetNumber(pile.Diameter);
+    fArea->SetNumber(pile.TipArea);
+    fTolerance->SetNumber(pile.Tolerance);
+    fIncrements->SetNumber(pile.Increments);
     UpdateTip();
   }
 
 protected:
   bool Store() override {
-    TProgramData& p = Project();
-    bool changed = false;
-    changed |= StoreNumber(*fLength, p.PLength);
-    changed |= StoreNumber(*fHead, p.HeadCoord);
-    changed |= StoreNumber(*fDiameter, p.OD);
-    changed |= StoreNumber(*fArea, p.Tiparea);
-    changed |= StoreNumber(*fTolerance, p.Tolerance);
-    long double increments = p.NINC;
-    if (StoreNumber(*fIncrements, increments)) {
-      p.NINC = static_cast<int>(std::lround(increments));
-      changed = true;
-    }
-    return changed;
+    TPileProperties pile = Commands().PileProperties();
+    StoreNumber(*fLength, pile.Length);
+    StoreNumber(*fHead, pile.HeadCoord);
+    StoreNumber(*fDiameter, pile.Diameter);
+    StoreNumber(*fArea, pile.TipArea);
+    StoreNumber(*fTolerance, pile.Tolerance);
+    long double increments = pile.Increments;
+    if (StoreNumber(*fIncrements, increments)) pile.Increments = static_cast<int>(std::lround(increments));
+    return Commands().StorePileProperties(pile);
   }
 
 private:

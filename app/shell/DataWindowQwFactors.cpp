@@ -1,6 +1,6 @@
 // VORTEN desktop program: the Q-w factors window ("Enter Modifications Factors for Tip
 // Resistance").
-#include "app/project/ProgramData.h"
+#include "app/commands/ProjectCommands.h"
 #include "app/shell/DataWindow.h"
 #include "base/view/DataEdit.h"
 
@@ -22,16 +22,17 @@ public:
   }
 
   void Load() override {
-    fQ->SetNumber(Project().QFactor);
-    fW->SetNumber(Project().wFactor);
+    const TQwFactors factors = Commands().QwFactors();
+    fQ->SetNumber(factors.Q);
+    fW->SetNumber(factors.W);
   }
 
 protected:
   bool Store() override {
-    TProgramData& p = Project();
-    const bool q = StoreNumber(*fQ, p.QFactor);
-    const bool w = StoreNumber(*fW, p.wFactor);
-    return q || w;
+    TQwFactors factors = Commands().QwFactors();
+    StoreNumber(*fQ, factors.Q);
+    StoreNumber(*fW, factors.W);
+    return Commands().StoreQwFactors(factors);
   }
 
 private:

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/commands/ProjectCommands.h"
 #include "app/project/ProgramData.h"
 #include "app/shell/DataWindow.h"
 
@@ -38,22 +39,16 @@ public:
   }
 
   void Load() override {
-    const TProgramData& p = Project();
-    fTitle->setText(QString::fromStdString(p.Title));
-    fName->setText(QString::fromStdString(p.Name1));
-    if (!p.Date1.empty()) fDate->setText(QString::fromStdString(p.Date1));
+    const TProjectTitle title = Commands().Title();
+    fTitle->setText(QString::fromStdString(title.Title));
+    fName->setText(QString::fromStdString(title.Designer));
+    if (!title.Date.empty()) fDate->setText(QString::fromStdString(title.Date));
   }
 
 protected:
   bool Store() override {
-    TProgramData& p = Project();
-    const std::string title = fTitle->text().toStdString();
-    const bool changed = title != p.Title;
-    if (changed) p.Title = title;
-    // Designer and date are not saved with the project: they do not count as a change.
-    p.Name1 = fName->text().toStdString();
-    p.Date1 = fDate->text().toStdString();
-    return changed;
+    return Commands().StoreTitle(
+        {fTitle->text().toStdString(), fName->text().toStdString(), fDate->text().toStdString()});
   }
 
 private:

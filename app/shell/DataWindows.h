@@ -3,8 +3,9 @@
 //
 // Each window is a child window of the main window's MDI area, created on demand (one
 // instance each), loaded from the project when activated, committed to the project when
-// deactivated, and destroyed when closed. The windows reach the project only through the
-// host, never through a pointer kept from before: New and Open replace the project.
+// deactivated, and destroyed when closed. The windows read and store the project's values
+// through the project commands, one record a window, never through a pointer kept from
+// before: New and Open replace the project.
 #pragma once
 
 #include <QString>
@@ -13,17 +14,15 @@ class QMdiArea;
 
 namespace vorten {
 
-class TProjectWorkspace;
+class TProjectCommands;
 
 /// What a data window needs of the main window.
 class IDataWindowHost {
 public:
   virtual ~IDataWindowHost() = default;
   virtual QMdiArea* MdiArea() = 0;
-  /// The current project with its tables and plots.
-  virtual TProjectWorkspace& Workspace() = 0;
-  /// A committed edit changed the project.
-  virtual void SetDataChanged() = 0;
+  /// The project commands: the values the windows show and store.
+  virtual TProjectCommands& Commands() = 0;
   /// The text-editor command of the settings ("Word Processor").
   virtual QString EditorCommand() const = 0;
   virtual void SetEditorCommand(const QString& command) = 0;

@@ -1,7 +1,5 @@
-// VORTEN desktop program: the main window's life, state, caption, closing and drops.
-#include "base/view/TextEditor.h"
-#include "app/shell/MainForm.h"
-
+// VORTEN desktop program: the main window's life, status line, caption, child windows,
+// closing and drops, and its dialogs for the project commands' questions.
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -14,35 +12,71 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
-#include <algorithm>
 
 #include "app/project/ProjectFile.h"
 #include "app/shell/ElidedLabel.h"
-#include "app/shell/MainFormCommands.h"
+#include "app/shell/MainActions.h"
 #include "app/shell/ShellNames.h"
 #include "app/shell/ShellResources.h"
-#include "app/workspace/ProjectWorkspace.h"
-#include "base/view/UiProvider.h"
+#include "base/view/TextEditor.h"
+#include "engine/include/vorten/unit_system.h"
+#include "plots/view/ElevationView.h"
+#include "plots/view/PlotViews.h"
+#include "tables/view/TableViews.h"
 
 namespace vorten {
+namespace {
 
-TMainForm::TMainForm(TShellHooks hooks, QWidget* parent)
-    : QMainWindow(parent), fHooks(std::move(hooks)), fCmd(std::make_unique<TCommands>()) {
+const char* const kOpenFilter = "VORTEN 2021 (*.vt4d);;VORTEN 2014 (*.vt3d);;VORTEN 2.0 (*.vtd)";
+const char* const kSaveFilter = "VORTEN 2021(*.vt4d);;All Files(*)";
+
+// The first of the dropped URLs when it is a local project file.
+QString DroppedProjectFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().isEmpty()) return {};
+  const QUrl& url = data->urls().constFirst();
+  if (!url.isLocalFile()) return {};
+  const QString path = url.toLocalFile();
+  return ProjectFileKind(path.toStdString()) != 0 ? path : QString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The commands' questions
+
+IUserQuestions::TAnswer TDialogQuestions::AskSaveChanges() {
+  switch (ui::Ui().Question(fParent, QString::fromUtf8(kSaveQuestion), true)) {
+    case ui::TAnswer::Yes: return TAnswer::Yes;
+    case ui::TAnswer::No: return TAnswer::No;
+    case ui::TAnswer::Cancel: break;
+  }
+  return TAnswer::Cancel;
+}
+
+std::string TDialogQuestions::ChooseProjectToOpen(const std::string& folder) {
+  return ui::Ui()
+      .OpenFileName(fParent, QStringLiteral("Open"), QString::fromStdString(folder), QString::fromUtf8(kOpenFilter))
+      .toStdString();
+}
+
+std::string TDialogQuestions::ChooseSaveName(const std::string& caption, const std::string& proposed) {
+  return ui::Ui()
+      .SaveFileName(fParent, QString::fromStdString(caption), QString::fromStdString(proposed),
+                    QString::fromUtf8(kSaveFilter), QStringLiteral("vt4d"))
+      .toStdString();
+}
+
+void TDialogQuestions::Inform(const std::string& text) { ui::Ui().Information(fParent, ui::MessageText(text)); }
+
+// ---------------------------------------------------------------------------------------
+// The window
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), fQuestions(this), fCommands(fQuestions, *this), fActions(std::make_unique<TActions>()) {
   setObjectName(QStringLiteral("MainForm"));
   InitShellResources();
   fProgramFolder = QCoreApplication::applicationDirPath();
   fSettings.ReadEditor();
-
-  TProgramDataHooks projectHooks;
-  // The unit system changed: open data windows show the converted values at once. (Not
-  // while a project is being created or read: the data windows are closed then.)
-  projectHooks.UnitsChanged = [this](int) {
-    if (!fWorkspace || fReplacingProject) return;
-    if (fHooks.RefreshDataWindows) fHooks.RefreshDataWindows(*this);
-    UpdateUnitsLabel();
-  };
-  projectHooks.ClearDataChanged = [this] { fChanged = false; };
-  fWorkspace = std::make_unique<TProjectWorkspace>(projectHooks);
 
   fMdiArea = new QMdiArea(this);
   fMdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -74,8 +108,8 @@ TMainForm::TMainForm(TShellHooks hooks, QWidget* parent)
     height = std::min(height, screen->availableGeometry().height() * 9 / 10);
   resize(height * 5 / 4, height);
 
-  if (fHooks.RegisterTableWindows) fHooks.RegisterTableWindows(fMdiArea);
-  if (fHooks.RegisterPlotWindows) fHooks.RegisterPlotWindows(fMdiArea);
+  RegisterTableWindows(fMdiArea);
+  RegisterPlotWindows(fMdiArea);
   // Every window that shows a file in the text editor takes the command of the settings.
   SetTextEditorCommandSource([this] { return fSettings.WordProcessor; });
   SetCaption();
@@ -91,20 +125,6 @@ TMainForm::~TMainForm() {
   fMdiArea = nullptr;
 }
 
-TProgramData& TMainForm::Project() { return fWorkspace->Project(); }
-
-void TMainForm::SetDataChanged() { fChanged = true; }
-
-void TMainForm::SetEditorCommand(const QString& command) { fSettings.WordProcessor = command; }
-
-bool TMainForm::DataChanged() const {
-  if (fChanged) return true;
-  const auto& tables = fWorkspace->Tables.Tables();
-  return std::any_of(tables.begin(), tables.end(), [](const TGridTable* t) { return t->Changed(); });
-}
-
-void TMainForm::ClearDataChanged() { Project().ClearDataChanged(); }
-
 void TMainForm::Start(const QString& commandLineArgument) {
   fSettings.ReadAll();
   if (!fSettings.WindowGeometry.isEmpty()) restoreGeometry(fSettings.WindowGeometry);
@@ -116,31 +136,27 @@ void TMainForm::Start(const QString& commandLineArgument) {
     if (file.exists() && !file.isFile())
       ui::Ui().Information(this, NotProjectFileMessage(path));
     else if (kind != 0 && file.isFile())
-      ui::Guarded(this, [&] { OpenFileName(path, kind); });
+      ui::Guarded(this, [&] { fCommands.OpenFile(path.toStdString(), kind); });
   }
   // Otherwise the project is the new one the window was created with.
   CheckSpeedButtons();
   SetCaption();
-  AddStatusNote(fSettings.Notice);
+  Note(fSettings.Notice.toStdString());
 }
 
-void TMainForm::AddStatusNote(const QString& note) {
-  if (note.isEmpty()) return;
-  const QString shown = RunStatus();
-  // One note a line: each stays whole, the title label beside them gives way.
-  ShowRunStatus(shown.isEmpty() ? note : shown + QLatin1Char('\n') + note);
-}
+// ---------------------------------------------------------------------------------------
+// Status line and caption
 
 void TMainForm::SetCaption() { setWindowTitle(MainCaption(QString::fromStdString(Project().FileName))); }
 
 void TMainForm::UpdateUnitsLabel() {
-  fUnitsLabel->setText(fWorkspace->Project().fUnits == 1 ? QStringLiteral("English units (lb, in)")
+  fUnitsLabel->setText(Project().fUnits == kUnitsEnglish ? QStringLiteral("English units (lb, in)")
                                                          : QStringLiteral("S.I. units (kN, m)"));
 }
 
 void TMainForm::UpdateTitleLabel() {
   // Shortened once per title, not on every refresh of the commands.
-  const std::string& title = fWorkspace->Project().Title;
+  const std::string& title = Project().Title;
   if (fTitleShown && *fTitleShown == title) return;
   fTitleShown = title;
   fTitleLabel->SetFullText(QString::fromStdString(title).trimmed());
@@ -153,49 +169,69 @@ void TMainForm::ShowRunStatus(const QString& text) {
 
 QString TMainForm::RunStatus() const { return fRunStatus->text(); }
 
-bool TMainForm::CommitActiveWindow() {
-  return !fHooks.CommitActiveWindow || fHooks.CommitActiveWindow(*this);
+// ---------------------------------------------------------------------------------------
+// The commands' view
+
+bool TMainForm::CommitOpenWindows() {
+  const bool committed = CommitDataWindows(*this) && CommitTableWindows();
+  UpdateElevationView();
+  return committed;
 }
 
 void TMainForm::CloseProjectWindows() {
-  for (TGridTable* table : fWorkspace->Tables.Tables()) table->Hide();
-  fWorkspace->Plots.CloseAllWindows();
+  for (TGridTable* table : Workspace().Tables.Tables()) table->Hide();
+  Workspace().Plots.CloseAllWindows();
 }
 
-bool TMainForm::HideAll() {
-  if (fHooks.CloseDataWindows && !fHooks.CloseDataWindows(*this)) return false;
+bool TMainForm::CloseAllWindows() {
+  if (!CloseDataWindows(*this)) return false;
+  CloseElevationView();
   CloseProjectWindows();
-  fMdiArea->closeAllSubWindows();  // the elevation view and whatever else is open
+  fMdiArea->closeAllSubWindows();  // whatever else is open
   return true;
 }
+
+void TMainForm::ShowProjectAgain() {
+  RefreshDataWindows(*this);
+  UpdateElevationView();
+  UpdateUnitsLabel();
+}
+
+void TMainForm::ProjectReplaced() {
+  UpdateUnitsLabel();
+  ShowRunStatus({});
+  SetCaption();
+}
+
+void TMainForm::ProjectRenamed() { SetCaption(); }
+
+void TMainForm::FileUsed(const std::string& path) { fSettings.UpdatePrevFile(QString::fromStdString(path)); }
+
+void TMainForm::Note(const std::string& text) {
+  if (text.empty()) return;
+  const QString note = QString::fromStdString(text);
+  const QString shown = RunStatus();
+  // One note a line: each stays whole, the title label beside them gives way.
+  ShowRunStatus(shown.isEmpty() ? note : shown + QLatin1Char('\n') + note);
+}
+
+// ---------------------------------------------------------------------------------------
+// Closing, drops, activation
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   bool close = false;
   ui::Guarded(this, [&] {
-    CommitActiveWindow();
-    if (!QuerySaveChanges()) return;
+    fCommands.Commit();
+    if (!fCommands.QuerySaveChanges()) return;
     fSettings.WindowGeometry = saveGeometry();
     fSettings.WriteAll();
-    close = HideAll();
+    close = CloseAllWindows();
   });
   if (close)
     event->accept();
   else
     event->ignore();
 }
-
-namespace {
-
-// The first of the dropped URLs when it is a local project file.
-QString DroppedProjectFile(const QMimeData* data) {
-  if (!data || !data->hasUrls() || data->urls().isEmpty()) return {};
-  const QUrl& url = data->urls().constFirst();
-  if (!url.isLocalFile()) return {};
-  const QString path = url.toLocalFile();
-  return ProjectFileKind(path.toStdString()) != 0 ? path : QString();
-}
-
-}  // namespace
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
   if (!DroppedProjectFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
@@ -204,7 +240,8 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 void TMainForm::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData() ? event->mimeData()->urls() : QList<QUrl>();
   event->acceptProposedAction();
-  ui::Guarded(this, [&] { OpenDroppedFiles(urls); });
+  if (!urls.isEmpty() && urls.constFirst().isLocalFile())
+    ui::Guarded(this, [&] { fCommands.OpenExisting(urls.constFirst().toLocalFile().toStdString()); });
   CheckSpeedButtons();
 }
 

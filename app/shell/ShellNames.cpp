@@ -4,17 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/commands/ProjectCommands.h"
 #include "app/project/ProgramData.h"
 
 namespace vorten {
 
-QString DisplayFileName(const QString& path) {
-  QString name = QFileInfo(path).fileName();
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  if (dot >= 0 && name.mid(dot).compare(QStringLiteral(".vt4"), Qt::CaseInsensitive) == 0) name.truncate(dot);
-  if (name.size() > 1 && name[0] >= QLatin1Char('a') && name[0] <= QLatin1Char('z')) name[0] = name[0].toUpper();
-  return name;
-}
+QString DisplayFileName(const QString& path) { return QString::fromStdString(ProjectDisplayName(path.toStdString())); }
 
 QString MainCaption(const QString& projectPath) {
   QString caption = QString::fromUtf8(kCaptionPrefix) + DisplayFileName(projectPath);
@@ -58,14 +53,9 @@ QString NumberedCaption(int index, const QString& text) {
   return key + QLatin1Char(' ') + MenuText(text);
 }
 
-QString FileNotFoundMessage(const QString& path) { return QStringLiteral("The file %1 was not found.").arg(path); }
-
 QString NotProjectFileMessage(const QString& path) {
   return QStringLiteral("The file %1 is not a project file.").arg(path);
 }
 
-QString TitleCutMessage() {
-  return QStringLiteral("The project title was longer than %1 characters; the rest was ignored.").arg(kTitleLength);
-}
 
 }  // namespace vorten

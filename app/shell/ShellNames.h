@@ -37,15 +37,8 @@ QString RecentFileCaption(int index, const QString& path, const QString& folder)
 /// key for 1 to 9, a blank and the text.
 QString NumberedCaption(int index, const QString& text);
 
-/// The information box for a file that is not there.
-QString FileNotFoundMessage(const QString& path);
-
 /// The information box for a path that names something other than a file (a folder, a
 /// pipe, a device), which is never opened as a project.
 QString NotProjectFileMessage(const QString& path);
-
-/// The status-bar note after opening a project whose title line was longer than the
-/// title's field.
-QString TitleCutMessage();
 
 }  // namespace vorten

@@ -15,11 +15,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "app/shell/DataWindows.h"
 #include "app/shell/MainForm.h"
-#include "plots/view/ElevationView.h"
-#include "plots/view/PlotViews.h"
-#include "tables/view/TableViews.h"
 #include "app/shell/ShellApplication.h"
 
 int main(int argc, char** argv) {
@@ -36,31 +32,7 @@ int main(int argc, char** argv) {
   const QString screenshot = option("--screenshot");
   const QStringList commands = option("--commands").split(QLatin1Char(','), Qt::SkipEmptyParts);
 
-  // The windows of the views plug in here.
-  vorten::TShellHooks hooks;
-  hooks.ShowDataWindow = &vorten::ShowDataWindow;
-  hooks.CloseDataWindows = [](vorten::IDataWindowHost& host) {
-    if (!vorten::CloseDataWindows(host)) return false;
-    vorten::CloseElevationView();
-    return true;
-  };
-  hooks.RefreshDataWindows = [](vorten::IDataWindowHost& host) {
-    vorten::RefreshDataWindows(host);
-    vorten::UpdateElevationView();
-  };
-  hooks.CommitActiveWindow = [](vorten::IDataWindowHost& host) {
-    const bool committed = vorten::CommitDataWindows(host) && vorten::CommitTableWindows();
-    vorten::UpdateElevationView();
-    return committed;
-  };
-  hooks.RegisterTableWindows = &vorten::RegisterTableWindows;
-  hooks.RegisterPlotWindows = &vorten::RegisterPlotWindows;
-  hooks.ShowExportDialog = &vorten::ShowExportDialog;
-  hooks.ShowElevationView = [](vorten::IDataWindowHost& host) {
-    vorten::ShowElevationView(host.MdiArea(), host.Workspace());
-  };
-
-  vorten::TMainForm mainForm(std::move(hooks));
+  vorten::TMainForm mainForm;
   mainForm.Start(arguments.isEmpty() ? QString() : arguments.constFirst());
   mainForm.show();
 

@@ -16,7 +16,7 @@
 #include <QStyle>
 
 #include "app/shell/DataWindows.h"
-#include "app/workspace/ProjectWorkspace.h"
+#include "app/shell/MainForm.h"
 #include "tables/view/TableForm.h"
 #include "tables/view/TableGrid.h"
 #include "tables/view/TableViews.h"
@@ -36,12 +36,14 @@ void Settle() {
 class LookHost : public IDataWindowHost {
 public:
   QMdiArea* MdiArea() override { return &area; }
-  TProjectWorkspace& Workspace() override { return workspace; }
-  void SetDataChanged() override {}
+  TProjectCommands& Commands() override { return commands; }
   QString EditorCommand() const override { return QStringLiteral("xdg-open"); }
   void SetEditorCommand(const QString&) override {}
   QMdiArea area;
-  TProjectWorkspace workspace;
+  TDialogQuestions questions{nullptr};
+  TNoViews views;
+  TProjectCommands commands{questions, views};
+  TProjectWorkspace& workspace = commands.Workspace();
 };
 
 QString ShotFolder() {

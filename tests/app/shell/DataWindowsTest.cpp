@@ -10,7 +10,7 @@
 
 #include "app/shell/DataWindow.h"
 #include "app/shell/DataWindows.h"
-#include "app/workspace/ProjectWorkspace.h"
+#include "app/shell/MainForm.h"
 #include "base/view/DataEdit.h"
 #include "tables/view/TableForm.h"
 #include "tables/view/TableGrid.h"
@@ -33,14 +33,15 @@ void Settle() {
 class TestHost : public IDataWindowHost {
 public:
   QMdiArea* MdiArea() override { return &area; }
-  TProjectWorkspace& Workspace() override { return workspace; }
-  void SetDataChanged() override { ++changes; }
+  TProjectCommands& Commands() override { return commands; }
   QString EditorCommand() const override { return editor; }
   void SetEditorCommand(const QString& command) override { editor = command; }
 
   QMdiArea area;
-  TProjectWorkspace workspace;
-  int changes = 0;
+  TDialogQuestions questions{nullptr};
+  TNoViews views;
+  TProjectCommands commands{questions, views};
+  TProjectWorkspace& workspace = commands.Workspace();
   QString editor = QStringLiteral("xdg-open");
 };
 
@@ -96,7 +97,7 @@ TEST_F(DataWindowsTest, AToleranceOfZeroIsRefusedAndTheWindowStays) {
   Settle();
   EXPECT_FALSE(DataWindowOpen(TDataWindowKind::PileProperties));
   EXPECT_EQ(Project().Tolerance, 1e-9L);
-  EXPECT_EQ(host.changes, 1);
+  EXPECT_TRUE(host.commands.DataChanged());
 }
 
 TEST_F(DataWindowsTest, EditingThePileLengthSetsTheDataChangedStateWhenAnotherWindowBecomesActive) {
@@ -105,14 +106,15 @@ TEST_F(DataWindowsTest, EditingThePileLengthSetsTheDataChangedStateWhenAnotherWi
   TDataWindow* factors = Show(TDataWindowKind::QwFactors);
   ASSERT_NE(factors, pile);
   EXPECT_EQ(Project().PLength, 360);
-  EXPECT_EQ(host.changes, 1);
+  EXPECT_TRUE(host.commands.DataChanged());
   EXPECT_EQ(host.area.subWindowList().size(), 2);
 
   // Moving between the windows without changing anything changes nothing.
+  host.commands.ClearDataChanged();
   host.area.setActiveSubWindow(pile);
   host.area.setActiveSubWindow(factors);
   Settle();
-  EXPECT_EQ(host.changes, 1);
+  EXPECT_FALSE(host.commands.DataChanged());
 
   // Closing one leaves the other; the closed one opens again with the stored values.
   EXPECT_TRUE(pile->close());
@@ -207,12 +209,12 @@ TEST_F(DataWindowsTest, TheTitleCountsAsAChangeButNotTheDesignerAndDate) {
   title->findChild<QLineEdit*>(QStringLiteral("DataEdit1"))->setText(QStringLiteral("A. Engineer"));
   EXPECT_TRUE(title->close());
   EXPECT_EQ(Project().Name1, "A. Engineer");
-  EXPECT_EQ(host.changes, 0);
+  EXPECT_FALSE(host.commands.DataChanged());
   title = Show(TDataWindowKind::Title);
   title->findChild<QLineEdit*>(QStringLiteral("TitleMemo"))->setText(QStringLiteral("Pier 7"));
   EXPECT_TRUE(title->close());
   EXPECT_EQ(Project().Title, "Pier 7");
-  EXPECT_EQ(host.changes, 1);
+  EXPECT_TRUE(host.commands.DataChanged());
 }
 
 TEST_F(DataWindowsTest, TheEditorChoiceIsBrowsedAndStoredInTheSettings) {
@@ -224,7 +226,7 @@ TEST_F(DataWindowsTest, TheEditorChoiceIsBrowsedAndStoredInTheSettings) {
   EXPECT_EQ(command->text(), QStringLiteral("/usr/bin/my editor"));
   EXPECT_TRUE(options->close());
   EXPECT_EQ(host.editor, QStringLiteral("/usr/bin/my editor"));
-  EXPECT_EQ(host.changes, 0);
+  EXPECT_FALSE(host.commands.DataChanged());
 }
 
 TEST_F(DataWindowsTest, TheStiffnessButtonShowsTheAxialStiffnessTable) {

@@ -2,6 +2,7 @@
 // the files beside the project and the results.
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 #include <set>
 
@@ -24,14 +25,17 @@ Names Plus(Names a, const Names& b) {
 
 class MainFormEnablingTest : public ShellTest {
 protected:
-  // Every named entry and button of the menus and the tool bar.
-  std::vector<QAction*> Commands() {
-    std::vector<QAction*> all;
+  // Every named entry of the menus and button of the tool bar, by name.
+  std::vector<std::pair<std::string, QAction*>> Commands() {
+    std::vector<std::pair<std::string, QAction*>> all;
     for (QAction* action : form->findChildren<QAction*>()) {
       const QString name = action->objectName();
-      if (name.isEmpty() || name.startsWith("mPrevFile") || name.startsWith("mChild")) continue;
-      all.push_back(action);
+      if (name.isEmpty() || name.startsWith("mPrevFile") || name.startsWith("mChild") || name.startsWith("sb"))
+        continue;  // tool buttons are counted below
+      all.emplace_back(name.toStdString(), action);
     }
+    for (QToolButton* button : form->findChild<QToolBar*>()->findChildren<QToolButton*>())
+      if (button->objectName().startsWith("sb")) all.emplace_back(button->objectName().toStdString(), button->defaultAction());
     return all;
   }
 };
@@ -42,7 +46,6 @@ TEST_F(MainFormEnablingTest, EveryEntryAndButtonFollowsItsRule) {
     std::function<void(ShellTest&)> setUp;
     Names disabled;
     Names checked;
-    bool exportHook = false;
   };
   const Names kDataOff = {"mTZCurves",  "sbTZCurves",  "mQwCurve",   "sbQwCurve",   "mTipMove",
                           "sbTipMove",  "mTopLoad",    "sbTopLoad",  "mSettlement", "sbSettlement",
@@ -63,7 +66,7 @@ TEST_F(MainFormEnablingTest, EveryEntryAndButtonFollowsItsRule) {
       if (report)
         t.Copy(ShellTest::Golden(std::string(example).replace(std::string(example).size() - 5, 5, ".vt4o")),
                deck.stem().string() + ".vt4o");
-      t.form->OpenFileName(ShellTest::Q(deck), 1);
+      t.form->Commands().OpenFile(deck.string(), 1);
     };
   };
 
@@ -89,16 +92,15 @@ TEST_F(MainFormEnablingTest, EveryEntryAndButtonFollowsItsRule) {
        Plus(Plus(Names{"mSoilLayers", "sbSoilLayers", "mTipMove", "sbTipMove"}, kTextOff),
             Plus(kPlotCommands, {"mExport"})),
        {"mEnglish", "mTzUser", "mQwUser", "mLoadHead", "mDowndrag", "mModTZ", "mModQw"}},
-      {"results without downdrag, no run notes, no export dialog",
+      {"results without downdrag, no run notes",
        withResults("01-driven-pile-clay-english.vt4d", true),
-       Plus(kHeadLoadsDataOff, {"mEditNotes", "mDispDown", "sbDispDown", "mExport"}), kHeadLoadsChecked},
-      {"results with downdrag and the export dialog",
+       Plus(kHeadLoadsDataOff, {"mEditNotes", "mDispDown", "sbDispDown"}), kHeadLoadsChecked},
+      {"results with downdrag",
        withResults("04-offshore-pile-api-si.vt4d", false),
        Plus(Names{"mTZCurves", "sbTZCurves", "mQwCurve", "sbQwCurve", "mTipMove", "sbTipMove", "mTZFactors",
                   "sbTZFactors", "mQwFactors", "sbQwFactors"},
             {"mEditNotes", "mEditOutput"}),
-       {"mSI", "mTzGenerated", "mQwGenerated", "mLoadHead", "mDowndrag"},
-       true},
+       {"mSI", "mTzGenerated", "mQwGenerated", "mLoadHead", "mDowndrag"}},
       {"results read, then the plot-data file removed",
        [&](ShellTest& t) {
          withResults("01-driven-pile-clay-english.vt4d", false)(t);
@@ -113,14 +115,11 @@ TEST_F(MainFormEnablingTest, EveryEntryAndButtonFollowsItsRule) {
     form.reset();
     for (const auto& entry : std::filesystem::directory_iterator(folder))
       if (entry.path().filename() != "config") std::filesystem::remove_all(entry.path());
-    TShellHooks hooks;
-    if (c.exportHook) hooks.ShowExportDialog = [](QWidget*, TPlotCatalogue&, bool) { return true; };
-    Start({}, std::move(hooks));
+    Start();
     c.setUp(*this);
     form->CheckSpeedButtons();
     int commands = 0;
-    for (QAction* action : Commands()) {
-      const std::string name = action->objectName().toStdString();
+    for (const auto& [name, action] : Commands()) {
       EXPECT_EQ(action->isEnabled(), c.disabled.count(name) == 0) << name;
       if (action->isCheckable()) {
         EXPECT_EQ(action->isChecked(), c.checked.count(name) == 1) << name;

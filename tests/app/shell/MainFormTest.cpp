@@ -68,7 +68,7 @@ TEST_F(MainFormTest, CaptionShowsTheDisplayNameLiterally) {
   EXPECT_EQ(main.windowHandle()->title(), "VORTEN 2021.4.2 - NewVORTEN.vt4d");
 
   const std::filesystem::path deck = Example("01-driven-pile-clay-english.vt4d", "pile [*] & cap.vt4d");
-  main.OpenFileName(Q(deck), kProjectFileCurrent);
+  main.Commands().OpenFile(deck.string(), kProjectFileCurrent);
   EXPECT_EQ(main.windowHandle()->title(), "VORTEN 2021.4.2 - Pile [*] & cap.vt4d");
   main.hide();
 }
@@ -174,7 +174,7 @@ TEST_F(MainFormTest, MissingRecentOrDroppedFilesAreNamedAndForeignDropsIgnored) 
   const std::filesystem::path other = Example("03-drilled-shaft-english.vt4d", "other.vt4d");
   const std::filesystem::path text = Example("01-driven-pile-clay-english.vt4d", "readme.txt");
   TMainForm& main = Start(gone.string());
-  main.OpenFileName(Q(kept), kProjectFileCurrent);
+  main.Commands().OpenFile(kept.string(), kProjectFileCurrent);
   std::filesystem::remove(gone);
   main.SetDataChanged();
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,15 +75,18 @@ public:
   }
 
   /// A main window started with the argument (empty: a new project).
-  TMainForm& Start(const std::string& argument = {}, TShellHooks hooks = {}) {
+  TMainForm& Start(const std::string& argument = {}) {
     form.reset();
-    form = std::make_unique<TMainForm>(std::move(hooks));
+    form = std::make_unique<TMainForm>();
     form->Start(QString::fromStdString(argument));
     return *form;
   }
 
+  /// The command of that name: a menu entry's action, or a tool button's.
   QAction* Action(const char* name) {
     auto* action = form->findChild<QAction*>(QString::fromUtf8(name));
+    if (!action)
+      if (auto* button = form->findChild<QToolButton*>(QString::fromUtf8(name))) action = button->defaultAction();
     if (!action) throw std::runtime_error(std::string("no action ") + name);
     return action;
   }

@@ -1,23 +1,21 @@
-// VORTEN desktop program: the main window's menus, entries and tool buttons (private to
-// the main window's sources). Every entry keeps its name as its objectName.
+// VORTEN desktop program: the main window's menus and actions (private to the main
+// window's sources). Every action keeps its command's name as its objectName; an action
+// with a tool button gives the button its own "sb" name.
 #pragma once
 
 #include <QAction>
-#include <QFileInfo>
 #include <array>
-#include <string>
 #include <utility>
 
 #include "app/shell/MainForm.h"
 #include "base/view/UiProvider.h"
 
-class QAction;
 class QMenu;
 class QToolBar;
 
 namespace vorten {
 
-struct TMainForm::TCommands {
+struct TMainForm::TActions {
   QMenu* File = nullptr;
   QMenu* Data = nullptr;
   QMenu* Options = nullptr;
@@ -25,6 +23,7 @@ struct TMainForm::TCommands {
   QMenu* Graphics = nullptr;
   QMenu* Window = nullptr;
   QMenu* Help = nullptr;
+  QToolBar* Tools = nullptr;
 
   // File
   QAction* New = nullptr;
@@ -64,6 +63,9 @@ struct TMainForm::TCommands {
   QAction* EditInput = nullptr;
   QAction* EditNotes = nullptr;
   QAction* EditOutput = nullptr;
+  /// The tool bar's "Edit Output Text" is the one button whose rule differs from its menu
+  /// entry's: it is always enabled (and says when the report is missing).
+  QAction* EditOutputButton = nullptr;
   QAction* SideView = nullptr;
   // Graphics
   QAction* Load = nullptr;
@@ -81,41 +83,13 @@ struct TMainForm::TCommands {
   QAction* UsersManual = nullptr;
   QAction* TechManual = nullptr;
   QAction* About = nullptr;
-
-  // Tool bar, left to right
-  QToolBar* Tools = nullptr;
-  QAction* sbNew = nullptr;
-  QAction* sbOpen = nullptr;
-  QAction* sbSave = nullptr;
-  QAction* sbTitle = nullptr;
-  QAction* sbPileProp = nullptr;
-  QAction* sbSoilLayers = nullptr;
-  QAction* sbTZCurves = nullptr;
-  QAction* sbQwCurve = nullptr;
-  QAction* sbTipMove = nullptr;
-  QAction* sbTopLoad = nullptr;
-  QAction* sbSettlement = nullptr;
-  QAction* sbTZFactors = nullptr;
-  QAction* sbQwFactors = nullptr;
-  QAction* sbRun = nullptr;
-  QAction* sbEditOutput = nullptr;
-  QAction* sbSideView = nullptr;
-  QAction* sbLoad = nullptr;
-  QAction* sbDisp = nullptr;
-  QAction* sbDispDown = nullptr;
-  QAction* sbAxial = nullptr;
-  QAction* sbTZPlot = nullptr;
-  QAction* sbQwPlot = nullptr;
 };
-
-inline QString Text(const char* text) { return QString::fromUtf8(text); }
-
-inline bool FileExists(const std::string& path) { return QFileInfo(QString::fromStdString(path)).isFile(); }
 
 // A command: its work runs guarded, then every command's state is recomputed.
 template <class F>
 QAction* TMainForm::Command(const char* name, const QString& text, F&& work) {
-  QAction* action = NewAction(name, text);
+  auto* action = new QAction(text, this);
+  action->setObjectName(QString::fromUtf8(name));
   connect(action, &QAction::triggered, this, [this, work = std::forward<F>(work)] {
     ui::Guarded(this, work);
     CheckSpeedButtons();

@@ -1,0 +1,213 @@
+// VORTEN project commands: what New, Open, Save, Save As, Run and the switches do to the
+// project, without a widget.
+//
+// TProjectCommands owns the workspace (the project's tables, the twelve result plots and
+// the current project) and the data-changed state, and carries out the project commands
+// over them. What the user is asked goes through IUserQuestions; what the windows that
+// show the project must do (commit what is typed, close, show the project again, mark a
+// recent file) goes through IProjectViews. The desktop program implements both with its
+// dialogs and windows; vorten-run's workbook module and the tests implement them without
+// a display.
+//
+// The data-changed state is the commands' own flag, set by every edit of the project's
+// scalar values and every switch, or any table's change flag; New, Open and a completed
+// save clear it.
+//
+// Committing before a command: Save, Save As and Run store what is typed in the open data
+// and table windows first and stop when an entry is refused; New and Open store it too
+// (a refused entry is then left to the project being replaced). The caller (a menu entry,
+// a tool button) asks for that through Commit() as the first step of the command.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/commands/ProjectValues.h"
+#include "app/run/AnalysisRun.h"
+#include "app/workspace/ProjectWorkspace.h"
+
+namespace vorten {
+
+/// The questions and messages of the project commands.
+class IUserQuestions {
+public:
+  enum class TAnswer { Yes, No, Cancel };
+  virtual ~IUserQuestions() = default;
+  /// "Do you want to save any changes?", answered Yes, No or Cancel.
+  virtual TAnswer AskSaveChanges() = 0;
+  /// The open dialog, starting in folder: the chosen project file, or empty when cancelled.
+  virtual std::string ChooseProjectToOpen(const std::string& folder) = 0;
+  /// The save dialog with its caption and the proposed file: the chosen file, or empty.
+  virtual std::string ChooseSaveName(const std::string& caption, const std::string& proposed) = 0;
+  /// An information box with one OK button; lines separated by "\n" or "\r".
+  virtual void Inform(const std::string& text) = 0;
+};
+
+/// What the project commands need of the windows that show the project.
+class IProjectViews {
+public:
+  virtual ~IProjectViews() = default;
+  /// Stores what is typed in the open data and table windows, as leaving them does.
+  /// False (after the window's message) when an entry is refused.
+  virtual bool CommitOpenWindows() = 0;
+  /// Closes every child window, the data windows storing what they hold first. False
+  /// when one refused to close.
+  virtual bool CloseAllWindows() = 0;
+  /// The open windows show the project again (its units changed).
+  virtual void ShowProjectAgain() = 0;
+  /// New or Open replaced the project.
+  virtual void ProjectReplaced() = 0;
+  /// Save As gave the project a new name.
+  virtual void ProjectRenamed() = 0;
+  /// A project file was opened or saved under a new name: it is the most recent one.
+  virtual void FileUsed(const std::string& path) = 0;
+  /// A note for the status line ("The project title was longer than ...").
+  virtual void Note(const std::string& text) = 0;
+  /// The engine was called; the outcome is known before the results are loaded.
+  virtual void RunFinished(const TRunOutcome& outcome) = 0;
+};
+
+/// Views that do nothing and accept everything (no display).
+class TNoViews : public IProjectViews {
+public:
+  bool CommitOpenWindows() override { return true; }
+  bool CloseAllWindows() override { return true; }
+  void ShowProjectAgain() override {}
+  void ProjectReplaced() override {}
+  void ProjectRenamed() override {}
+  void FileUsed(const std::string&) override {}
+  void Note(const std::string&) override {}
+  void RunFinished(const TRunOutcome&) override {}
+};
+
+/// The messages of the commands.
+inline constexpr const char* kSaveQuestion = "Do you want to save any changes?";
+inline constexpr const char* kSaveFailedMessage = "An error occured during saving";
+inline constexpr const char* kReinitialiseMessage = "Attempt to reinitialize DLL";
+/// "The file NAME was not found."
+std::string FileNotFoundMessage(const std::string& path);
+
+/// "The project title was longer than 80 characters; the rest was ignored."
+std::string TitleCutMessage();
+
+/// The project file as captions show it: its name without a ".vt4?" extension, a
+/// lower-case first letter made upper-case.
+std::string ProjectDisplayName(const std::string& path);
+
+class TProjectCommands {
+public:
+  TProjectCommands(IUserQuestions& questions, IProjectViews& views);
+  TProjectCommands(const TProjectCommands&) = delete;
+  TProjectCommands& operator=(const TProjectCommands&) = delete;
+
+  TProjectWorkspace& Workspace() noexcept { return fWorkspace; }
+  const TProjectWorkspace& Workspace() const noexcept { return fWorkspace; }
+  TProgramData& Project() noexcept { return fWorkspace.Project(); }
+  const TProgramData& Project() const noexcept { return fWorkspace.Project(); }
+
+  // The data-changed state.
+  /// The project changed since it was created, opened or saved (its values or any table).
+  bool DataChanged() const;
+  void SetDataChanged() noexcept { fChanged = true; }
+  /// Clears the commands' flag and every table's.
+  void ClearDataChanged();
+
+  // Before a command.
+  /// Stores what is typed in the open windows; false when an entry was refused.
+  bool Commit() { return fViews.CommitOpenWindows(); }
+
+  // Results.
+  /// The results are loaded and the plot-data file still lies beside the project.
+  bool ResultsAvailable() const;
+  /// Empties every result plot and the summary; ShowOutput becomes false.
+  void ClearResults();
+  /// Writes the graph settings beside the project (raises EInOutError).
+  void StoreGraphSettings();
+  /// Loads the plot-data file beside the project into the plots (ShowOutput records
+  /// whether it was read whole); a failure comes back with its messages, untold.
+  TPlotDataResult LoadResults() { return fWorkspace.LoadResults(true); }
+
+  // Project files.
+  /// Asks to save a changed project (the graph settings are kept first): false when the
+  /// user cancelled or the save did not complete; the project may then not be replaced.
+  bool QuerySaveChanges();
+  /// Replaces the project by a new one after asking to save.
+  void New();
+  /// Asks to save, then the open dialog; the chosen file is opened (its kind by its
+  /// extension, a file of another extension read as the current generation).
+  void Open();
+  /// What OpenFile came to.
+  struct TOpened {
+    bool Replaced = false;  ///< false: the windows could not be closed, the project stays
+    std::string Unread;     ///< the reader's message (also told to the user); empty: read whole
+  };
+  /// Replaces the project by the project file of a kind (1 ".vt4d", 2 ".vt3d", 3 ".vtd"),
+  /// with its results and graph settings when they lie beside it.
+  TOpened OpenFile(const std::string& path, int kind);
+  /// Opens a recent or dropped project file after asking to save; a file that is gone
+  /// gets "The file NAME was not found.", a file that is no project file is ignored.
+  void OpenExisting(const std::string& path);
+  /// Sees the path of a save before anything is written and may refuse it; a refusal
+  /// counts as not saved.
+  using TSaveCheck = std::function<bool(const std::string& path)>;
+  /// Writes the deck (and the graph settings) under the project's name, or goes through
+  /// SaveAs for a never-saved project or one read from an older generation. True when
+  /// the deck was written. Errors of writing propagate.
+  bool Save(const TSaveCheck& accept = {});
+  /// The save dialog, then the deck under the chosen name (the project keeps its old
+  /// name when the deck cannot be written). False when cancelled or refused.
+  bool SaveAs(const TSaveCheck& accept = {});
+  /// The folder of the project last opened; the dialogs start there.
+  const std::string& ProjectFolder() const noexcept { return fProjectFolder; }
+
+  // The analysis.
+  /// Saves the project (a failed or cancelled save ends it), refuses a path the engine
+  /// cannot take, runs the engine of the library file through the reporter, says that the
+  /// computations are complete, loads the results and closes the child windows. Empty
+  /// when the engine was not called. The reporter hears Running(true) and Running(false)
+  /// around the engine's call.
+  std::optional<TRunOutcome> Run(const std::string& libraryPath, IRunReporter& reporter);
+  bool Running() const noexcept { return fRunning; }
+
+  // Switches (each sets the data-changed state when it changes the project).
+  void SetUnits(int units);
+  void SetUserTz(bool user);
+  void SetUserQw(bool user);
+  /// 0 generated tip movements, 1 given tip movements, 2 head loads.
+  void SetLoadMethod(int method);
+  void ToggleDowndrag();
+  void ToggleModTZ();
+  void ToggleModQw();
+
+  // The values of the data windows, one record a window. Store returns true when a value
+  // of the project changed (and then sets the data-changed state).
+  TProjectTitle Title() const;
+  bool StoreTitle(const TProjectTitle& title);
+  TPileProperties PileProperties() const;
+  bool StorePileProperties(const TPileProperties& pile);
+  TQwFactors QwFactors() const;
+  bool StoreQwFactors(const TQwFactors& factors);
+
+private:
+  template <class T>
+  void SetSwitch(T& field, T value);
+  template <class F>
+  void ReplaceProject(F&& replace);
+  template <class Work>
+  bool Guarded(Work&& work);
+  bool NeedsSaveAs() const;
+  std::string ProposedSaveName() const;
+
+  IUserQuestions& fQuestions;
+  IProjectViews& fViews;
+  bool fChanged = false;
+  bool fRunning = false;
+  /// New or Open is replacing the project: the unit switch of the new project shows
+  /// nothing (the windows are closed then).
+  bool fReplacing = false;
+  std::string fProjectFolder;
+  TProjectWorkspace fWorkspace;
+};
+
+}  // namespace vorten
