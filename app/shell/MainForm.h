@@ -18,12 +18,16 @@
 
 #include <QMainWindow>
 #include <QString>
-#include <memory>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/commands/ProjectCommands.h"
 #include "app/shell/DataWindows.h"
+#include "app/shell/DialogQuestions.h"
 #include "app/shell/ShellSettings.h"
 
 class QAction;
@@ -34,19 +38,6 @@ class QMenu;
 namespace vorten {
 
 class TElidedLabel;
-
-/// The project commands' questions, answered with the program's dialogs.
-class TDialogQuestions : public IUserQuestions {
-public:
-  explicit TDialogQuestions(QWidget* parent) : fParent(parent) {}
-  TAnswer AskSaveChanges() override;
-  std::string ChooseProjectToOpen(const std::string& folder) override;
-  std::string ChooseSaveName(const std::string& caption, const std::string& proposed) override;
-  void Inform(const std::string& text) override;
-
-private:
-  QWidget* fParent;
-};
 
 class TMainForm : public QMainWindow, public IDataWindowHost, private IProjectViews {
   Q_OBJECT
@@ -102,16 +93,14 @@ private:
   void Note(const std::string& text) override;
   void RunFinished(const TRunOutcome& outcome) override;
 
-  template <class F>
-  QAction* Command(const char* name, const QString& text, F&& work);
-  template <class F>
-  QAction* Switch(const char* name, const QString& text, F&& work);
-  void CreateMenus();
-  void CreateToolBar();
+  /// When a command is enabled, or a switch checked.
+  using TRule = std::function<bool()>;
+  QAction* Command(const char* name, const QString& text, std::function<void()> work, TRule enabled = {});
+  QAction* Switch(const char* name, const QString& text, std::function<void()> work, TRule checked);
   QMenu* AddMenu(const char* name, const QString& text, bool commit);
-  void RebuildRecentFiles();
-  void RebuildWindowMenu();
-  void ArrangeIcons();
+  void CreateMenus();
+  void CreateToolBar(std::initializer_list<QAction*> buttons);
+  void OpenRecentFile(int index);
 
   void RunAnalysis();
   void ShowTextFile(const std::string& path);
@@ -132,9 +121,8 @@ private:
   /// The project title the title label was last made for.
   std::optional<std::string> fTitleShown;
   QString fProgramFolder;
-
-  struct TActions;
-  std::unique_ptr<TActions> fActions;
+  /// The rules CheckSpeedButtons applies.
+  std::vector<std::pair<QAction*, TRule>> fEnabled, fChecked;
 };
 
 }  // namespace vorten

@@ -1,5 +1,5 @@
-// VORTEN desktop program: the main window's menus and tool bar, one action a command, and
-// the rule that enables and checks them.
+// VORTEN desktop program: the main window's menus and tool bar, one action a command with
+// the rule that enables or checks it beside it.
 #include <QActionGroup>
 #include <QDesktopServices>
 #include <QDir>
@@ -7,27 +7,25 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QUrl>
-#include <algorithm>
+#include <array>
 
 #include "app/project/ProjectFile.h"
 #include "app/shell/AboutBox.h"
-#include "app/shell/MainActions.h"
+#include "app/shell/MainForm.h"
 #include "app/shell/ShellNames.h"
+#include "app/shell/WindowMenu.h"
 #include "base/view/TextEditor.h"
+#include "base/view/UiProvider.h"
 #include "engine/include/vorten/unit_system.h"
-#include "plots/ResultLoading.h"
 #include "plots/view/ElevationView.h"
 #include "plots/view/PlotViews.h"
 
 namespace vorten {
 namespace {
-
-constexpr int kMaxWindowEntries = 50;
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
@@ -46,6 +44,16 @@ QIcon ToolIcon(const char* name) {
   return own;
 }
 
+// Gives the command its tool button's name, hint and picture (the menu entry shows the
+// picture too); CreateToolBar puts the buttons in their order.
+QAction* Tool(QAction* action, const char* name, const char* hint, const char* icon) {
+  action->setProperty("toolName", QString::fromUtf8(name));
+  action->setToolTip(Text(hint));
+  action->setStatusTip(Text(hint));
+  action->setIcon(ToolIcon(icon));
+  return action;
+}
+
 void AddRadioGroup(QObject* owner, QMenu* menu, std::initializer_list<QAction*> actions) {
   auto* group = new QActionGroup(owner);
   for (QAction* action : actions) {
@@ -55,6 +63,25 @@ void AddRadioGroup(QObject* owner, QMenu* menu, std::initializer_list<QAction*> 
 }
 
 }  // namespace
+
+// A command: its work runs guarded, then every command's state is recomputed.
+QAction* TMainForm::Command(const char* name, const QString& text, std::function<void()> work, TRule enabled) {
+  auto* action = new QAction(text, this);
+  action->setObjectName(QString::fromUtf8(name));
+  connect(action, &QAction::triggered, this, [this, work = std::move(work)] {
+    ui::Guarded(this, work);
+    CheckSpeedButtons();
+  });
+  if (enabled) fEnabled.emplace_back(action, std::move(enabled));
+  return action;
+}
+
+QAction* TMainForm::Switch(const char* name, const QString& text, std::function<void()> work, TRule checked) {
+  QAction* action = Command(name, text, std::move(work));
+  action->setCheckable(true);
+  fChecked.emplace_back(action, std::move(checked));
+  return action;
+}
 
 QMenu* TMainForm::AddMenu(const char* name, const QString& text, bool commit) {
   QMenu* menu = menuBar()->addMenu(text);
@@ -67,315 +94,248 @@ QMenu* TMainForm::AddMenu(const char* name, const QString& text, bool commit) {
   return menu;
 }
 
-void TMainForm::CreateMenus() {
-  TActions& a = *fActions;
-  TProjectTables& tables = Workspace().Tables;
-  TPlotCatalogue& plots = Workspace().Plots;
-  TProjectCommands& commands = fCommands;
-
-  // File
-  a.File = AddMenu("mFile", Text("&File"), true);
-  connect(a.File, &QMenu::aboutToShow, this, [this] { RebuildRecentFiles(); });
-  a.New = Command("mNew", Text("&New"), [&commands] {
-    commands.Commit();
-    commands.New();
-  });
-  a.New->setShortcut(QKeySequence::New);
-  a.Open = Command("mOpen", Text("&Open..."), [&commands] {
-    commands.Commit();
-    commands.Open();
-  });
-  a.Open->setShortcut(QKeySequence::Open);
-  a.Save = Command("mSave", Text("&Save"), [&commands] {
-    if (commands.Commit()) commands.Save();
-  });
-  a.Save->setShortcut(QKeySequence::Save);
-  a.SaveAs = Command("mSaveAs", Text("Save &As..."), [&commands] {
-    if (commands.Commit()) commands.SaveAs();
-  });
-  a.SaveAs->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
-  a.File->addActions({a.New, a.Open, a.Save, a.SaveAs});
-  a.File->addSeparator();
-  for (int i = 0; i < TShellSettings::kRecentCount; ++i) {
-    const QByteArray name = "mPrevFile" + QByteArray::number(i + 1);
-    QAction* entry = Command(name.constData(), QString(), [this, i] {
-      fCommands.Commit();
-      const QString path = fSettings.PrevFile[static_cast<std::size_t>(i)];
-      if (path.isEmpty()) return;
-      if (!QFileInfo(path).isFile())
-        fQuestions.Inform(FileNotFoundMessage(path.toStdString()));
-      else if (fCommands.QuerySaveChanges())
-        if (const int kind = ProjectFileKind(path.toStdString()); kind != 0) fCommands.OpenFile(path.toStdString(), kind);
-    });
-    entry->setVisible(false);
-    a.Recent[static_cast<std::size_t>(i)] = entry;
-    a.File->addAction(entry);
-  }
-  a.RecentSeparator = a.File->addSeparator();
-  a.Exit = Command("mExit", Text("E&xit"), [this] { close(); });
-  a.Exit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-  a.File->addAction(a.Exit);
-
-  // Data
-  a.Data = AddMenu("mData", Text("Da&ta"), true);
-  a.Title = Command("mTitle", Text("&Title"), [this] { ShowDataWindow(TDataWindowKind::Title, *this); });
-  a.PileProp = Command("mPileProp", Text("&Pile Properties"),
-                       [this] { ShowDataWindow(TDataWindowKind::PileProperties, *this); });
-  a.SoilLayers = Command("mSoilLayers", Text("Soil &Layers"), [&tables] { tables.D2->Show(); });
-  a.TZCurves = Command("mTZCurves", Text("Enter t-&z Curves"), [&tables] { tables.TblTZDepth2->Show(); });
-  a.QwCurve = Command("mQwCurve", Text("Enter Q-&w Curve"), [&tables] { tables.TblQwcurve2->Show(); });
-  a.TipMove = Command("mTipMove", Text("Enter Tip &Movements"), [&tables] { tables.TblTipMove->Show(); });
-  a.TopLoad = Command("mTopLoad", Text("Enter Loads at Pile &Head"), [&tables] { tables.TblTopload->Show(); });
-  a.Settlement = Command("mSettlement", Text("Enter Soil-&Settlement Data (for Downdrag)"),
-                         [&tables] { tables.TblSettlement2->Show(); });
-  a.TZFactors = Command("mTZFactors", Text("Enter Modification Factors on t-z Curves"),
-                        [&tables] { tables.TblTZFactors2->Show(); });
-  a.QwFactors = Command("mQwFactors", Text("Enter Modification Factors on Q-w Curve"),
-                        [this] { ShowDataWindow(TDataWindowKind::QwFactors, *this); });
-  a.Data->addActions({a.Title, a.PileProp, a.SoilLayers, a.TZCurves, a.QwCurve, a.TipMove, a.TopLoad, a.Settlement,
-                      a.TZFactors, a.QwFactors});
-
-  // Options
-  a.Options = AddMenu("mOptions", Text("&Options"), true);
-  QMenu* units = a.Options->addMenu(Text("&Units"));
-  units->setObjectName(QStringLiteral("mUnits"));
-  a.English = Switch("mEnglish", Text("&English Units (lb, in)"), [&commands] { commands.SetUnits(kUnitsEnglish); });
-  a.SI = Switch("mSI", Text("&S.I. Units (kN, m)"), [&commands] { commands.SetUnits(kUnitsSI); });
-  AddRadioGroup(this, units, {a.English, a.SI});
-  // Where the t-z and the Q-w curves come from: two radio items over one switch each.
-  auto curveSource = [&](const char* caption, const char* menuName, const char* generatedName, const char* userName,
-                         void (TProjectCommands::*set)(bool), QAction*& generated, QAction*& user) {
-    QMenu* menu = a.Options->addMenu(Text(caption));
-    menu->setObjectName(QString::fromUtf8(menuName));
-    generated = Switch(generatedName, Text("Generated by the program"), [&commands, set] { (commands.*set)(false); });
-    user = Switch(userName, Text("Entered by the user"), [&commands, set] { (commands.*set)(true); });
-    AddRadioGroup(this, menu, {generated, user});
-  };
-  curveSource("t-z &Curves", "mTzSource", "mTzGenerated", "mTzUser", &TProjectCommands::SetUserTz, a.TzGenerated,
-              a.TzUser);
-  curveSource("&Q-w Curve", "mQwSource", "mQwGenerated", "mQwUser", &TProjectCommands::SetUserQw, a.QwGenerated,
-              a.QwUser);
-  QMenu* load = a.Options->addMenu(Text("Load Method"));
-  load->setObjectName(QStringLiteral("mLoadMethod"));
-  a.LoadGenerated = Switch("mLoadGenerated", Text("Internal Generation of Tip Movements"),
-                           [&commands] { commands.SetLoadMethod(0); });
-  a.LoadTipMove =
-      Switch("mLoadTipMove", Text("User-Specified &Tip Movements"), [&commands] { commands.SetLoadMethod(1); });
-  a.LoadHead =
-      Switch("mLoadHead", Text("User-Specified &Loads at Pile Head"), [&commands] { commands.SetLoadMethod(2); });
-  AddRadioGroup(this, load, {a.LoadGenerated, a.LoadTipMove, a.LoadHead});
-  a.Downdrag = Switch("mDowndrag", Text("Include &Down-Drag (negative Skin Friction)"),
-                      [&commands] { commands.ToggleDowndrag(); });
-  a.ModTZ = Switch("mModTZ", Text("Apply Modification Factors on t-z Curves"), [&commands] { commands.ToggleModTZ(); });
-  a.ModQw = Switch("mModQw", Text("Apply Modification Factors on Q-w Curve"), [&commands] { commands.ToggleModQw(); });
-  a.Options->addActions({a.Downdrag, a.ModTZ, a.ModQw});
-  a.Options->addSeparator();
-  a.Editor = Command("mEditor", Text("Selection of Text &Editor ..."),
-                     [this] { ShowDataWindow(TDataWindowKind::EditorChoice, *this); });
-  a.Options->addAction(a.Editor);
-
-  // Computation
-  a.Computation = AddMenu("mComputation", Text("&Computation"), true);
-  auto projectFile = [this](const char* extension) { return ChangeFileExt(Project().FileName, extension); };
-  a.Run = Command("CompRun", Text("&Run Analysis"), [this] { RunAnalysis(); });
-  a.Run->setShortcut(QKeySequence(Qt::Key_F5));
-  a.EditInput = Command("mEditInput", Text("Edit &Input Text"), [this] { ShowTextFile(Project().FileName); });
-  a.EditNotes =
-      Command("mEditNotes", Text("Edit &Processor-Run Notes"), [this, projectFile] { ShowTextFile(projectFile(".vt4r")); });
-  a.EditOutput =
-      Command("mEditOutput", Text("Edit &Output Text"), [this, projectFile] { ShowTextFile(projectFile(".vt4o")); });
-  a.EditOutputButton =
-      Command("sbEditOutput", Text("Edit Output Text"), [this, projectFile] { ShowTextFile(projectFile(".vt4o")); });
-  a.SideView = Command("mSideView", Text("&View Soil Layer Coordinates"), [this] { ShowElevation(); });
-  a.Computation->addActions({a.Run, a.EditInput, a.EditNotes, a.EditOutput});
-  a.Computation->addSeparator();
-  a.Computation->addAction(a.SideView);
-
-  // Graphics
-  a.Graphics = AddMenu("mGraphics", Text("&Graphics"), false);
-  a.Load = Command("mLoad", Text("Load &Distribution"), [&plots] { plots.pltLoad.Show(); });
-  a.Disp = Command("mDisp", Text("Displacement Distribution"), [&plots] { plots.pltDisp.Show(); });
-  a.DispDown =
-      Command("mDispDown", Text("Displ. Distribution/Soil Settlement"), [&plots] { plots.pltDispDown.Show(); });
-  a.Axial = Command("mAxial", Text("&Axial Load vs Settlement"), [&plots] { plots.pltAxial.Show(); });
-  a.TZPlot = Command("mtzcurves", Text("t-&z Curves (side friction)"), [&plots] { plots.pltTZcurves.Show(); });
-  a.QwPlot = Command("mTip", Text("Q-&w Curve (tip resistance)"), [&plots] { plots.PltQW.Show(); });
-  a.Export = Command("mExport", Text("Export Plots to Excel"), [this] {
-    if (ResultsAvailable()) ShowExportDialog(this, Workspace().Plots, Project().downdrag == 1);
-  });
-  a.Graphics->addActions({a.Load, a.Disp, a.DispDown, a.Axial, a.TZPlot, a.QwPlot});
-  a.Graphics->addSeparator();
-  a.Graphics->addAction(a.Export);
-
-  // Window
-  a.Window = AddMenu("mWindow", Text("&Window"), false);
-  connect(a.Window, &QMenu::aboutToShow, this, [this] { RebuildWindowMenu(); });
-  a.Cascade = Command("mCascade", Text("&Cascade"), [this] { fMdiArea->cascadeSubWindows(); });
-  a.Arrange = Command("mArrange", Text("&Arrange Icons"), [this] { ArrangeIcons(); });
-  a.Window->addActions({a.Cascade, a.Arrange});
-  a.WindowSeparator = a.Window->addSeparator();
-
-  // Help
-  a.Help = AddMenu("mHelp", Text("&Help"), true);
-  a.UsersManual = Command("mUsersManual", Text("User's Manual"), [this] { ShowManual("VORTEN2021UsersManual.pdf"); });
-  a.TechManual =
-      Command("mTechManual", Text("Technical Manual"), [this] { ShowManual("VORTEN2021TechnicalManual.pdf"); });
-  a.About = Command("mAbout", Text("&About..."), [this] {
-    TAboutBox about(this);
-    about.exec();
-  });
-  a.Help->addActions({a.UsersManual, a.TechManual});
-  a.Help->addSeparator();
-  a.Help->addAction(a.About);
-}
-
-void TMainForm::CreateToolBar() {
-  TActions& a = *fActions;
-  a.Tools = addToolBar(QStringLiteral("Tools"));
-  a.Tools->setObjectName(QStringLiteral("ToolBar"));
-  a.Tools->setMovable(false);
-  a.Tools->setIconSize(QSize(24, 24));
-  // Each button is the command's own action; its name, hint and picture.
-  const struct {
-    QAction* action;
-    const char* name;
-    const char* hint;
-    const char* icon;
-  } kButtons[] = {
-      {a.New, "sbNew", "New File", "new"},
-      {a.Open, "sbOpen", "Open File", "open"},
-      {a.Save, "sbSave", "Save File", "save"},
-      {nullptr, nullptr, nullptr, nullptr},
-      {a.Title, "sbTitle", "Title", "title"},
-      {a.PileProp, "sbPileProp", "Pile Properties", "pile"},
-      {a.SoilLayers, "sbSoilLayers", "Soil-Layer Data", "soil"},
-      {a.TZCurves, "sbTZCurves", "Enter t-z curves", "tz-table"},
-      {a.QwCurve, "sbQwCurve", "Enter Q-w curves", "qw-table"},
-      {a.TipMove, "sbTipMove", "Enter Tip Movements", "tip-movements"},
-      {a.TopLoad, "sbTopLoad", "Enter Loads at Pile Head", "head-loads"},
-      {a.Settlement, "sbSettlement", "Enter Soil-Settlement Data (Downdrag)", "settlement"},
-      {a.TZFactors, "sbTZFactors", "Enter factors for t-z curves", "tz-factors"},
-      {a.QwFactors, "sbQwFactors", "Enter factors for Q-w curve", "qw-factors"},
-      {nullptr, nullptr, nullptr, nullptr},
-      {a.Run, "sbRun", "Run Analysis", "run"},
-      {a.EditOutputButton, "sbEditOutput", "Edit Output Text", "output"},
-      {a.SideView, "sbSideView", "View Soil Profile", "profile"},
-      {nullptr, nullptr, nullptr, nullptr},
-      {a.Load, "sbLoad", "View Load Distribution Plot", "plot-load"},
-      {a.Disp, "sbDisp", "View Displacement Distribution Plot", "plot-displacement"},
-      {a.DispDown, "sbDispDown", "View Displac. Plot/Soil Settlement", "plot-settlement"},
-      {a.Axial, "sbAxial", "View Load vs Settlement", "plot-axial"},
-      {a.TZPlot, "sbTZPlot", "View t-z Curves", "plot-tz"},
-      {a.QwPlot, "sbQwPlot", "View Q-w Curve", "plot-qw"},
-  };
-  for (const auto& button : kButtons) {
-    if (!button.action) {
-      a.Tools->addSeparator();
-      continue;
-    }
-    button.action->setToolTip(Text(button.hint));
-    button.action->setStatusTip(Text(button.hint));
-    button.action->setIcon(ToolIcon(button.icon));
-    if (button.action == a.EditOutputButton) a.EditOutput->setIcon(button.action->icon());
-    a.Tools->addAction(button.action);
-    a.Tools->widgetForAction(button.action)->setObjectName(QString::fromUtf8(button.name));
-  }
-}
-
 void TMainForm::CheckSpeedButtons() {
-  TActions& a = *fActions;
-  const TProgramData& p = Project();
-  const std::string& fileName = p.FileName;
-  const bool results = ResultsAvailable();
-
-  a.SoilLayers->setEnabled(!(p.UserTz && p.UserQw));
-  a.TZCurves->setEnabled(p.UserTz);
-  a.QwCurve->setEnabled(p.UserQw);
-  a.TipMove->setEnabled(p.Nloadmethod == 1);
-  a.TopLoad->setEnabled(p.Nloadmethod == 2);
-  a.Settlement->setEnabled(p.downdrag != 0);
-  a.TZFactors->setEnabled(p.ModTZ != 0);
-  a.QwFactors->setEnabled(p.ModQw != 0);
-
-  a.English->setChecked(p.fUnits == kUnitsEnglish);
-  a.SI->setChecked(p.fUnits == kUnitsSI);
-  a.TzGenerated->setChecked(!p.UserTz);
-  a.TzUser->setChecked(p.UserTz);
-  a.QwGenerated->setChecked(!p.UserQw);
-  a.QwUser->setChecked(p.UserQw);
-  a.LoadGenerated->setChecked(p.Nloadmethod == 0);
-  a.LoadTipMove->setChecked(p.Nloadmethod == 1);
-  a.LoadHead->setChecked(p.Nloadmethod == 2);
-  a.Downdrag->setChecked(p.downdrag == 1);
-  a.ModTZ->setChecked(p.ModTZ == 1);
-  a.ModQw->setChecked(p.ModQw == 1);
-
-  a.EditInput->setEnabled(FileExists(fileName));
-  a.EditNotes->setEnabled(FileExists(ChangeFileExt(fileName, ".vt4r")));
-  a.EditOutput->setEnabled(FileExists(ChangeFileExt(fileName, ".vt4o")));
-
-  for (QAction* plot : {a.Load, a.Disp, a.Axial, a.TZPlot, a.QwPlot}) plot->setEnabled(results);
-  a.DispDown->setEnabled(results && p.downdrag == 1);
-  a.Export->setEnabled(results);
+  for (const auto& [action, enabled] : fEnabled) action->setEnabled(enabled());
+  for (const auto& [action, checked] : fChecked) action->setChecked(checked());
   UpdateTitleLabel();
 }
 
-void TMainForm::RebuildRecentFiles() {
-  const int count = fSettings.NumberPrevFile();
-  const QString folder = QString::fromStdString(fCommands.ProjectFolder());
+void TMainForm::CreateMenus() {
+  TProjectTables& tables = Workspace().Tables;
+  TPlotCatalogue& plots = Workspace().Plots;
+  TProjectCommands& commands = fCommands;
+  const auto project = [this]() -> const TProgramData& { return Project(); };
+  const auto results = [this] { return ResultsAvailable(); };
+
+  // File
+  QMenu* file = AddMenu("mFile", Text("&File"), true);
+  QAction* newProject = Tool(Command("mNew", Text("&New"),
+                                     [&commands] {
+                                       commands.Commit();
+                                       commands.New();
+                                     }),
+                             "sbNew", "New File", "new");
+  newProject->setShortcut(QKeySequence::New);
+  QAction* open = Tool(Command("mOpen", Text("&Open..."),
+                               [&commands] {
+                                 commands.Commit();
+                                 commands.Open();
+                               }),
+                       "sbOpen", "Open File", "open");
+  open->setShortcut(QKeySequence::Open);
+  QAction* save = Tool(Command("mSave", Text("&Save"),
+                               [&commands] {
+                                 if (commands.Commit()) commands.Save();
+                               }),
+                       "sbSave", "Save File", "save");
+  save->setShortcut(QKeySequence::Save);
+  QAction* saveAs = Command("mSaveAs", Text("Save &As..."), [&commands] {
+    if (commands.Commit()) commands.SaveAs();
+  });
+  saveAs->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+  file->addActions({newProject, open, save, saveAs});
+  file->addSeparator();
+  std::array<QAction*, TShellSettings::kRecentCount> recent{};
   for (int i = 0; i < TShellSettings::kRecentCount; ++i) {
-    QAction* entry = fActions->Recent[static_cast<std::size_t>(i)];
-    const bool shown = i < count;
-    entry->setVisible(shown);
-    if (shown) entry->setText(RecentFileCaption(i, fSettings.PrevFile[static_cast<std::size_t>(i)], folder));
+    const QByteArray name = "mPrevFile" + QByteArray::number(i + 1);
+    recent[static_cast<std::size_t>(i)] = Command(name.constData(), QString(), [this, i] { OpenRecentFile(i); });
+    recent[static_cast<std::size_t>(i)]->setVisible(false);
+    file->addAction(recent[static_cast<std::size_t>(i)]);
   }
-  fActions->RecentSeparator->setVisible(count > 0);
+  QAction* recentSeparator = file->addSeparator();
+  connect(file, &QMenu::aboutToShow, this, [this, recent, recentSeparator] {
+    const int count = fSettings.NumberPrevFile();
+    const QString folder = QString::fromStdString(fCommands.ProjectFolder());
+    for (int i = 0; i < TShellSettings::kRecentCount; ++i) {
+      QAction* entry = recent[static_cast<std::size_t>(i)];
+      entry->setVisible(i < count);
+      if (i < count) entry->setText(RecentFileCaption(i, fSettings.PrevFile[static_cast<std::size_t>(i)], folder));
+    }
+    recentSeparator->setVisible(count > 0);
+  });
+  QAction* exit = Command("mExit", Text("E&xit"), [this] { close(); });
+  exit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+  file->addAction(exit);
+
+  // Data
+  QMenu* dataMenu = AddMenu("mData", Text("Da&ta"), true);
+  auto table = [&](const char* name, const char* text, TGridTable* shown, TRule enabled) {
+    return Command(name, Text(text), [shown] { shown->Show(); }, std::move(enabled));
+  };
+  QAction* title = Tool(Command("mTitle", Text("&Title"), [this] { ShowDataWindow(TDataWindowKind::Title, *this); }),
+                        "sbTitle", "Title", "title");
+  QAction* pile = Tool(Command("mPileProp", Text("&Pile Properties"),
+                               [this] { ShowDataWindow(TDataWindowKind::PileProperties, *this); }),
+                       "sbPileProp", "Pile Properties", "pile");
+  QAction* layers = Tool(table("mSoilLayers", "Soil &Layers", tables.D2,
+                               [project] { return !(project().UserTz && project().UserQw); }),
+                         "sbSoilLayers", "Soil-Layer Data", "soil");
+  QAction* tzCurves = Tool(table("mTZCurves", "Enter t-&z Curves", tables.TblTZDepth2, [project] { return project().UserTz; }),
+                           "sbTZCurves", "Enter t-z curves", "tz-table");
+  QAction* qwCurve = Tool(table("mQwCurve", "Enter Q-&w Curve", tables.TblQwcurve2, [project] { return project().UserQw; }),
+                          "sbQwCurve", "Enter Q-w curves", "qw-table");
+  QAction* tipMoves = Tool(table("mTipMove", "Enter Tip &Movements", tables.TblTipMove,
+                                 [project] { return project().Nloadmethod == 1; }),
+                           "sbTipMove", "Enter Tip Movements", "tip-movements");
+  QAction* headLoads = Tool(table("mTopLoad", "Enter Loads at Pile &Head", tables.TblTopload,
+                                  [project] { return project().Nloadmethod == 2; }),
+                            "sbTopLoad", "Enter Loads at Pile Head", "head-loads");
+  QAction* settlement = Tool(table("mSettlement", "Enter Soil-&Settlement Data (for Downdrag)", tables.TblSettlement2,
+                                   [project] { return project().downdrag != 0; }),
+                             "sbSettlement", "Enter Soil-Settlement Data (Downdrag)", "settlement");
+  QAction* tzFactors = Tool(table("mTZFactors", "Enter Modification Factors on t-z Curves", tables.TblTZFactors2,
+                                  [project] { return project().ModTZ != 0; }),
+                            "sbTZFactors", "Enter factors for t-z curves", "tz-factors");
+  QAction* qwFactors = Tool(Command("mQwFactors", Text("Enter Modification Factors on Q-w Curve"),
+                                    [this] { ShowDataWindow(TDataWindowKind::QwFactors, *this); },
+                                    [project] { return project().ModQw != 0; }),
+                            "sbQwFactors", "Enter factors for Q-w curve", "qw-factors");
+  dataMenu->addActions({title, pile, layers, tzCurves, qwCurve, tipMoves, headLoads, settlement, tzFactors, qwFactors});
+
+  // Options
+  QMenu* options = AddMenu("mOptions", Text("&Options"), true);
+  QMenu* units = options->addMenu(Text("&Units"));
+  units->setObjectName(QStringLiteral("mUnits"));
+  AddRadioGroup(this, units,
+                {Switch("mEnglish", Text("&English Units (lb, in)"), [&commands] { commands.SetUnits(kUnitsEnglish); },
+                        [project] { return project().fUnits == kUnitsEnglish; }),
+                 Switch("mSI", Text("&S.I. Units (kN, m)"), [&commands] { commands.SetUnits(kUnitsSI); },
+                        [project] { return project().fUnits == kUnitsSI; })});
+  // Where the t-z and the Q-w curves come from: two radio items over one switch each.
+  auto curveSource = [&](const char* caption, const char* menuName, const char* generatedName, const char* userName,
+                         void (TProjectCommands::*set)(bool), bool TProgramData::*user) {
+    QMenu* menu = options->addMenu(Text(caption));
+    menu->setObjectName(QString::fromUtf8(menuName));
+    AddRadioGroup(this, menu,
+                  {Switch(generatedName, Text("Generated by the program"), [&commands, set] { (commands.*set)(false); },
+                          [project, user] { return !(project().*user); }),
+                   Switch(userName, Text("Entered by the user"), [&commands, set] { (commands.*set)(true); },
+                          [project, user] { return project().*user; })});
+  };
+  curveSource("t-z &Curves", "mTzSource", "mTzGenerated", "mTzUser", &TProjectCommands::SetUserTz, &TProgramData::UserTz);
+  curveSource("&Q-w Curve", "mQwSource", "mQwGenerated", "mQwUser", &TProjectCommands::SetUserQw, &TProgramData::UserQw);
+  QMenu* load = options->addMenu(Text("Load Method"));
+  load->setObjectName(QStringLiteral("mLoadMethod"));
+  auto loadMethod = [&](const char* name, const char* text, int method) {
+    return Switch(name, Text(text), [&commands, method] { commands.SetLoadMethod(method); },
+                  [project, method] { return project().Nloadmethod == method; });
+  };
+  AddRadioGroup(this, load,
+                {loadMethod("mLoadGenerated", "Internal Generation of Tip Movements", 0),
+                 loadMethod("mLoadTipMove", "User-Specified &Tip Movements", 1),
+                 loadMethod("mLoadHead", "User-Specified &Loads at Pile Head", 2)});
+  options->addActions({Switch("mDowndrag", Text("Include &Down-Drag (negative Skin Friction)"),
+                              [&commands] { commands.ToggleDowndrag(); }, [project] { return project().downdrag == 1; }),
+                       Switch("mModTZ", Text("Apply Modification Factors on t-z Curves"),
+                              [&commands] { commands.ToggleModTZ(); }, [project] { return project().ModTZ == 1; }),
+                       Switch("mModQw", Text("Apply Modification Factors on Q-w Curve"),
+                              [&commands] { commands.ToggleModQw(); }, [project] { return project().ModQw == 1; })});
+  options->addSeparator();
+  options->addAction(Command("mEditor", Text("Selection of Text &Editor ..."),
+                             [this] { ShowDataWindow(TDataWindowKind::EditorChoice, *this); }));
+
+  // Computation
+  QMenu* computation = AddMenu("mComputation", Text("&Computation"), true);
+  // The project file itself (no extension given) or a file of its run.
+  auto projectFile = [project](const char* extension) {
+    return extension ? ChangeFileExt(project().FileName, extension) : project().FileName;
+  };
+  auto textFile = [&](const char* name, const char* text, const char* extension, bool whenThere) {
+    TRule enabled;
+    if (whenThere) enabled = [projectFile, extension] { return FileExists(projectFile(extension)); };
+    return Command(name, Text(text), [this, projectFile, extension] { ShowTextFile(projectFile(extension)); },
+                   std::move(enabled));
+  };
+  QAction* run = Tool(Command("CompRun", Text("&Run Analysis"), [this] { RunAnalysis(); }), "sbRun", "Run Analysis", "run");
+  run->setShortcut(QKeySequence(Qt::Key_F5));
+  QAction* output = textFile("mEditOutput", "Edit &Output Text", ".vt4o", true);
+  // The tool bar's "Edit Output Text" is the one button whose rule differs from its menu
+  // entry's: always enabled, it says when the report is missing.
+  QAction* outputButton = Tool(textFile("sbEditOutput", "Edit Output Text", ".vt4o", false), "sbEditOutput",
+                               "Edit Output Text", "output");
+  output->setIcon(outputButton->icon());
+  QAction* sideView =
+      Tool(Command("mSideView", Text("&View Soil Layer Coordinates"), [this] { ShowElevation(); }), "sbSideView",
+           "View Soil Profile", "profile");
+  computation->addActions({run, textFile("mEditInput", "Edit &Input Text", nullptr, true),
+                           textFile("mEditNotes", "Edit &Processor-Run Notes", ".vt4r", true), output});
+  computation->addSeparator();
+  computation->addAction(sideView);
+
+  // Graphics
+  QMenu* graphics = AddMenu("mGraphics", Text("&Graphics"), false);
+  auto plot = [&](const char* name, const char* text, TGraphPlot& shown, const char* toolName, const char* hint,
+                  const char* icon, TRule enabled) {
+    return Tool(Command(name, Text(text), [&shown] { shown.Show(); }, std::move(enabled)), toolName, hint, icon);
+  };
+  QAction* loadPlot = plot("mLoad", "Load &Distribution", plots.pltLoad, "sbLoad", "View Load Distribution Plot",
+                           "plot-load", results);
+  QAction* dispPlot = plot("mDisp", "Displacement Distribution", plots.pltDisp, "sbDisp",
+                           "View Displacement Distribution Plot", "plot-displacement", results);
+  QAction* downPlot = plot("mDispDown", "Displ. Distribution/Soil Settlement", plots.pltDispDown, "sbDispDown",
+                           "View Displac. Plot/Soil Settlement", "plot-settlement",
+                           [project, results] { return results() && project().downdrag == 1; });
+  QAction* axialPlot = plot("mAxial", "&Axial Load vs Settlement", plots.pltAxial, "sbAxial", "View Load vs Settlement",
+                            "plot-axial", results);
+  QAction* tzPlot = plot("mtzcurves", "t-&z Curves (side friction)", plots.pltTZcurves, "sbTZPlot", "View t-z Curves",
+                         "plot-tz", results);
+  QAction* qwPlot =
+      plot("mTip", "Q-&w Curve (tip resistance)", plots.PltQW, "sbQwPlot", "View Q-w Curve", "plot-qw", results);
+  graphics->addActions({loadPlot, dispPlot, downPlot, axialPlot, tzPlot, qwPlot});
+  graphics->addSeparator();
+  graphics->addAction(Command("mExport", Text("Export Plots to Excel"), [this] {
+    if (ResultsAvailable()) ShowExportDialog(this, Workspace().Plots, Project().downdrag == 1);
+  }, results));
+
+  // Window
+  QMenu* window = AddMenu("mWindow", Text("&Window"), false);
+  window->addActions({Command("mCascade", Text("&Cascade"), [this] { fMdiArea->cascadeSubWindows(); }),
+                      Command("mArrange", Text("&Arrange Icons"), [this] { ArrangeIcons(fMdiArea); })});
+  QAction* windowSeparator = window->addSeparator();
+  connect(window, &QMenu::aboutToShow, this,
+          [this, window, windowSeparator] { FillWindowList(window, windowSeparator, fMdiArea); });
+
+  // Help
+  QMenu* help = AddMenu("mHelp", Text("&Help"), true);
+  help->addActions({Command("mUsersManual", Text("User's Manual"), [this] { ShowManual("VORTEN2021UsersManual.pdf"); }),
+                    Command("mTechManual", Text("Technical Manual"),
+                            [this] { ShowManual("VORTEN2021TechnicalManual.pdf"); })});
+  help->addSeparator();
+  help->addAction(Command("mAbout", Text("&About..."), [this] {
+    TAboutBox about(this);
+    about.exec();
+  }));
+
+  CreateToolBar({newProject, open, save, nullptr, title, pile, layers, tzCurves, qwCurve, tipMoves, headLoads,
+                 settlement, tzFactors, qwFactors, nullptr, run, outputButton, sideView, nullptr, loadPlot, dispPlot,
+                 downPlot, axialPlot, tzPlot, qwPlot});
 }
 
-void TMainForm::RebuildWindowMenu() {
-  QMenu* menu = fActions->Window;
-  for (QAction* entry : menu->actions())
-    if (entry->objectName().startsWith(QStringLiteral("mChild"))) {
-      menu->removeAction(entry);
-      entry->deleteLater();
+void TMainForm::CreateToolBar(std::initializer_list<QAction*> buttons) {
+  QToolBar* tools = addToolBar(QStringLiteral("Tools"));
+  tools->setObjectName(QStringLiteral("ToolBar"));
+  tools->setMovable(false);
+  tools->setIconSize(QSize(24, 24));
+  for (QAction* action : buttons) {
+    if (!action) {
+      tools->addSeparator();
+      continue;
     }
-  const QList<QMdiSubWindow*> children = fMdiArea->subWindowList();
-  fActions->WindowSeparator->setVisible(!children.isEmpty());
-  const int count = std::min(static_cast<int>(children.size()), kMaxWindowEntries);
-  for (int i = 0; i < count; ++i) {
-    QMdiSubWindow* child = children[i];
-    auto* entry = new QAction(NumberedCaption(i, child->windowTitle()), menu);
-    entry->setObjectName(QStringLiteral("mChild%1").arg(i + 1));
-    entry->setCheckable(true);
-    entry->setChecked(child == fMdiArea->activeSubWindow());
-    connect(entry, &QAction::triggered, this, [this, child] {
-      if (!fMdiArea->subWindowList().contains(child)) return;
-      if (child->isMinimized()) child->showNormal();
-      fMdiArea->setActiveSubWindow(child);
-    });
-    menu->addAction(entry);
+    tools->addAction(action);
+    tools->widgetForAction(action)->setObjectName(action->property("toolName").toString());
   }
 }
 
-void TMainForm::ArrangeIcons() {
-  // Minimised child windows in a row along the bottom of the area, left to right, in
-  // further rows above when one is full.
-  const int width = fMdiArea->viewport()->width();
-  int x = 0;
-  int bottom = fMdiArea->viewport()->height();
-  int rowHeight = 0;
-  for (QMdiSubWindow* child : fMdiArea->subWindowList()) {
-    if (!child->isMinimized()) continue;
-    const QSize size = child->size();
-    if (x > 0 && x + size.width() > width) {
-      x = 0;
-      bottom -= rowHeight;
-      rowHeight = 0;
-    }
-    rowHeight = std::max(rowHeight, size.height());
-    child->move(x, bottom - size.height());
-    x += size.width();
+void TMainForm::OpenRecentFile(int index) {
+  fCommands.Commit();
+  const QString path = fSettings.PrevFile[static_cast<std::size_t>(index)];
+  if (path.isEmpty()) return;
+  if (!QFileInfo(path).isFile()) {
+    fQuestions.Inform(FileNotFoundMessage(path.toStdString()));
+    return;
   }
+  if (!fCommands.QuerySaveChanges()) return;
+  if (const int kind = ProjectFileKind(path.toStdString()); kind != 0) fCommands.OpenFile(path.toStdString(), kind);
 }
 
 void TMainForm::ShowElevation() {

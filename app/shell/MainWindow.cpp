@@ -15,10 +15,11 @@
 
 #include "app/project/ProjectFile.h"
 #include "app/shell/ElidedLabel.h"
-#include "app/shell/MainActions.h"
+#include "app/shell/MainForm.h"
 #include "app/shell/ShellNames.h"
 #include "app/shell/ShellResources.h"
 #include "base/view/TextEditor.h"
+#include "base/view/UiProvider.h"
 #include "engine/include/vorten/unit_system.h"
 #include "plots/view/ElevationView.h"
 #include "plots/view/PlotViews.h"
@@ -26,9 +27,6 @@
 
 namespace vorten {
 namespace {
-
-const char* const kOpenFilter = "VORTEN 2021 (*.vt4d);;VORTEN 2014 (*.vt3d);;VORTEN 2.0 (*.vtd)";
-const char* const kSaveFilter = "VORTEN 2021(*.vt4d);;All Files(*)";
 
 // The first of the dropped URLs when it is a local project file.
 QString DroppedProjectFile(const QMimeData* data) {
@@ -42,37 +40,10 @@ QString DroppedProjectFile(const QMimeData* data) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// The commands' questions
-
-IUserQuestions::TAnswer TDialogQuestions::AskSaveChanges() {
-  switch (ui::Ui().Question(fParent, QString::fromUtf8(kSaveQuestion), true)) {
-    case ui::TAnswer::Yes: return TAnswer::Yes;
-    case ui::TAnswer::No: return TAnswer::No;
-    case ui::TAnswer::Cancel: break;
-  }
-  return TAnswer::Cancel;
-}
-
-std::string TDialogQuestions::ChooseProjectToOpen(const std::string& folder) {
-  return ui::Ui()
-      .OpenFileName(fParent, QStringLiteral("Open"), QString::fromStdString(folder), QString::fromUtf8(kOpenFilter))
-      .toStdString();
-}
-
-std::string TDialogQuestions::ChooseSaveName(const std::string& caption, const std::string& proposed) {
-  return ui::Ui()
-      .SaveFileName(fParent, QString::fromStdString(caption), QString::fromStdString(proposed),
-                    QString::fromUtf8(kSaveFilter), QStringLiteral("vt4d"))
-      .toStdString();
-}
-
-void TDialogQuestions::Inform(const std::string& text) { ui::Ui().Information(fParent, ui::MessageText(text)); }
-
-// ---------------------------------------------------------------------------------------
 // The window
 
 TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), fQuestions(this), fCommands(fQuestions, *this), fActions(std::make_unique<TActions>()) {
+    : QMainWindow(parent), fQuestions(this), fCommands(fQuestions, *this) {
   setObjectName(QStringLiteral("MainForm"));
   InitShellResources();
   fProgramFolder = QCoreApplication::applicationDirPath();
@@ -87,7 +58,6 @@ TMainForm::TMainForm(QWidget* parent)
   setAcceptDrops(true);
 
   CreateMenus();
-  CreateToolBar();
 
   fRunStatus = new QLabel(this);
   fRunStatus->setObjectName(QStringLiteral("RunStatus"));
