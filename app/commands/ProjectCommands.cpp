@@ -148,11 +148,12 @@ bool TProjectCommands::QuerySaveChanges() {
   }
   // Only a completed save lets the project go.
   bool saved = false;
-  Guarded([&] { saved = Save(); });
+  Guarded([&] { saved = SaveProject({}); });
   return saved;
 }
 
 void TProjectCommands::New() {
+  Commit();
   if (!QuerySaveChanges() || !fViews.CloseAllWindows()) return;
   ReplaceProject([&] {
     ClearResults();
@@ -161,6 +162,7 @@ void TProjectCommands::New() {
 }
 
 void TProjectCommands::Open() {
+  Commit();
   if (!QuerySaveChanges()) return;
   const std::string chosen =
       fQuestions.ChooseProjectToOpen(fProjectFolder.empty() ? CurrentFolder() : fProjectFolder);
@@ -220,8 +222,12 @@ bool TProjectCommands::NeedsSaveAs() const {
   return fileName == kNewProjectFileName || ProjectFileKind(fileName) != kProjectFileCurrent;
 }
 
-bool TProjectCommands::Save(const TSaveCheck& accept) {
-  if (NeedsSaveAs()) return SaveAs(accept);
+bool TProjectCommands::Save(const TSaveCheck& accept) { return Commit() && SaveProject(accept); }
+
+bool TProjectCommands::SaveAs(const TSaveCheck& accept) { return Commit() && SaveProjectAs(accept); }
+
+bool TProjectCommands::SaveProject(const TSaveCheck& accept) {
+  if (NeedsSaveAs()) return SaveProjectAs(accept);
   if (accept && !accept(Project().FileName)) return false;
   Project().Save();
   Guarded([&] { StoreGraphSettings(); });
@@ -235,7 +241,7 @@ std::string TProjectCommands::ProposedSaveName() const {
   return AbsolutePath(name.string());
 }
 
-bool TProjectCommands::SaveAs(const TSaveCheck& accept) {
+bool TProjectCommands::SaveProjectAs(const TSaveCheck& accept) {
   const std::string caption = "Save " + ProjectDisplayName(Project().FileName) + " As";
   const std::string chosen = fQuestions.ChooseSaveName(caption, ProposedSaveName());
   if (chosen.empty()) {
@@ -280,7 +286,7 @@ std::optional<TRunOutcome> TProjectCommands::Run(const std::string& libraryPath,
   };
   bool saved = false;
   try {
-    saved = Save(runnable);
+    saved = SaveProject(runnable);
   } catch (...) {
     fQuestions.Inform(kSaveFailedMessage);
     return std::nullopt;

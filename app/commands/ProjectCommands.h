@@ -15,8 +15,8 @@
 //
 // Committing before a command: Save, Save As and Run store what is typed in the open data
 // and table windows first and stop when an entry is refused; New and Open store it too
-// (a refused entry is then left to the project being replaced). The caller (a menu entry,
-// a tool button) asks for that through Commit() as the first step of the command.
+// (a refused entry is then left to the project being replaced); the save that answers
+// "Do you want to save any changes?" saves what was stored.
 #pragma once
 
 #include <functional>
@@ -132,10 +132,10 @@ public:
   /// Asks to save a changed project (the graph settings are kept first): false when the
   /// user cancelled or the save did not complete; the project may then not be replaced.
   bool QuerySaveChanges();
-  /// Replaces the project by a new one after asking to save.
+  /// Commits, asks to save, and replaces the project by a new one.
   void New();
-  /// Asks to save, then the open dialog; the chosen file is opened (its kind by its
-  /// extension, a file of another extension read as the current generation).
+  /// Commits, asks to save, then the open dialog; the chosen file is opened (its kind by
+  /// its extension, a file of another extension read as the current generation).
   void Open();
   /// What OpenFile came to.
   struct TOpened {
@@ -151,12 +151,14 @@ public:
   /// Sees the path of a save before anything is written and may refuse it; a refusal
   /// counts as not saved.
   using TSaveCheck = std::function<bool(const std::string& path)>;
-  /// Writes the deck (and the graph settings) under the project's name, or goes through
-  /// SaveAs for a never-saved project or one read from an older generation. True when
-  /// the deck was written. Errors of writing propagate.
+  /// Commits, then writes the deck (and the graph settings) under the project's name, or
+  /// goes through the save dialog for a never-saved project or one read from an older
+  /// generation. True when the deck was written; false when an entry was refused, the
+  /// dialog cancelled or the path refused. Errors of writing propagate.
   bool Save(const TSaveCheck& accept = {});
-  /// The save dialog, then the deck under the chosen name (the project keeps its old
-  /// name when the deck cannot be written). False when cancelled or refused.
+  /// Commits, then the save dialog and the deck under the chosen name (the project keeps
+  /// its old name when the deck cannot be written). False when an entry was refused, the
+  /// dialog cancelled or the path refused.
   bool SaveAs(const TSaveCheck& accept = {});
   /// The folder of the project last opened; the dialogs start there.
   const std::string& ProjectFolder() const noexcept { return fProjectFolder; }
@@ -197,6 +199,8 @@ private:
   template <class Work>
   bool Guarded(Work&& work);
   bool NeedsSaveAs() const;
+  bool SaveProject(const TSaveCheck& accept);
+  bool SaveProjectAs(const TSaveCheck& accept);
   std::string ProposedSaveName() const;
 
   IUserQuestions& fQuestions;

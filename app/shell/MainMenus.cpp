@@ -109,29 +109,13 @@ void TMainForm::CreateMenus() {
 
   // File
   QMenu* file = AddMenu("mFile", Text("&File"), true);
-  QAction* newProject = Tool(Command("mNew", Text("&New"),
-                                     [&commands] {
-                                       commands.Commit();
-                                       commands.New();
-                                     }),
-                             "sbNew", "New File", "new");
+  QAction* newProject = Tool(Command("mNew", Text("&New"), [&commands] { commands.New(); }), "sbNew", "New File", "new");
   newProject->setShortcut(QKeySequence::New);
-  QAction* open = Tool(Command("mOpen", Text("&Open..."),
-                               [&commands] {
-                                 commands.Commit();
-                                 commands.Open();
-                               }),
-                       "sbOpen", "Open File", "open");
+  QAction* open = Tool(Command("mOpen", Text("&Open..."), [&commands] { commands.Open(); }), "sbOpen", "Open File", "open");
   open->setShortcut(QKeySequence::Open);
-  QAction* save = Tool(Command("mSave", Text("&Save"),
-                               [&commands] {
-                                 if (commands.Commit()) commands.Save();
-                               }),
-                       "sbSave", "Save File", "save");
+  QAction* save = Tool(Command("mSave", Text("&Save"), [&commands] { commands.Save(); }), "sbSave", "Save File", "save");
   save->setShortcut(QKeySequence::Save);
-  QAction* saveAs = Command("mSaveAs", Text("Save &As..."), [&commands] {
-    if (commands.Commit()) commands.SaveAs();
-  });
+  QAction* saveAs = Command("mSaveAs", Text("Save &As..."), [&commands] { commands.SaveAs(); });
   saveAs->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
   file->addActions({newProject, open, save, saveAs});
   file->addSeparator();

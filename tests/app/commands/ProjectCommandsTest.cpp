@@ -1,0 +1,354 @@
+// The project commands without a window: open, save and save as (refused, cancelled,
+// failed), the question before a project is let go, the run with its results, the commit
+// of the open windows before a save or a run, the graph settings, the switches, the data
+// windows' values and the data-changed state, against the examples.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/commands/ProjectCommands.h"
+#include "base/Errors.h"
+#include "engine/include/vorten/call_guard.h"
+#include "engine/include/vorten/unit_system.h"
+#include "plots/GraphSettings.h"
+#include "tests/support/Files.h"
+
+namespace vorten::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLibrary = std::string(VORTEN_BINARY_DIR) + "/bin/VORTEN2021_DLL.so";
+const fs::path kGolden = fs::path(VORTEN_TEST_DATA) / "engine" / "golden";
+
+// Answers from queues and records every question and message.
+class RecordingQuestions : public IUserQuestions {
+public:
+  std::vector<std::string> messages;       ///< information boxes, in order
+  int saveQuestions = 0;                   ///< "Do you want to save any changes?" asked
+  std::deque<TAnswer> answers;             ///< to the save question (Cancel when empty)
+  std::deque<std::string> openNames;       ///< answers to the open dialog (cancelled when empty)
+  std::deque<std::string> saveNames;       ///< answers to the save dialog (cancelled when empty)
+  std::vector<std::string> saveCaptions, proposed;
+
+  TAnswer AskSaveChanges() override {
+    ++saveQuestions;
+    return Take(answers, TAnswer::Cancel);
+  }
+  std::string ChooseProjectToOpen(const std::string&) override { return Take(openNames, std::string()); }
+  std::string ChooseSaveName(const std::string& caption, const std::string& name) override {
+    saveCaptions.push_back(caption);
+    proposed.push_back(name);
+    return Take(saveNames, std::string());
+  }
+  void Inform(const std::string& text) override { messages.push_back(text); }
+
+private:
+  template <class T>
+  static T Take(std::deque<T>& queue, T otherwise) {
+    if (queue.empty()) return otherwise;
+    T value = queue.front();
+    queue.pop_front();
+    return value;
+  }
+};
+
+// Records what the commands ask of the windows; commits and closes as told.
+class RecordingViews : public IProjectViews {
+public:
+  bool commit = true, close = true;
+  std::vector<std::string> calls;  ///< "commit", "close", "again", "replaced", "renamed", "used PATH", "note TEXT", "run N"
+
+  bool CommitOpenWindows() override {
+    calls.push_back("commit");
+    return commit;
+  }
+  bool CloseAllWindows() override {
+    calls.push_back("close");
+    return close;
+  }
+  void ShowProjectAgain() override { calls.push_back("again"); }
+  void ProjectReplaced() override { calls.push_back("replaced"); }
+  void ProjectRenamed() override { calls.push_back("renamed"); }
+  void FileUsed(const std::string& path) override { calls.push_back("used " + path); }
+  void Note(const std::string& text) override { calls.push_back("note " + text); }
+  void RunFinished(const TRunOutcome& outcome) override { calls.push_back("run " + std::to_string(outcome.Result)); }
+};
+
+// A run's messages, unheard.
+struct TSilentReporter : IRunReporter {
+  void Information(const std::string&) override {}
+};
+
+class ProjectCommandsTest : public ::testing::Test {
+protected:
+  TempDir dir;
+  RecordingQuestions questions;
+  RecordingViews views;
+  TProjectCommands commands{questions, views};
+
+  fs::path Example(const std::string& name, const std::string& as = {}) {
+    const fs::path to = dir / (as.empty() ? name : as);
+    fs::copy_file(ExampleDeck(name), to);
+    return to;
+  }
+  // An example with its reference plot data beside it.
+  fs::path ExampleWithResults(const std::string& name) {
+    const fs::path deck = Example(name);
+    fs::copy_file(kGolden / (deck.stem().string() + ".vt4p"), dir / (deck.stem().string() + ".vt4p"));
+    return deck;
+  }
+};
+
+TEST_F(ProjectCommandsTest, OpenReadsTheProjectWithItsResultsAndTellsTheViews) {
+  const fs::path deck = ExampleWithResults("04-offshore-pile-api-si.vt4d");
+  const TProjectCommands::TOpened opened = commands.OpenFile(deck, kProjectFileCurrent);
+  EXPECT_TRUE(opened.Replaced);
+  EXPECT_EQ(opened.Unread, "");
+  EXPECT_EQ(commands.Project().FileName, deck.string());
+  EXPECT_EQ(commands.Project().fUnits, kUnitsSI);
+  EXPECT_TRUE(commands.ResultsAvailable());
+  EXPECT_FALSE(commands.Workspace().Plots.Summary.HeadLoads.empty());
+  EXPECT_FALSE(commands.DataChanged());
+  // The windows are closed before anything is read; the unit switch of the project being
+  // read shows nothing (no "again").
+  EXPECT_EQ(views.calls, (std::vector<std::string>{"close", "replaced", "used " + deck.string()}));
+  EXPECT_EQ(commands.ProjectFolder(), dir.path().string());
+  EXPECT_TRUE(questions.messages.empty());
+
+  // Without the plot data there are no results, and the last project's are gone.
+  const fs::path other = Example("01-driven-pile-clay-english.vt4d");
+  commands.OpenFile(other, kProjectFileCurrent);
+  EXPECT_FALSE(commands.ResultsAvailable());
+  EXPECT_TRUE(commands.Workspace().Plots.Summary.HeadLoads.empty());
+}
+
+TEST_F(ProjectCommandsTest, AProjectStaysWhenItsWindowsWillNotClose) {
+  const fs::path deck = Example("01-driven-pile-clay-english.vt4d");
+  views.close = false;
+  EXPECT_FALSE(commands.OpenFile(deck, kProjectFileCurrent).Replaced);
+  EXPECT_EQ(commands.Project().FileName, kNewProjectFileName);
+  commands.SetDataChanged();
+  questions.answers = {IUserQuestions::TAnswer::No};
+  commands.New();
+  EXPECT_TRUE(commands.DataChanged()) << "the project was not replaced";
+  EXPECT_EQ(views.calls.back(), "close");
+}
+
+TEST_F(ProjectCommandsTest, TheOpenDialogCanBeCancelledAndSaysWhenTheFileIsGone) {
+  commands.Open();  // cancelled
+  EXPECT_EQ(commands.Project().FileName, kNewProjectFileName);
+  questions.openNames = {(dir / "gone.vt4d").string()};
+  commands.Open();
+  EXPECT_EQ(questions.messages, std::vector<std::string>{"The file " + (dir / "gone.vt4d").string() + " was not found."});
+  // Another extension is read as the current generation.
+  const fs::path deck = Example("01-driven-pile-clay-english.vt4d", "pile.txt");
+  questions.openNames = {deck.string()};
+  commands.Open();
+  EXPECT_EQ(commands.Project().FileName, deck.string());
+  EXPECT_EQ(commands.Project().Title, "Driven pipe pile in soft over stiff clay, generated curves");
+}
+
+TEST_F(ProjectCommandsTest, AProjectIsLetGoOnlyWhenTheUserAgreesOrItIsSaved) {
+  using TAnswer = IUserQuestions::TAnswer;
+  struct TCase {
+    const char* Name;
+    bool Changed;
+    std::deque<TAnswer> Answers;
+    std::deque<std::string> SaveNames;
+    bool LetGo;
+    bool Written;
+  };
+  const TCase cases[] = {
+      {"unchanged: no question", false, {}, {}, true, false},
+      {"Cancel", true, {TAnswer::Cancel}, {}, false, false},
+      {"No", true, {TAnswer::No}, {}, true, false},
+      {"Yes, save dialog cancelled", true, {TAnswer::Yes}, {}, false, false},
+      {"Yes, saved", true, {TAnswer::Yes}, {"saved.vt4d"}, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir folder;
+    TProjectCommands fresh(questions, views);
+    questions.saveQuestions = 0;
+    questions.answers = c.Answers;
+    questions.saveNames.clear();
+    for (const std::string& name : c.SaveNames) questions.saveNames.push_back(folder / name);
+    if (c.Changed) fresh.SetDataChanged();
+    EXPECT_EQ(fresh.QuerySaveChanges(), c.LetGo);
+    EXPECT_EQ(questions.saveQuestions, c.Changed ? 1 : 0);
+    EXPECT_EQ(fs::exists(folder / "saved.vt4d"), c.Written);
+    if (c.Written) {
+      EXPECT_FALSE(fresh.DataChanged());
+      EXPECT_TRUE(fs::exists(folder / "saved.gwi"));
+    }
+  }
+}
+
+TEST_F(ProjectCommandsTest, SaveAsProposesACurrentDeckAndKeepsTheOldNameWhenTheDeckCannotBeWritten) {
+  // A project of the previous generation is saved as a current deck beside it.
+  fs::copy_file(std::string(VORTEN_TEST_DATA) + "/project/previous_generation.vt3d", dir / "old.vt3d");
+  commands.OpenFile(dir / "old.vt3d", kProjectFilePrevious);
+  views.calls.clear();
+  EXPECT_FALSE(commands.Save());  // the dialog is cancelled
+  EXPECT_EQ(questions.proposed, std::vector<std::string>{(dir / "old.vt4d").string()});
+  EXPECT_EQ(questions.saveCaptions, std::vector<std::string>{"Save Old.vt3d As"});
+  EXPECT_EQ(views.calls, (std::vector<std::string>{"commit", "close"}));
+
+  questions.saveNames = {(dir / "missing" / "new.vt4d").string()};
+  EXPECT_THROW(commands.SaveAs(), EInOutError);
+  EXPECT_EQ(commands.Project().FileName, (dir / "old.vt3d").string());
+
+  views.calls.clear();
+  questions.saveNames = {(dir / "new.vt4d").string()};
+  EXPECT_TRUE(commands.SaveAs());
+  EXPECT_EQ(commands.Project().FileName, (dir / "new.vt4d").string());
+  EXPECT_EQ(views.calls,
+            (std::vector<std::string>{"commit", "renamed", "used " + (dir / "new.vt4d").string(), "close"}));
+  EXPECT_EQ(ReadFile(dir / "new.vt4d"),
+            ReadFile(std::string(VORTEN_TEST_DATA) + "/project/previous_generation_converted.vt4d"));
+}
+
+// What is typed in an open window is stored before a save or a run; a refused entry stops
+// them before anything is written.
+TEST_F(ProjectCommandsTest, ARefusedEntryStopsSaveSaveAsAndRun) {
+  const fs::path deck = Example("01-driven-pile-clay-english.vt4d");
+  commands.OpenFile(deck, kProjectFileCurrent);
+  const std::string before = ReadFile(deck);
+  commands.SetDataChanged();
+  views.commit = false;
+  views.calls.clear();
+  EXPECT_FALSE(commands.Save());
+  questions.saveNames = {(dir / "other.vt4d").string()};
+  EXPECT_FALSE(commands.SaveAs());
+  TSilentReporter reporter;
+  EXPECT_FALSE(commands.Run(kLibrary, reporter).has_value());
+  EXPECT_EQ(views.calls, (std::vector<std::string>{"commit", "commit", "commit"}));
+  EXPECT_EQ(ReadFile(deck), before);
+  EXPECT_FALSE(fs::exists(dir / "other.vt4d"));
+  EXPECT_FALSE(fs::exists(dir / "01-driven-pile-clay-english.vt4o"));
+  EXPECT_EQ(questions.saveCaptions.size(), 0u);
+}
+
+TEST_F(ProjectCommandsTest, TheRunSavesCallsTheEngineAndLoadsTheResults) {
+  const fs::path deck = Example("06-user-tz-downdrag-english.vt4d");
+  commands.OpenFile(deck, kProjectFileCurrent);
+  commands.StorePileProperties(commands.PileProperties());  // nothing changes
+  commands.SetDataChanged();
+  views.calls.clear();
+  struct TReporter : IRunReporter {
+    std::vector<bool> running;
+    void Information(const std::string&) override {}
+    void Running(bool on) override { running.push_back(on); }
+  } reporter;
+  const std::optional<TRunOutcome> outcome = commands.Run(kLibrary, reporter);
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_EQ(outcome->Result, kRunFinished);
+  EXPECT_EQ(reporter.running, (std::vector<bool>{true, false}));
+  EXPECT_EQ(questions.messages, std::vector<std::string>{kRunCompletedMessage});
+  EXPECT_EQ(views.calls, (std::vector<std::string>{"commit", "run 0", "close"}));
+  EXPECT_FALSE(commands.DataChanged());
+  EXPECT_TRUE(commands.ResultsAvailable());
+  EXPECT_EQ(ReadFile(dir / "06-user-tz-downdrag-english.vt4p"), ReadFile(kGolden / "06-user-tz-downdrag-english.vt4p"));
+}
+
+TEST_F(ProjectCommandsTest, TheRunStopsWhenTheSaveIsCancelledFailsOrNamesAFileTheEngineCannotTake) {
+  TSilentReporter reporter;
+  // A new project: the save dialog is cancelled.
+  EXPECT_FALSE(commands.Run(kLibrary, reporter).has_value());
+  EXPECT_TRUE(questions.messages.empty());
+  // Saved under a name of the run's own files: refused before anything is written.
+  questions.saveNames = {(dir / "p.vt4o").string()};
+  EXPECT_FALSE(commands.Run(kLibrary, reporter).has_value());
+  ASSERT_EQ(questions.messages.size(), 1u);
+  EXPECT_NE(questions.messages[0].find("cannot be run on"), std::string::npos) << questions.messages[0];
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  // A deck that cannot be written.
+  questions.messages.clear();
+  questions.saveNames = {(dir / "missing" / "p.vt4d").string()};
+  EXPECT_FALSE(commands.Run(kLibrary, reporter).has_value());
+  EXPECT_EQ(questions.messages, std::vector<std::string>{kSaveFailedMessage});
+}
+
+// The plots' display settings go beside the project when it is let go or saved and come
+// back when it is opened.
+TEST_F(ProjectCommandsTest, GraphSettingsAreKeptBesideTheProject) {
+  const fs::path deck = ExampleWithResults("01-driven-pile-clay-english.vt4d");
+  commands.OpenFile(deck, kProjectFileCurrent);
+  TGraphPlot& axial = commands.Workspace().Plots.pltAxial;
+  axial.UserCaption = "Pile P-7, design load case";
+  axial.AnyChange = true;                    // as the plot window's title dialog marks it
+  EXPECT_TRUE(commands.QuerySaveChanges());  // unchanged: no question, the settings kept
+  EXPECT_EQ(questions.saveQuestions, 0);
+  EXPECT_TRUE(fs::exists(GraphSettingsFileName(deck)));
+  axial.UserCaption = "typed later, never kept";
+  commands.OpenFile(deck, kProjectFileCurrent);
+  EXPECT_EQ(commands.Workspace().Plots.pltAxial.UserCaption, "Pile P-7, design load case");
+}
+
+// Every switch and every window's store sets the data-changed state only when it changes
+// the project.
+TEST_F(ProjectCommandsTest, SwitchesAndStoresMarkTheProjectChangedOnlyWhenTheyChangeIt) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TProjectCommands&)> Same, Other;
+  };
+  const TCase cases[] = {
+      {"units", [](TProjectCommands& c) { c.SetUnits(kUnitsEnglish); }, [](TProjectCommands& c) { c.SetUnits(kUnitsSI); }},
+      {"t-z source", [](TProjectCommands& c) { c.SetUserTz(false); }, [](TProjectCommands& c) { c.SetUserTz(true); }},
+      {"Q-w source", [](TProjectCommands& c) { c.SetUserQw(false); }, [](TProjectCommands& c) { c.SetUserQw(true); }},
+      {"load method", [](TProjectCommands& c) { c.SetLoadMethod(0); }, [](TProjectCommands& c) { c.SetLoadMethod(2); }},
+      {"downdrag", [](TProjectCommands&) {}, [](TProjectCommands& c) { c.ToggleDowndrag(); }},
+      {"t-z factors", [](TProjectCommands&) {}, [](TProjectCommands& c) { c.ToggleModTZ(); }},
+      {"Q-w factors", [](TProjectCommands&) {}, [](TProjectCommands& c) { c.ToggleModQw(); }},
+      {"pile", [](TProjectCommands& c) { c.StorePileProperties(c.PileProperties()); },
+       [](TProjectCommands& c) {
+         TPileProperties pile = c.PileProperties();
+         pile.Increments = 40;
+         EXPECT_TRUE(c.StorePileProperties(pile));
+       }},
+      {"Q-w factors' values", [](TProjectCommands& c) { c.StoreQwFactors(c.QwFactors()); },
+       [](TProjectCommands& c) { EXPECT_TRUE(c.StoreQwFactors({1.2L, 1})); }},
+      {"designer and date",
+       [](TProjectCommands& c) { EXPECT_FALSE(c.StoreTitle({c.Title().Title, "A. Engineer", "2026-12-13"})); },
+       [](TProjectCommands& c) { EXPECT_TRUE(c.StoreTitle({"Pier 7", "", ""})); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TProjectCommands fresh(questions, views);
+    views.calls.clear();
+    c.Same(fresh);
+    EXPECT_FALSE(fresh.DataChanged());
+    c.Other(fresh);
+    EXPECT_TRUE(fresh.DataChanged());
+    fresh.ClearDataChanged();
+    EXPECT_FALSE(fresh.DataChanged());
+  }
+  // The unit switch converts the project and has the open windows show it again.
+  TProjectCommands fresh(questions, views);
+  TPileProperties pile = fresh.PileProperties();
+  pile.Length = 100;
+  fresh.StorePileProperties(pile);
+  views.calls.clear();
+  fresh.SetUnits(kUnitsSI);
+  EXPECT_NEAR(static_cast<double>(fresh.PileProperties().Length), 2.54, 1e-9);
+  EXPECT_EQ(views.calls, std::vector<std::string>{"again"});
+  EXPECT_EQ(fresh.Title().Designer, "");
+}
+
+TEST_F(ProjectCommandsTest, ALongTitleIsNotedAfterOpen) {
+  std::string text = ReadFile(ExampleDeck("01-driven-pile-clay-english.vt4d"));
+  text.insert(text.find("\r\n"), std::string(100, 'x'));
+  WriteFile(dir / "long.vt4d", text);
+  commands.OpenFile(dir / "long.vt4d", kProjectFileCurrent);
+  EXPECT_EQ(views.calls.back(), "note The project title was longer than 80 characters; the rest was ignored.");
+  EXPECT_EQ(commands.Project().Title.size(), 80u);
+}
+
+}  // namespace
+}  // namespace vorten::test
