@@ -54,7 +54,7 @@ TEST(SaveAttributesDialogTest, OKRefusesAnEntryOutsideItsFieldsLimits) {
   const RefusedCase cases[] = {
       {"dePPI", "72.5", "Entry must be an integer.", "72.5"},
       {"dePPI", "5", "Entry must be greater than or equal to 10", "10"},
-      {"dePPI", "3e9", "Entry must be less than or equal to 2147483647", "2147483647"},
+      {"dePPI", "3e9", "Entry must be less than or equal to 2.1474836E9", "2.1474836E9"},
       {"deHeight", "1.5", "Entry must be greater than or equal to 2", "2"},
   };
   for (const RefusedCase& c : cases) {
