@@ -16,30 +16,38 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A deck at the engine's capacities: 200 increments, 30 layers of all six soil types,
+// The soil type of layer i (from 1): the methods in turn.
+int layerType(int i) { return (i - 1) % vorten::kSoilTypeCount + 1; }
+
+// A deck at the engine's capacities: 200 increments, 30 layers of every soil type in turn,
 // 50 axial-stiffness points, 50 user tip movements, 50 head loads of both signs, 99
 // settlement points and 50 t-z factor rows; distributions printed for every movement.
+
 std::string capacityDeck() {
   std::ostringstream d;
   d << "Capacity-limit deck\r\n200 0 1\r\n1 1 \r\n30\r\n";
   const int layers = 30;
   const double thickness = 40;  // inches: soil from 0 to 1200
   for (int i = 1; i <= layers; ++i)
-    d << i << ' ' << ((i - 1) % 6 + 1) << ' ' << (i - 1) * thickness << ' ' << i * thickness << "\r\n";
+    d << i << ' ' << layerType(i) << ' ' << (i - 1) * thickness << ' ' << i * thickness << "\r\n";
   for (int i = 1; i <= layers; ++i) {
-    const int type = (i - 1) % 6 + 1;
+    const int type = layerType(i);
+    // Each property the layer's method uses gets a value, the others 0.
+    auto uses = [type](vorten::layer_record::Property p) { return vorten::usesProperty(type, p); };
+    using namespace vorten::layer_record;
     for (int row = 0; row < 2; ++row) {
       const double depth = (i - 1 + row) * thickness;
       const double gam = 0.03 + 0.00001 * depth;
       const double side = 2 + 0.01 * depth;
-      const bool clay = vorten::isClay(type);
-      const double c = clay ? 4 + 0.012 * depth : 0;
-      const double phi = !clay && i % 4 != 0 ? 30 + 0.005 * depth : 0;  // every fourth sand layer: from N
-      const double n = clay ? 0 : 15 + 0.03 * depth;
-      const double zpeak = vorten::isApi(type) ? 0.1 : 0;
-      const double res = type == vorten::kDrivenPileInClayApi ? 0.85 : 0;
-      d << gam << ' ' << c << ' ' << phi << ' ' << (clay ? 0.008 : 0.0) << ' ' << n << ' ' << zpeak << ' ' << res << ' '
-        << side << " 0\r\n";
+      const double c = uses(kShearStrength) ? 4 + 0.012 * depth : 0;
+      // Every fourth sand layer: the friction angle from the blow count.
+      const double phi = uses(kFrictionAngle) && i % 4 != 0 ? 30 + 0.005 * depth : 0;
+      const double e50 = uses(kE50) ? 0.008 : 0.0;
+      const double n = uses(kBlowCount) ? 15 + 0.03 * depth : 0;
+      const double zpeak = uses(kZPeak) ? 0.1 : 0;
+      const double res = uses(kResidualRatio) ? 0.85 : 0;
+      d << gam << ' ' << c << ' ' << phi << ' ' << e50 << ' ' << n << ' ' << zpeak << ' ' << res << ' ' << side
+        << " 0\r\n";
     }
   }
   d << "50\r\n";

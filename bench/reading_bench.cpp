@@ -1,7 +1,8 @@
 // Memory and time of reading text files: the word reader and the plot-data loader on a
-// 50 MB file of empty lines and on a large valid plot-data file, and the engine's deck
-// reader on 50 MB of empty lines and on a deck whose title line is 50 MB long. Reading
-// must cost memory in proportion to what a file holds, never more than a few times its size.
+// 50 MB file of empty lines and on a large valid plot-data file (and the study's summary
+// reader on the latter), and the engine's deck reader on 50 MB of empty lines and on a
+// deck whose title line is 50 MB long. Reading must cost memory in proportion to what a
+// file holds, never more than a few times its size.
 //
 // Two figures per benchmark, as counters:
 //   peak_heap_MB     the most memory held through operator new at one time during a read
@@ -213,6 +214,19 @@ void BM_ReadPlotDataLarge(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ReadPlotDataLarge)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The summary reader of a study on the same file: the words of the curves and the
+// distributions are counted, not converted, so it takes a fraction of the loader's time.
+void BM_ReadLoadSettlementSummaryLarge(benchmark::State& state) {
+  Measure(state, LargePlotDataFile(), [] {
+    vorten::TLoadSettlementSummary summary;
+    const vorten::TPlotDataResult result =
+        vorten::ReadLoadSettlementSummary(LargePlotDataFile().string(), summary);
+    if (!result.Ok || summary.TipMovements.size() != 600 || summary.HeadLoads.size() != 50)
+      std::fprintf(stderr, "large file's summary not read: %s\n", result.Error.c_str());
+  });
+}
+BENCHMARK(BM_ReadLoadSettlementSummaryLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The engine's deck reader as a run starts it: the whole deck, then its control records
 // (title, increments, ...). Both decks end early, as a run would report.

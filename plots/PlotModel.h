@@ -220,7 +220,7 @@ inline std::uint32_t PlotColor(int n) {
 
 /// One soil layer as the plots need it.
 struct TPlotSoilLayer {
-  int SoilType = 0;             ///< 1..6 (soil_type.h)
+  int SoilType = 0;             ///< the soil type code (soil_type.h)
   long double BottomDepth = 0;  ///< in the project's units (inches or metres)
 };
 

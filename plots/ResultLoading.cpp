@@ -44,6 +44,188 @@ std::string PlotDataFileName(const std::string& projectFileName) {
   return ChangeFileExt(projectFileName, ".vt4p");
 }
 
+// ---------------------------------------------------------------------------------------
+// The sections of the file
+
+void TPlotDataSections::TZCurve(TWordReader& reader, int, int points) {
+  reader.SkipWords(1 + 2 * static_cast<std::int64_t>(points));
+}
+
+void TPlotDataSections::QwCurve(TWordReader& reader, int points) {
+  reader.SkipWords(2 * static_cast<std::int64_t>(points));
+}
+
+void TPlotDataSections::Distributions(TWordReader& reader, int distributions, int increments, int) {
+  reader.SkipWords(static_cast<std::int64_t>(distributions) * 3 * increments);
+}
+
+void ReadPlotDataSections(TWordReader& reader, TLoadSettlementSummary& summary, TPlotDataSections& sections) {
+  summary = {};
+
+  // t-z curves: a count, then per curve its number, its point count, its depth and the
+  // points.
+  const int curves = std::max(reader.ReadInteger(), 0);
+  if (curves > kMaxPlotDataTZCurves)
+    throw EInOutError("The plot-data file lists " + std::to_string(curves) + " t-z curves; it can hold at most " +
+                      std::to_string(kMaxPlotDataTZCurves) + ".");
+  RequireWords(reader, 3 * static_cast<std::int64_t>(curves));
+  sections.BeginTZCurves(curves);
+  for (int k = 0; k < curves; ++k) {
+    reader.ReadInteger();  // the curve number
+    const int points = std::max(reader.ReadInteger(), 0);
+    RequireWords(reader, 1 + 2 * static_cast<std::int64_t>(points));
+    sections.TZCurve(reader, k, points);
+  }
+  sections.EndTZCurves();
+
+  // Q-w curve: a count, then the points.
+  const int qwPoints = std::max(reader.ReadInteger(), 0);
+  RequireWords(reader, 2 * static_cast<std::int64_t>(qwPoints));
+  sections.QwCurve(reader, qwPoints);
+
+  // Distributions: their count, the increment count and the unit flag, then the points.
+  const int distributions = std::max(reader.ReadInteger(), 0);
+  RequireWords(reader, 4 * static_cast<std::int64_t>(distributions));
+  sections.BeginDistributions(distributions);
+  const int increments = std::max(reader.ReadInteger(), 0);
+  const int units = reader.ReadInteger();
+  // Every distribution point is three values, every load-settlement record four.
+  RequireWords(reader, static_cast<std::int64_t>(distributions) * (3 * static_cast<std::int64_t>(increments) + 4));
+  sections.Distributions(reader, distributions, increments, units);
+
+  // Load-settlement records, one per tip movement.
+  summary.Units = units;
+  summary.TipMovements.reserve(static_cast<std::size_t>(distributions));
+  sections.BeginTipMovementRecords(distributions);
+  for (int j = 0; j < distributions; ++j) {
+    TLoadSettlementRecord record;
+    for (long double* value : Values(record)) *value = reader.ReadFloat();
+    summary.TipMovements.push_back(record);
+    sections.TipMovementRecord(j, record);
+  }
+
+  // The results of the given head loads, when the deck has any: records up to the end of
+  // the file or a word that is not a number.
+  for (TLoadSettlementRecord record; ReadHeadLoadRecord(reader, record);) summary.HeadLoads.push_back(record);
+}
+
+// ---------------------------------------------------------------------------------------
+// Filling the plots
+
+namespace {
+
+// The sections as the plots take them.
+class TPlotFilling : public TPlotDataSections {
+public:
+  TPlotFilling(TPlotCatalogue& plots, const TPlotProjectData& project) : fPlots(plots), fProject(project) {}
+
+  // t-z curves: (t, z) pairs become points (z, t); shorter curves are padded with copies of
+  // their last point so that every line has the largest point count.
+  void BeginTZCurves(int curves) override {
+    fPlots.pltTZcurves.SetLineCount(curves);
+    fPointCounts.reserve(static_cast<std::size_t>(curves));
+  }
+  void TZCurve(TWordReader& reader, int k, int points) override {
+    TGraphPlot& tz = fPlots.pltTZcurves;
+    fPointCounts.push_back(points);
+    fMaxPoints = std::max(fMaxPoints, points);
+    tz.SetCount(fMaxPoints);
+    const char* depthUnit = fProject.Units == kUnitsEnglish ? " in" : " m";
+    tz.Lines(k).SetLineName(FormatGeneral(reader.ReadFloat(), kNameDigits) + depthUnit);
+    for (int j = 0; j < points; ++j) {
+      TFloatPoint& point = tz.Data(k, j);
+      point.y = reader.ReadFloat();
+      point.x = reader.ReadFloat();
+    }
+  }
+  void EndTZCurves() override {
+    TGraphPlot& tz = fPlots.pltTZcurves;
+    for (int k = 0; k < static_cast<int>(fPointCounts.size()); ++k) {
+      const int points = fPointCounts[static_cast<std::size_t>(k)];
+      if (points == 0) continue;  // no last point to repeat
+      const TFloatPoint last = tz.Data(k, points - 1);
+      for (int j = points; j < fMaxPoints; ++j) tz.Data(k, j) = last;
+    }
+  }
+
+  // Q-w curve: (Q, w) pairs.
+  void QwCurve(TWordReader& reader, int points) override {
+    fPlots.PltQW.SetCount(points);
+    for (int j = 0; j < points; ++j) {
+      TFloatPoint& point = fPlots.PltQW.Data(0, j);
+      point.x = reader.ReadFloat();
+      point.y = reader.ReadFloat();
+    }
+  }
+
+  // Distributions: one line per tip movement in the load and displacement plots.
+  void BeginDistributions(int distributions) override {
+    fPlots.pltLoad.SetLineCount(distributions);
+    fPlots.pltDisp.SetLineCount(distributions);
+    fPlots.pltDispDown.SetLineCount(fProject.Downdrag ? distributions + 1 : distributions);
+  }
+  void Distributions(TWordReader& reader, int distributions, int increments, int units) override {
+    TGraphPlot& load = fPlots.pltLoad;
+    TGraphPlot& disp = fPlots.pltDisp;
+    TGraphPlot& dispDown = fPlots.pltDispDown;
+    // Without distributions the only line that can exist is the soil-settlement line, whose
+    // points come from the settlement table below: the increment count is not given to it
+    // (a file of no tip movements bounds nothing about that count).
+    if (distributions > 0) {
+      load.SetCount(increments);
+      disp.SetCount(increments);
+      dispDown.SetCount(increments);
+    }
+    fEnglish = units == kUnitsEnglish;
+    for (int i = 0; i < distributions; ++i) {
+      for (int j = 0; j < increments; ++j) {
+        long double depth = reader.ReadFloat();
+        long double axialLoad = reader.ReadFloat();
+        long double displacement = reader.ReadFloat();
+        if (fEnglish) {
+          depth /= 12;        // inches to feet
+          axialLoad /= 1000;  // pounds to kips
+        } else {
+          // S.I. displacements are in metres in the file; their axis shows millimetres.
+          displacement *= 1000;
+        }
+        load.Data(i, j) = {axialLoad, depth};
+        disp.Data(i, j) = {displacement, depth};
+        dispDown.Data(i, j) = {displacement, depth};
+      }
+    }
+
+    // The soil-settlement profile on the extra line of the down-drag plot (nothing read).
+    if (fProject.Downdrag) {
+      TLine& settlement = dispDown.Lines(distributions);
+      settlement.SetCount(static_cast<int>(fProject.Settlement.size()));
+      for (int r = 0; r < settlement.Count(); ++r) {
+        const auto& [depth, value] = fProject.Settlement[static_cast<std::size_t>(r)];
+        TFloatPoint& point = settlement.Points(r);
+        point.y = fProject.SettlementUnits == kUnitsEnglish ? depth / 12 : depth;
+        // Millimetres on the axis in S.I., like the pile displacements.
+        point.x = fEnglish ? value : value * 1000;
+      }
+      settlement.SetLineName("Soil Settl.");
+    }
+  }
+
+  // Load-settlement records: the curve of the pile head is (head load, head movement).
+  void BeginTipMovementRecords(int count) override { fPlots.pltAxial.SetCount(count + 1); }
+  void TipMovementRecord(int j, const TLoadSettlementRecord& record) override {
+    fPlots.pltAxial.Data(0, j + 1) = {fEnglish ? record.HeadLoad / 1000 : record.HeadLoad, record.HeadMovement};
+  }
+
+private:
+  TPlotCatalogue& fPlots;
+  const TPlotProjectData& fProject;
+  std::vector<int> fPointCounts;
+  int fMaxPoints = 2;
+  bool fEnglish = false;
+};
+
+}  // namespace
+
 void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProjectData& project) {
   plots.Summary = {};
 
@@ -65,133 +247,24 @@ void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProject
   plots.pltDispDown.SetLineCount(9);
   plots.PltQW.SetLineCount(1);
 
-  // t-z curves: (t, z) pairs become points (z, t); shorter curves are padded with copies of
-  // their last point so that every line has the largest point count.
-  TGraphPlot& tz = plots.pltTZcurves;
-  const int curves = std::max(reader.ReadInteger(), 0);
-  if (curves > kMaxPlotDataTZCurves)
-    throw EInOutError("The plot-data file lists " + std::to_string(curves) +
-                      " t-z curves; it can hold at most " +
-                      std::to_string(kMaxPlotDataTZCurves) + ".");
-  RequireWords(reader, 3 * static_cast<std::int64_t>(curves));
-  tz.SetLineCount(curves);
-  std::vector<int> pointCounts;
-  pointCounts.reserve(static_cast<std::size_t>(curves));
-  int maxPoints = 2;
-  const char* depthUnit = project.Units == kUnitsEnglish ? " in" : " m";
-  for (int k = 0; k < curves; ++k) {
-    reader.ReadInteger();  // the curve number
-    const int points = std::max(reader.ReadInteger(), 0);
-    RequireWords(reader, 1 + 2 * static_cast<std::int64_t>(points));
-    pointCounts.push_back(points);
-    maxPoints = std::max(maxPoints, points);
-    tz.SetCount(maxPoints);
-    tz.Lines(k).SetLineName(FormatGeneral(reader.ReadFloat(), kNameDigits) + depthUnit);
-    for (int j = 0; j < points; ++j) {
-      TFloatPoint& point = tz.Data(k, j);
-      point.y = reader.ReadFloat();
-      point.x = reader.ReadFloat();
-    }
-  }
-  for (int k = 0; k < curves; ++k) {
-    const int points = pointCounts[static_cast<std::size_t>(k)];
-    if (points == 0) continue;  // no last point to repeat
-    const TFloatPoint last = tz.Data(k, points - 1);
-    for (int j = points; j < maxPoints; ++j) tz.Data(k, j) = last;
-  }
+  // The sections, each into its plots as it is read; all four values of every record are
+  // kept as written for the summary.
+  TPlotFilling filling(plots, project);
+  ReadPlotDataSections(reader, plots.Summary, filling);
 
-  // Q-w curve: (Q, w) pairs.
-  const int qwPoints = std::max(reader.ReadInteger(), 0);
-  RequireWords(reader, 2 * static_cast<std::int64_t>(qwPoints));
-  plots.PltQW.SetCount(qwPoints);
-  for (int j = 0; j < qwPoints; ++j) {
-    TFloatPoint& point = plots.PltQW.Data(0, j);
-    point.x = reader.ReadFloat();
-    point.y = reader.ReadFloat();
-  }
-
-  // Distributions: one line per tip movement in the load and displacement plots.
-  TGraphPlot& load = plots.pltLoad;
-  TGraphPlot& disp = plots.pltDisp;
-  TGraphPlot& dispDown = plots.pltDispDown;
-  const int distributions = std::max(reader.ReadInteger(), 0);
-  RequireWords(reader, 4 * static_cast<std::int64_t>(distributions));
-  load.SetLineCount(distributions);
-  disp.SetLineCount(distributions);
-  dispDown.SetLineCount(project.Downdrag ? distributions + 1 : distributions);
-  const int increments = std::max(reader.ReadInteger(), 0);
-  const int units = reader.ReadInteger();
-  // Every distribution point is three values, every summary record four.
-  RequireWords(reader, static_cast<std::int64_t>(distributions) *
-                    (3 * static_cast<std::int64_t>(increments) + 4));
-  // Without distributions the only line that can exist is the soil-settlement line, whose
-  // points come from the settlement table below: the increment count is not given to it
-  // (a file of no tip movements bounds nothing about that count).
-  if (distributions > 0) {
-    load.SetCount(increments);
-    disp.SetCount(increments);
-    dispDown.SetCount(increments);
-  }
-  const bool english = units == kUnitsEnglish;
-  for (int i = 0; i < distributions; ++i) {
-    for (int j = 0; j < increments; ++j) {
-      long double depth = reader.ReadFloat();
-      long double axialLoad = reader.ReadFloat();
-      long double displacement = reader.ReadFloat();
-      if (english) {
-        depth /= 12;         // inches to feet
-        axialLoad /= 1000;   // pounds to kips
-      } else {
-        // S.I. displacements are in metres in the file; their axis shows millimetres.
-        displacement *= 1000;
-      }
-      load.Data(i, j) = {axialLoad, depth};
-      disp.Data(i, j) = {displacement, depth};
-      dispDown.Data(i, j) = {displacement, depth};
-    }
-  }
-
-  // The soil-settlement profile on the extra line of the down-drag plot (nothing read).
-  if (project.Downdrag) {
-    TLine& settlement = dispDown.Lines(distributions);
-    settlement.SetCount(static_cast<int>(project.Settlement.size()));
-    for (int r = 0; r < settlement.Count(); ++r) {
-      const auto& [depth, value] = project.Settlement[static_cast<std::size_t>(r)];
-      TFloatPoint& point = settlement.Points(r);
-      point.y = project.SettlementUnits == kUnitsEnglish ? depth / 12 : depth;
-      // Millimetres on the axis in S.I., like the pile displacements.
-      point.x = english ? value : value * 1000;
-    }
-    settlement.SetLineName("Soil Settl.");
-  }
-
-  // Load-settlement records, one per tip movement: the curve of the pile head is (head
-  // load, head movement); all four values are kept as written for the summary.
-  plots.Summary.Units = units;
+  // The head-load curve starts at the origin after a positive first load, else at its
+  // first point.
   TGraphPlot& axial = plots.pltAxial;
-  axial.SetCount(distributions + 1);
-  plots.Summary.TipMovements.reserve(static_cast<std::size_t>(distributions));
-  for (int j = 1; j <= distributions; ++j) {
-    TLoadSettlementRecord record;
-    for (long double* value : Values(record)) *value = reader.ReadFloat();
-    plots.Summary.TipMovements.push_back(record);
-    axial.Data(0, j) = {english ? record.HeadLoad / 1000 : record.HeadLoad, record.HeadMovement};
-  }
-  if (distributions >= 1)
+  if (!plots.Summary.TipMovements.empty())
     axial.Data(0, 0) = axial.Data(0, 1).x > 0 ? TFloatPoint{} : axial.Data(0, 1);
   else
     axial.Data(0, 0) = TFloatPoint{};
 
-  // The results of the given head loads, when the deck has any: records up to the end of
-  // the file or a word that is not a number. They are kept for the summary only.
-  for (TLoadSettlementRecord record; ReadHeadLoadRecord(reader, record);)
-    plots.Summary.HeadLoads.push_back(record);
+  BuildSoilLayerLines(plots.pltLoad, project);
+  BuildSoilLayerLines(plots.pltDisp, project);
+  BuildSoilLayerLines(plots.pltDispDown, project);
 
-  BuildSoilLayerLines(load, project);
-  BuildSoilLayerLines(disp, project);
-  BuildSoilLayerLines(dispDown, project);
-
-  for (TGraphPlot* plot : plots.All()) plot->SetUnits(units);
+  for (TGraphPlot* plot : plots.All()) plot->SetUnits(plots.Summary.Units);
 }
 
 TPlotDataResult ReadPlotData(const std::string& fileName, bool reportErrors,
@@ -209,41 +282,11 @@ TPlotDataResult ReadPlotData(const std::string& fileName, bool reportErrors,
 }
 
 TPlotDataResult ReadLoadSettlementSummary(const std::string& fileName, TLoadSettlementSummary& summary) {
-  summary = {};
   TPlotDataResult result;
   try {
     TWordReader reader(fileName);
-    // The sections before the records, in the order and with the checks of LoadPlotData.
-    const int curves = std::max(reader.ReadInteger(), 0);
-    if (curves > kMaxPlotDataTZCurves)
-      throw EInOutError("The plot-data file lists " + std::to_string(curves) +
-                        " t-z curves; it can hold at most " + std::to_string(kMaxPlotDataTZCurves) + ".");
-    RequireWords(reader, 3 * static_cast<std::int64_t>(curves));
-    for (int k = 0; k < curves; ++k) {
-      reader.ReadInteger();  // the curve number
-      const int points = std::max(reader.ReadInteger(), 0);
-      RequireWords(reader, 1 + 2 * static_cast<std::int64_t>(points));
-      reader.SkipWords(1 + 2 * static_cast<std::int64_t>(points));
-    }
-    const int qwPoints = std::max(reader.ReadInteger(), 0);
-    RequireWords(reader, 2 * static_cast<std::int64_t>(qwPoints));
-    reader.SkipWords(2 * static_cast<std::int64_t>(qwPoints));
-    const int distributions = std::max(reader.ReadInteger(), 0);
-    RequireWords(reader, 4 * static_cast<std::int64_t>(distributions));
-    const int increments = std::max(reader.ReadInteger(), 0);
-    const int units = reader.ReadInteger();
-    const std::int64_t points = static_cast<std::int64_t>(distributions) * 3 * increments;
-    RequireWords(reader, points + 4 * static_cast<std::int64_t>(distributions));
-    reader.SkipWords(points);
-
-    summary.Units = units;
-    summary.TipMovements.reserve(static_cast<std::size_t>(distributions));
-    for (int j = 1; j <= distributions; ++j) {
-      TLoadSettlementRecord record;
-      for (long double* value : Values(record)) *value = reader.ReadFloat();
-      summary.TipMovements.push_back(record);
-    }
-    for (TLoadSettlementRecord record; ReadHeadLoadRecord(reader, record);) summary.HeadLoads.push_back(record);
+    TPlotDataSections skipping;  // the words of the curves and distributions are counted
+    ReadPlotDataSections(reader, summary, skipping);
     result.Ok = true;
   } catch (const EInOutError& e) {
     summary = {};

@@ -4,6 +4,10 @@
 // Q-w curve, the distributions of load and movement along the pile for every tip movement
 // and the load-settlement summary of the pile head (anything after that is not read).
 // Values are taken in order through the word reader, so line breaks do not matter.
+//
+// One walker reads the sections (ReadPlotDataSections); the loader fills the plots from
+// them as they come (LoadPlotData), and the summary reader of studies skips the curves and
+// distributions (ReadLoadSettlementSummary).
 #pragma once
 
 #include <string>
@@ -50,12 +54,50 @@ TPlotDataResult ReadPlotData(const std::string& fileName, bool reportErrors,
 /// The load-settlement summary of a plot-data file (its unit flag, the records of the tip
 /// movements and of the given head loads), the same records LoadPlotData keeps, read
 /// without making the plots: the words of the curves and distributions are counted, not
-/// converted. Ok false with the reader's Error for a short or damaged file.
+/// converted. Ok false with the reader's Error for a short or damaged file (the summary is
+/// then empty).
 TPlotDataResult ReadLoadSettlementSummary(const std::string& fileName, TLoadSettlementSummary& summary);
 
 /// The reading itself, from a word reader positioned at the start of the data. Raises
 /// EInOutError for a short or damaged file; the plots keep what was loaded before it.
 void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProjectData& project);
+
+/// What ReadPlotDataSections hands over of the sections of a plot-data file, in the
+/// file's order, as it reads them. The words of the t-z curves, the Q-w curve and the
+/// distributions are the receiver's to take: each function takes exactly the words it is
+/// told of, and these defaults skip them (counted, not converted) and keep nothing.
+class TPlotDataSections {
+public:
+  virtual ~TPlotDataSections() = default;
+  /// The count of the t-z curves, before the first.
+  virtual void BeginTZCurves(int curves) { (void)curves; }
+  /// The curve's depth and its points (t, z): 1 + 2 * points words.
+  virtual void TZCurve(TWordReader& reader, int index, int points);
+  /// After the last t-z curve.
+  virtual void EndTZCurves() {}
+  /// The Q-w curve's points (Q, w): 2 * points words.
+  virtual void QwCurve(TWordReader& reader, int points);
+  /// The count of the distributions, before their increment count and unit flag are read.
+  virtual void BeginDistributions(int distributions) { (void)distributions; }
+  /// The distributions' points (depth, load, movement): 3 * distributions * increments
+  /// words. units is the file's unit flag.
+  virtual void Distributions(TWordReader& reader, int distributions, int increments, int units);
+  /// The count of the load-settlement records of the tip movements, before the first.
+  virtual void BeginTipMovementRecords(int count) { (void)count; }
+  /// One of those records (index from 0), as the summary keeps it.
+  virtual void TipMovementRecord(int index, const TLoadSettlementRecord& record) {
+    (void)index;
+    (void)record;
+  }
+};
+
+/// Walks the sections of a plot-data file from a word reader positioned at its start: the
+/// t-z curves, the Q-w curve, the distributions, the load-settlement records of the tip
+/// movements and the head-load records. Each count is checked against the words the file
+/// still holds before its section is handed to sections; the unit flag and the records go
+/// into summary (emptied first). Raises EInOutError for a short or damaged file (a t-z
+/// curve count beyond kMaxPlotDataTZCurves included); what was handed over before stays.
+void ReadPlotDataSections(TWordReader& reader, TLoadSettlementSummary& summary, TPlotDataSections& sections);
 
 
 }  // namespace vorten

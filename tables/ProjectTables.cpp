@@ -1,6 +1,7 @@
 // VORTEN tables layer: the catalogue of the project's tables.
 #include "tables/ProjectTables.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,58 +61,41 @@ void AddTableColumn(TGridTable& table, std::vector<std::string> heading,
   for (int identifier : templateIdentifiers) templates.AddByIdent(identifier);
 }
 
-enum class TLayerKind { Clay, Sand, ClayAPI, SandAPI };
-
-/// The ten columns of a layer data table and the columns it shows.
-void BuildLayerData(TGridTableChart& table, TLayerKind kind) {
-  const bool api = kind == TLayerKind::ClayAPI || kind == TLayerKind::SandAPI;
-  const bool clay = kind == TLayerKind::Clay || kind == TLayerKind::ClayAPI;
+/// The ten columns of a layer data template and the columns it shows.
+void BuildLayerData(TGridTableChart& table, LayerDataTemplate kind) {
+  const bool api = kind == LayerDataTemplate::kClayApi || kind == LayerDataTemplate::kSandApi;
 
   AddFloat(table, {"Effective Unit ", "Weight,"}, "F/L^3");
   AddFloat(table, {"Undrained Shear", "Strength,"}, "F/L^2");
   AddFloat(table, {"e50"});
   AddFloat(table, {"Friction ", "Angle (Deg.)"});
-  if (kind == TLayerKind::Clay)
+  if (kind == LayerDataTemplate::kClay)
     AddFloat(table, {"Friction ", "Angle (Deg.)"});
   else
     AddFloat(table, {"Blow Counts ", "(optional)"});
   AddFloat(table, {api ? "Z peak (*)" : "Z peak"}, "L");
   switch (kind) {
-    case TLayerKind::Clay: AddFloat(table, {"t res"}, "", 0.9L); break;
-    case TLayerKind::Sand: AddFloat(table, {"t residual"}, "", 0.9L); break;
-    case TLayerKind::ClayAPI: AddFloat(table, {"tres/tmax (**)"}, "", 0); break;
-    case TLayerKind::SandAPI: AddFloat(table, {"t residual"}, "", 0.9L); break;
+    case LayerDataTemplate::kClay: AddFloat(table, {"t res"}, "", 0.9L); break;
+    case LayerDataTemplate::kSand: AddFloat(table, {"t residual"}, "", 0.9L); break;
+    case LayerDataTemplate::kClayApi: AddFloat(table, {"tres/tmax (**)"}, "", 0); break;
+    case LayerDataTemplate::kSandApi: AddFloat(table, {"t residual"}, "", 0.9L); break;
   }
   AddFloat(table, {"Ultimate Unit", "Side Friction,"}, "F/L^2");
   AddFloat(table, {"Ultimate Unit", "Tip Resistance,"}, "F/L^2");
-  AddFloat(table, {"Dummy"})->SetVisible(false);
-
-  // Columns each kind of layer does not use.
-  using namespace layer_data;
-  std::vector<int> hidden;
-  if (clay)
-    hidden = {kFrictionAngle, kBlowCount};
-  else
-    hidden = {kShearStrength, kE50};
-  if (!api) {
-    hidden.push_back(kZPeak);
-    hidden.push_back(kResidualRatio);
-  } else if (!clay) {
-    hidden.push_back(kResidualRatio);
-  }
-  for (int column : hidden) table.GetColumn(column)->SetVisible(false);
+  AddFloat(table, {"Dummy"});
+  for (int column : UnusedLayerDataColumns(kind)) table.GetColumn(column)->SetVisible(false);
 
   switch (kind) {
-    case TLayerKind::Clay:
-    case TLayerKind::Sand:
+    case LayerDataTemplate::kClay:
+    case LayerDataTemplate::kSand:
       table.SetComments(kLayerComments);
       break;
-    case TLayerKind::ClayAPI:
+    case LayerDataTemplate::kClayApi:
       table.SetComments(std::string(kLayerComments) +
                         "\r(*) Enter zero to use Default (Z peak = 0.01 D)"
                         "\r(**) Enter zero to use Default (tres/tmax = 0.9)");
       break;
-    case TLayerKind::SandAPI:
+    case LayerDataTemplate::kSandApi:
       table.SetComments(std::string(kLayerComments) +
                         "\r(*) Enter zero to use Default (Z peak = 0.01 D)");
       break;
@@ -121,11 +105,25 @@ void BuildLayerData(TGridTableChart& table, TLayerKind kind) {
 }  // namespace
 
 const std::vector<std::string>& SoilTypeNames() {
-  static const std::vector<std::string> names = {
-      "Driven Pile in Clay (Coyle & Reese)",     "Driven Pile in Sand (Mosher)",
-      "Drilled Shaft in Clay (Reese & O'Neill)", "Drilled Shaft in Sand (Reese & O'Neill)",
-      "Driven Pile in Clay (API)",               "Driven Pile in Sand (API)"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> captions;
+    for (const SoilMethod& method : kSoilMethods) captions.emplace_back(method.caption);
+    return captions;
+  }();
   return names;
+}
+
+std::vector<int> UnusedLayerDataColumns(LayerDataTemplate layerData) {
+  std::vector<int> unused;
+  for (int property = 0; property < layer_record::kSlotCount; ++property) {
+    bool used = false;
+    for (const SoilMethod& method : kSoilMethods)
+      used = used || (method.layerData == layerData && method.recordSlots[property] == layer_record::kValue);
+    if (!used) unused.push_back(layer_data::kColumnOf[property]);
+  }
+  std::sort(unused.begin(), unused.end());
+  unused.push_back(layer_data::kDummy);
+  return unused;
 }
 
 // The tables, created in the order of their identifiers among the chart-bearing tables.
@@ -189,22 +187,24 @@ TProjectTables::TProjectTables(std::unique_ptr<TOwned> owned)
   Configure(*TblTipMove, {179, "Tip Movements", 2, 100, ""});
   Configure(*TblTopload, {10, "Pile-Head Loads", 1, 50, ""});
 
-  // "Soil Layers": the soil type chooses the layer data template (clay, sand, clay, sand,
-  // API clay, API sand). The items are in place before the table column is added, so its
-  // template list has one entry per item.
+  // "Soil Layers": the soil type chooses the layer data template of its method. The items
+  // are in place before the table column is added, so its template list has one entry per
+  // item.
   auto* soilType = D2->AddColumn<TEnumColumn>();
   soilType->Heading() = {"Soil Type" + std::string(58, ' ')};
   soilType->SetNames(SoilTypeNames());
   AddFloat(*D2, {"Bottom of Layer"}, "L");
-  AddTableColumn(*D2, {"Layer Data"},
-                 {tblDataClay2->Identifier(), tblDataSand2->Identifier(),
-                  tblDataClay2->Identifier(), tblDataSand2->Identifier(),
-                  tblDataClayAPI->Identifier(), tblDataSandAPI->Identifier()});
+  TGridTableChart* const layerData[kLayerDataTemplateCount] = {tblDataClay2, tblDataSand2, tblDataClayAPI,
+                                                               tblDataSandAPI};
+  std::vector<int> templates;
+  for (const SoilMethod& method : kSoilMethods)
+    templates.push_back(layerData[static_cast<int>(method.layerData)]->Identifier());
+  AddTableColumn(*D2, {"Layer Data"}, templates);
 
-  BuildLayerData(*tblDataClay2, TLayerKind::Clay);
-  BuildLayerData(*tblDataSand2, TLayerKind::Sand);
-  BuildLayerData(*tblDataClayAPI, TLayerKind::ClayAPI);
-  BuildLayerData(*tblDataSandAPI, TLayerKind::SandAPI);
+  BuildLayerData(*tblDataClay2, LayerDataTemplate::kClay);
+  BuildLayerData(*tblDataSand2, LayerDataTemplate::kSand);
+  BuildLayerData(*tblDataClayAPI, LayerDataTemplate::kClayApi);
+  BuildLayerData(*tblDataSandAPI, LayerDataTemplate::kSandApi);
 
   AddFloat(*TblTZDepth2, {"Depth below ground surface, "}, "L");
   AddTableColumn(*TblTZDepth2, {"t-z Data  (click each button for data entry)  "},

@@ -6,9 +6,9 @@
 // hidden columns. Two of them hold a table column whose rows open sub-tables copied from
 // template tables of the catalogue:
 //
-//   D2 "Soil Layers"            soil type, layer bottom, layer data (templates by soil type:
-//                               tblDataClay2, tblDataSand2, tblDataClay2, tblDataSand2,
-//                               tblDataClayAPI, tblDataSandAPI)
+//   D2 "Soil Layers"            soil type, layer bottom, layer data (the template of each
+//                               soil method's row in soil_type.h: tblDataClay2,
+//                               tblDataSand2, tblDataClayAPI or tblDataSandAPI)
 //   TblTZDepth2                 depth, t-z curve (template TblTZCurves2)
 //
 // The desktop program's main window holds one catalogue for its whole run; the project
@@ -32,7 +32,7 @@ namespace vorten {
 
 /// Column positions of "Soil Layers" (D2).
 namespace soil_layers {
-inline constexpr int kSoilType = 0;     ///< enumerated: soil type code 1 to 6
+inline constexpr int kSoilType = 0;     ///< enumerated: soil type code 1 to kSoilTypeCount
 inline constexpr int kBottom = 1;       ///< float "L": depth of the layer bottom
 inline constexpr int kLayerData = 2;    ///< table: the layer's two-row data table
 }  // namespace soil_layers
@@ -51,10 +51,19 @@ inline constexpr int kUnitSide = 7;        ///< ultimate unit side friction, "F/
 inline constexpr int kUnitTip = 8;         ///< ultimate unit tip resistance, "F/L^2"
 inline constexpr int kDummy = 9;           ///< never shown
 inline constexpr int kColumnCount = 10;
+
+/// The column that holds each property of the deck's layer record (layer_record.h).
+inline constexpr int kColumnOf[layer_record::kSlotCount] = {
+    kUnitWeight, kShearStrength, kFrictionAngle, kE50, kBlowCount, kZPeak, kResidualRatio, kUnitSide, kUnitTip};
 }  // namespace layer_data
 
-/// Item texts of the soil types (soil_type.h) in "Soil Layers", in the order of their codes.
+/// Item texts of the soil types in "Soil Layers": the methods' captions (soil_type.h), in
+/// the order of their codes.
 const std::vector<std::string>& SoilTypeNames();
+
+/// The columns of a layer-data template that no method of that template uses: hidden in
+/// the template and in the layers' copies of it (the dummy column is hidden as well).
+std::vector<int> UnusedLayerDataColumns(LayerDataTemplate layerData);
 
 class TProjectTables {
 public:

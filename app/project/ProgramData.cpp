@@ -42,15 +42,25 @@ void TProgramData::SetUnits(int units) {
   if (fHooks.UnitsChanged) fHooks.UnitsChanged(units);
 }
 
+TProgramData::TMethodCodes TProgramData::MethodCodes() const {
+  return {UserTz ? 2 : 1, UserQw ? 2 : 1, UserTz && UserQw ? 1 : 2};
+}
+
+TProgramData::TLoadSwitches TProgramData::LoadSwitches() const {
+  return {Nloadmethod == 1 ? 1 : 0, Nloadmethod == 2 ? 1 : 0};
+}
+
 void TProgramData::UpdateMethodCodes() {
-  METHODTZ = UserTz ? 2 : 1;
-  METHODQW = UserQw ? 2 : 1;
-  METHOD = UserTz && UserQw ? 1 : 2;
+  const TMethodCodes codes = MethodCodes();
+  METHODTZ = codes.METHODTZ;
+  METHODQW = codes.METHODQW;
+  METHOD = codes.METHOD;
 }
 
 void TProgramData::UpdateLoadSwitches() {
-  Ntipmove = Nloadmethod == 1 ? 1 : 0;
-  Ntopload = Nloadmethod == 2 ? 1 : 0;
+  const TLoadSwitches switches = LoadSwitches();
+  Ntipmove = switches.Ntipmove;
+  Ntopload = switches.Ntopload;
 }
 
 void TProgramData::ClearDataChanged() {

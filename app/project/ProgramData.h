@@ -79,9 +79,22 @@ public:
   /// every table; values stay as they are when the project is in that system already.
   void SetUnits(int units);
 
-  /// METHODTZ, METHODQW and METHOD from UserTz and UserQw.
+  /// The deck's codes of the curve sources.
+  struct TMethodCodes {
+    int METHODTZ = 1, METHODQW = 1, METHOD = 2;
+  };
+  /// The deck's load switches.
+  struct TLoadSwitches {
+    int Ntipmove = 0, Ntopload = 0;
+  };
+  /// METHODTZ, METHODQW and METHOD as UserTz and UserQw give them (the fields stay).
+  TMethodCodes MethodCodes() const;
+  /// Ntipmove and Ntopload as Nloadmethod gives them: 0 gives (0, 0), 1 gives (1, 0), 2
+  /// gives (0, 1) (the fields stay).
+  TLoadSwitches LoadSwitches() const;
+  /// METHODTZ, METHODQW and METHOD from UserTz and UserQw (MethodCodes).
   void UpdateMethodCodes();
-  /// Ntipmove and Ntopload from Nloadmethod: 0 gives (0, 0), 1 gives (1, 0), 2 gives (0, 1).
+  /// Ntipmove and Ntopload from Nloadmethod (LoadSwitches).
   void UpdateLoadSwitches();
 
   /// Clears the data-changed state: every table's Changed flag, then the main window's.

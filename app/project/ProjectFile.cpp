@@ -110,26 +110,20 @@ private:
   std::string fOut;
 };
 
-/// Column of the layer data table that holds each slot of the deck's layer record.
-constexpr int kLayerDataColumn[layer_record::kSlotCount] = {
-    layer_data::kUnitWeight, layer_data::kShearStrength, layer_data::kFrictionAngle,
-    layer_data::kE50,        layer_data::kBlowCount,     layer_data::kZPeak,
-    layer_data::kResidualRatio, layer_data::kUnitSide,   layer_data::kUnitTip};
-
 }  // namespace
 
-std::string ProjectDeckText(TProgramData& data) {
+std::string ProjectDeckText(const TProgramData& data) {
   TProjectTables& tables = data.Tables();
-  data.UpdateLoadSwitches();
-  data.UpdateMethodCodes();
+  const TProgramData::TMethodCodes codes = data.MethodCodes();
+  const TProgramData::TLoadSwitches loads = data.LoadSwitches();
 
   TDeckWriter out;
   out.Line(data.Title);
   out.Line(TDeckLine() << std::to_string(data.NINC) << std::to_string(data.LSO)
                        << std::to_string(data.fUnits));
-  out.Line(std::to_string(data.METHODTZ) + " " + std::to_string(data.METHODQW) + " ");
+  out.Line(std::to_string(codes.METHODTZ) + " " + std::to_string(codes.METHODQW) + " ");
 
-  if (data.METHODTZ == 2) {
+  if (codes.METHODTZ == 2) {
     const TGridTable& depths = *tables.TblTZDepth2;
     out.Integer(depths.RowCount());
     for (int row = 0; row < depths.RowCount(); ++row) {
@@ -143,9 +137,9 @@ std::string ProjectDeckText(TProgramData& data) {
     }
   }
 
-  if (data.METHODQW == 2) out.Rows(*tables.TblQwcurve2, {0, 1});
+  if (codes.METHODQW == 2) out.Rows(*tables.TblQwcurve2, {0, 1});
 
-  if (data.METHOD == 2) {
+  if (codes.METHOD == 2) {
     const TGridTable& layers = *tables.D2;
     const int count = layers.RowCount();
     std::vector<TGridTable*> layerData(static_cast<std::size_t>(count));
@@ -154,7 +148,8 @@ std::string ProjectDeckText(TProgramData& data) {
       TGridTable* table = tables.LayerData(row);
       if (!isSoilType(type) || !table)
         throw EVortenError("Soil layer " + std::to_string(row + 1) +
-                           " has no layer data: the soil type must be 1 to 6.");
+                           " has no layer data: the soil type must be 1 to " +
+                           std::to_string(kSoilTypeCount) + ".");
       table->SetID(row + 1);
       table->SetRowCount(table->MinRows());
       layerData[static_cast<std::size_t>(row)] = table;
@@ -175,11 +170,11 @@ std::string ProjectDeckText(TProgramData& data) {
       for (int location = 0; location < 2; ++location) {
         TDeckLine line;
         for (int slot = 0; slot < layer_record::kSlotCount; ++slot) {
-          const layer_record::Slot kind = layer_record::kSlots[type][slot];
+          const layer_record::Slot kind = soilMethod(type).recordSlots[slot];
           if (kind == layer_record::kPlaceholder || kind == layer_record::kKeptPlaceholder)
             line.Placeholder();
           else
-            line << table.GetStringValue(kLayerDataColumn[slot], location);
+            line << table.GetStringValue(layer_data::kColumnOf[slot], location);
         }
         out.Line(line);
       }
@@ -191,11 +186,11 @@ std::string ProjectDeckText(TProgramData& data) {
                        << General8(data.HeadCoord) << General8(data.OD)
                        << General8(data.Tiparea));
 
-  if (data.Ntipmove == 1)
+  if (loads.Ntipmove == 1)
     out.Rows(*tables.TblTipMove, {0});
   else
     out.Line(" 0");
-  if (data.Ntopload == 1)
+  if (loads.Ntopload == 1)
     out.Rows(*tables.TblTopload, {0});
   else
     out.Line(" 0");
@@ -224,6 +219,8 @@ std::string ProjectDeckText(TProgramData& data) {
 void TProgramData::Save() {
   std::exception_ptr failure;
   try {
+    UpdateLoadSwitches();
+    UpdateMethodCodes();
     WriteFileReplacing(FileName, ProjectDeckText(*this));
   } catch (...) {
     failure = std::current_exception();
@@ -377,13 +374,14 @@ private:
     // z peak and tres/tmax (not in the older generations) first become 0, like every
     // property the record does not hold.
     auto apiSlot = [](int slot) { return slot == kZPeak || slot == kResidualRatio; };
+    const Slot* const slots = soilMethod(type).recordSlots;
     for (int slot = 0; slot < kSlotCount; ++slot)
-      if (kSlots[type][slot] != kValue || apiSlot(slot)) table.SetFloatValue(kLayerDataColumn[slot], row, 0);
+      if (slots[slot] != kValue || apiSlot(slot)) table.SetFloatValue(layer_data::kColumnOf[slot], row, 0);
     for (int slot = 0; slot < kSlotCount; ++slot) {
       if (!current && apiSlot(slot)) continue;
-      switch (kSlots[type][slot]) {
+      switch (slots[slot]) {
         case kValue:
-        case kKeptPlaceholder: table.SetFloatValue(kLayerDataColumn[slot], row, Float()); break;
+        case kKeptPlaceholder: table.SetFloatValue(layer_data::kColumnOf[slot], row, Float()); break;
         case kPlaceholder: Float(); break;
         case kSkipped:
           if (current && fReader.CurrentLineWordCount() == 9) Float();

@@ -20,8 +20,8 @@
 // characters); the rest of a longer line is ignored and the read result says so.
 //
 // Reading stops at the first problem (a missing value, a word that is not a number, a
-// count beyond its table's capacity, a soil type outside 1 to 6) with a message for the
-// user; everything read before it stays in the project.
+// count beyond its table's capacity, a soil type that is no method's code) with a
+// message for the user; everything read before it stays in the project.
 #pragma once
 
 #include <memory>
@@ -56,11 +56,12 @@ struct TProjectReadResult {
 /// counts two), never splitting one. cut tells whether anything was left out.
 std::string TitleField(std::string_view line, bool& cut);
 
-/// The deck of a project, as Save writes it. First derives the switches (Ntipmove,
-/// Ntopload, METHODTZ, METHODQW, METHOD) and gives every soil layer's data table its row
+/// The deck of a project, as Save writes it: its switches (Ntipmove, Ntopload, METHODTZ,
+/// METHODQW, METHOD) as UserTz, UserQw and Nloadmethod give them (the project's own
+/// fields are not changed; Save updates them). Gives every soil layer's data table its row
 /// number and its two rows. EVortenError for a soil layer without its data table (a soil
-/// type outside 1 to 6) or a t-z depth without its curve table.
-std::string ProjectDeckText(TProgramData& data);
+/// type that is no method's code) or a t-z depth without its curve table.
+std::string ProjectDeckText(const TProgramData& data);
 
 /// A value in the 23-character exponent form: a blank or "-", one digit, the point, 14
 /// digits, "E", the exponent's sign and four digits (" 2.40000000000000E+0002").

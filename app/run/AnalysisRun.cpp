@@ -20,6 +20,7 @@
 #include "engine/include/vorten/call_guard.h"
 #include "engine/include/vorten/run_control.h"
 #include "engine/include/vorten/run_files.h"
+#include "engine/include/vorten/run_result.h"
 
 namespace fs = std::filesystem;
 
@@ -207,7 +208,7 @@ std::string ReportWarning(const std::string& report) {
       warning = Trim(line);
       next = false;
     }
-    if (line.find("**** WARNING ****") != std::string::npos) next = true;
+    if (line.find(kReportWarningMarker) != std::string::npos) next = true;
   }
   return warning;
 }
@@ -220,6 +221,19 @@ std::string RunWarning(const TRunFiles& files, std::int32_t result) {
     return "The run file " + refused +
            " is not a file (a pipe, a device or a folder stands there); the run was refused and nothing was written.";
   return "The report " + files.Report + " could not be opened or written.";
+}
+
+engine::RunControl RunControlFor(const TRunFiles& files, const TUserIdentification& user) {
+  engine::RunControl control;
+  control.version = kVersionText;
+  control.organisation = user.Company;
+  control.location = Trim(user.City) + ", " + Trim(user.State);
+  control.idNumber = user.Number;
+  control.deckPath = files.Deck;
+  control.reportPath = files.Report;
+  control.plotPath = files.PlotData;
+  control.notesPath = files.Notes;
+  return control;
 }
 
 std::size_t MaxRunPathLength() { return PATH_MAX - 1; }
@@ -265,10 +279,7 @@ TRunOutcome RunEngine(const std::string& deckPath, const std::string& libraryPat
   }
   TRunControlFile runControl(files.RunControl);
   std::string why;
-  const std::string location = Trim(user.City) + ", " + Trim(user.State);
-  if (!runControl.Write(RunControlText(user.Company, location, user.Number, files.Deck, files.Report,
-                                       files.PlotData, files.Notes),
-                        why)) {
+  if (!runControl.Write(RunControlText(RunControlFor(files, user)), why)) {
     reporter.Information(why);
     return outcome;
   }

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "app/workspace/ProjectWorkspace.h"
+#include "engine/include/vorten/engine.h"
 
 namespace vorten {
 
@@ -54,6 +55,12 @@ struct TUserIdentification {
   std::string State;
   std::int32_t Number = 0;
 };
+
+/// The run control of a run of the files for the user: the version, the user's
+/// identification (company; city and state as "city, state" without their outer blanks;
+/// number) and the four paths. names.dat is written from it (RunControlText), and a run in
+/// the process (a study) hands it to the engine directly.
+engine::RunControl RunControlFor(const TRunFiles& files, const TUserIdentification& user);
 
 /// Where the messages of a run go.
 class IRunReporter {

@@ -125,14 +125,7 @@ TDeckOutcome RunStudyDeck(const std::string& deck, runner::TWorkbookEntry workbo
   std::error_code ec;
   if (!fs::is_regular_file(files.Deck, ec)) return Failed(deck, kExitNoInput, "the deck does not exist or is not a file");
 
-  engine::RunControl control;
-  control.version = kVersionText;
-  control.location = ", ";
-  control.deckPath = files.Deck;
-  control.reportPath = files.Report;
-  control.plotPath = files.PlotData;
-  control.notesPath = files.Notes;
-  const int result = engine::runAnalysis(control);
+  const int result = engine::runAnalysis(RunControlFor(files, TUserIdentification{}));
   if (result != kRunFinished) {
     std::string warning = RunWarning(files, result);
     if (warning.empty()) warning = runResultText(result);

@@ -10,10 +10,6 @@
 namespace vorten::engine {
 namespace {
 
-const char* const kSoilTypeNames[kSoilTypeCount + 1] = {
-    "", "  Driven Pile in Clay   ", "  Driven Pile in Sand   ", " Drilled Shaft in Clay  ",
-    " Drilled Shaft in Sand  ", "Driven Pile in Clay, API", "Driven Pile in Sand, API"};
-
 const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
                                  "July",    "August",   "September", "October", "November", "December"};
 
@@ -67,7 +63,8 @@ void Report::layers() {
                   si() ? blanks(50) + "M." + blanks(10) + "M." : blanks(49) + "IN." + blanks(9) + "IN."});
   for (int i = 1; i <= st_.layerCount; ++i) {
     const Layer& layer = st_.layers[i];
-    report.line(blanks(10) + fieldI(layer.number, 5) + blanks(4) + fieldA(kSoilTypeNames[layer.type], 24) + blanks(2) +
+    report.line(blanks(10) + fieldI(layer.number, 5) + blanks(4) +
+                fieldA(soilMethod(layer.type).reportName, kSoilReportNameWidth) + blanks(2) +
                 S(layer.top) + S(layer.bottom));
   }
 }
@@ -238,7 +235,7 @@ void Report::headLoadResult(const HeadLoadResult& res) {
 }
 
 void Report::warning(const std::string& message) {
-  report.lines({"", blanks(29) + "**** WARNING ****", blanks(5) + message});
+  report.lines({"", blanks(29) + kReportWarningMarker, blanks(5) + message});
 }
 
 void Report::stop(int code, float x) {

@@ -20,12 +20,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/project/ProgramData.h"
 #include "base/NumberFormat.h"
-#include "app/workspace/ProjectPlotData.h"
-#include "app/workspace/ProjectWorkspace.h"
-#include "plots/view/ElevationViewPainter.h"
 #include "base/view/UiProvider.h"
+#include "plots/view/ElevationViewPainter.h"
 
 namespace vorten {
 
@@ -40,27 +37,16 @@ constexpr int kPrintResolution = 600;
 /// The one open view (cleared by Qt when it is destroyed).
 QPointer<TDlgSideView> gView;
 
-TElevationInput InputOf(const TProjectWorkspace& workspace) {
-  const TProgramData& project = workspace.Project();
-  TElevationInput input;
-  input.Layers = PlotProjectData(project, workspace.Tables).Layers;
-  input.OD = project.OD;
-  input.PLength = project.PLength;
-  input.HeadCoord = project.HeadCoord;
-  input.CircPile = project.CircPile;
-  return input;
-}
-
 /// The two hatches with their soil kinds.
 QGridLayout* HatchLegend(QWidget* parent) {
   auto* legend = new QGridLayout;
   const TElevationColors colors = ScreenColors(parent->palette());
   int row = 0;
-  for (const auto& [type, name] : {std::pair{1, "Clay"}, std::pair{2, "Sand"}}) {
+  for (const auto& [sand, name] : {std::pair{false, "Clay"}, std::pair{true, "Sand"}}) {
     QPixmap swatch(32, 16);
     swatch.fill(colors.Background);
     QPainter painter(&swatch);
-    painter.fillRect(swatch.rect(), SoilHatchBrush(type));
+    painter.fillRect(swatch.rect(), HatchBrush(sand));
     painter.setPen(colors.Foreground);
     painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
     painter.end();
@@ -75,9 +61,9 @@ QGridLayout* HatchLegend(QWidget* parent) {
 }
 
 /// What the view shows of the pile, in the project's length unit.
-QString PileSummary(const TProgramData& project, const TElevationGeometry& geometry) {
+QString PileSummary(const TElevationInput& project, const TElevationGeometry& geometry) {
   if (geometry.Layers.empty()) return "No soil layers";
-  const std::string unit = project.fUnits == 1 ? " in" : " m";
+  const std::string unit = project.Units == kUnitsEnglish ? " in" : " m";
   auto length = [&](long double value) { return FormatGeneral(value, kDisplayDigits) + unit; };
   return QString::fromStdString("Length: " + length(project.PLength) +
                                 "\nHead at: " + length(project.HeadCoord) +
@@ -113,8 +99,8 @@ private:
   TDlgSideView& fView;
 };
 
-TDlgSideView::TDlgSideView(TProjectWorkspace& workspace, QWidget* parent)
-    : QWidget(parent), fWorkspace(workspace) {
+TDlgSideView::TDlgSideView(TElevationSource source, QWidget* parent)
+    : QWidget(parent), fSource(std::move(source)) {
   setObjectName("DlgSideView");
   setWindowTitle(kCaption);
 
@@ -165,14 +151,18 @@ TDlgSideView::TDlgSideView(TProjectWorkspace& workspace, QWidget* parent)
   layout->addLayout(controls);
 }
 
+void TDlgSideView::SetSource(TElevationSource source) { fSource = std::move(source); }
+
 void TDlgSideView::Rebuild() {
-  const bool built =
-      ui::Guarded(this, [&] { fGeometry = BuildElevationGeometry(InputOf(fWorkspace)); });
+  const bool built = ui::Guarded(this, [&] {
+    fInput = fSource ? fSource() : TElevationInput{};
+    fGeometry = BuildElevationGeometry(fInput);
+  });
   if (!built) {
     CloseView();
     return;
   }
-  fSummary->setText(PileSummary(fWorkspace.Project(), fGeometry));
+  fSummary->setText(PileSummary(fInput, fGeometry));
   fCanvas->update();
 }
 
@@ -223,8 +213,9 @@ bool TDlgSideView::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void ShowElevationView(QMdiArea* area, TProjectWorkspace& workspace) {
+void ShowElevationView(QMdiArea* area, TElevationSource source) {
   if (gView) {
+    gView->SetSource(std::move(source));
     if (auto* sub = qobject_cast<QMdiSubWindow*>(gView->parentWidget())) {
       sub->showNormal();
       area->setActiveSubWindow(sub);
@@ -232,7 +223,7 @@ void ShowElevationView(QMdiArea* area, TProjectWorkspace& workspace) {
     gView->Rebuild();
     return;
   }
-  auto* view = new TDlgSideView(workspace);
+  auto* view = new TDlgSideView(std::move(source));
   view->setAttribute(Qt::WA_DeleteOnClose);
   auto* sub = new QMdiSubWindow;
   sub->setAttribute(Qt::WA_DeleteOnClose);

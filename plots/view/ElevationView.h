@@ -4,9 +4,10 @@
 // Life of the view:
 //   1. ShowElevationView creates it in the main window's MDI area (one instance), or
 //      brings the open one to the front.
-//   2. It rebuilds its geometry from the current project whenever it is activated, and
-//      when the main window calls UpdateElevationView after the layers or the pile changed.
-//      It reaches the project only through the workspace, so New and Open are safe.
+//   2. It rebuilds its geometry whenever it is activated, and when the main window calls
+//      UpdateElevationView after the layers or the pile changed, from what the main
+//      window's source gives it then (TElevationInput): it keeps nothing of a project, so
+//      New and Open are safe.
 //   3. Resizing fits the drawing to the window's proportions; while the window has no
 //      client area (minimised) it skips drawing and draws again once it has a size.
 //   4. The mouse reads out the depth in the window title; "Print" prints a schematic
@@ -15,6 +16,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "plots/view/ElevationViewGeometry.h"
@@ -26,12 +28,14 @@ class QPrinter;
 
 namespace vorten {
 
-class TProjectWorkspace;
+/// Where the view takes what it draws: called at every rebuild.
+using TElevationSource = std::function<TElevationInput()>;
 
-/// Opens the elevation view of the workspace's project in the MDI area, or brings the
-/// open one to the front with its geometry rebuilt.
-void ShowElevationView(QMdiArea* area, TProjectWorkspace& workspace);
-/// The project's layers or pile changed: an open view rebuilds and repaints.
+/// Opens the elevation view in the MDI area, or brings the open one to the front with its
+/// geometry rebuilt; either way the view takes its input from source from then on.
+void ShowElevationView(QMdiArea* area, TElevationSource source);
+/// The project's layers or pile changed: an open view asks its source again, rebuilds and
+/// repaints.
 void UpdateElevationView();
 /// Closes the open view (nothing when none is open).
 void CloseElevationView();
@@ -43,10 +47,12 @@ class TElevationCanvas;
 class TDlgSideView : public QWidget {
   Q_OBJECT
 public:
-  explicit TDlgSideView(TProjectWorkspace& workspace, QWidget* parent = nullptr);
+  explicit TDlgSideView(TElevationSource source, QWidget* parent = nullptr);
 
-  /// Rebuilds the geometry from the project and repaints; a failure shows its message
-  /// and closes the view.
+  /// The source of the next rebuilds.
+  void SetSource(TElevationSource source);
+  /// Rebuilds the geometry from the source's input and repaints; a failure shows its
+  /// message and closes the view.
   void Rebuild();
   /// Prints after the print dialog is confirmed (600 dpi, landscape, one page).
   void Print();
@@ -68,7 +74,8 @@ private:
   friend class TElevationCanvas;
   void ShowDepthAt(int row);
 
-  TProjectWorkspace& fWorkspace;
+  TElevationSource fSource;
+  TElevationInput fInput;
   TElevationGeometry fGeometry;
   TElevationCanvas* fCanvas = nullptr;
   QCheckBox* fOmitHatches = nullptr;

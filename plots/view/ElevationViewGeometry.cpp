@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "base/NumberFormat.h"
+#include "engine/include/vorten/soil_type.h"
 
 namespace vorten {
 
@@ -30,8 +31,6 @@ bool Finite(const TExtent& e) {
 }
 
 }  // namespace
-
-bool IsSandType(int soilType) { return soilType == 2 || soilType == 4 || soilType == 6; }
 
 TElevationGeometry BuildElevationGeometry(const TElevationInput& input) {
   TElevationGeometry g;
@@ -127,7 +126,7 @@ std::string DepthReadout(long double depth) {
 std::string LayerLabel(const TElevationLayer& layer) {
   return "depth= " + FormatGeneral(layer.Top, kLabelDigits) + " - " +
          FormatGeneral(layer.Bottom, kLabelDigits) +
-         (IsSandType(layer.SoilType) ? "; Sand" : "; Clay");
+         (isSand(layer.SoilType) ? "; Sand" : "; Clay");
 }
 
 long double PrintDepthRange(const TElevationGeometry& geometry) {

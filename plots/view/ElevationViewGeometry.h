@@ -21,13 +21,15 @@
 
 namespace vorten {
 
-/// What the view reads of the project.
+/// What the view draws of the project, in the project's length unit; the main window
+/// fills it from the project data and its tables.
 struct TElevationInput {
   std::vector<TPlotSoilLayer> Layers;  ///< rows of "Soil Layers": type and bottom depth
   long double OD = 0;                  ///< outside diameter
   long double PLength = 0;             ///< pile length
   long double HeadCoord = 0;           ///< depth of the pile head
   bool CircPile = true;                ///< soil-layer data are in use: layers are labelled
+  int Units = kUnitsEnglish;           ///< the project's unit system: lengths in inches or metres
 };
 
 /// A drawing window in data units: x across, y the depth (growing downwards).
@@ -65,9 +67,6 @@ struct TElevationGeometry {
   bool Labels = true;                  ///< the layers are labelled on screen
 };
 
-/// Soil types 2, 4 and 6 are sand methods; every other type is clay.
-bool IsSandType(int soilType);
-
 /// The layers with their tops, the pile outline and the extent. Without layers: no pile
 /// and the initial extent. With layers: the pile 1.5 times its diameter wide (in the
 /// project's length unit) from HeadCoord to HeadCoord + PLength; the extent covers the
@@ -92,7 +91,7 @@ long double DepthOfRow(const TExtent& shown, int height, int row);
 std::string DepthReadout(long double depth);
 
 /// "depth= 0 - 240; Clay": the layer's top and bottom in the shortest general form and
-/// its kind.
+/// its kind ("; Sand" for a sand method, "; Clay" for any other type).
 std::string LayerLabel(const TElevationLayer& layer);
 
 /// The depth that spans 80 % of the printed page: the deepest layer, or the drawn pile

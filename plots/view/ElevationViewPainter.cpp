@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "engine/include/vorten/soil_type.h"
+
 namespace vorten {
 
 namespace {
@@ -36,10 +38,11 @@ void DrawLabel(QPainter& painter, int x, int y, const QString& text, const QColo
 
 }  // namespace
 
-QBrush SoilHatchBrush(int soilType) {
-  return IsSandType(soilType) ? QBrush(SandHatchColor(), Qt::VerPattern)
-                              : QBrush(ClayHatchColor(), Qt::BDiagPattern);
+QBrush HatchBrush(bool sand) {
+  return sand ? QBrush(SandHatchColor(), Qt::VerPattern) : QBrush(ClayHatchColor(), Qt::BDiagPattern);
 }
+
+QBrush SoilHatchBrush(int soilType) { return HatchBrush(isSand(soilType)); }
 
 TElevationColors ScreenColors(const QPalette& palette) {
   return {palette.color(QPalette::Base), palette.color(QPalette::Text)};

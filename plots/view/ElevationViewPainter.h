@@ -37,7 +37,10 @@ inline TElevationColors PrintColors() { return {Qt::white, Qt::black}; }
 inline QColor SandHatchColor() { return QColor(0xC0, 0xC0, 0xC0); }
 inline QColor ClayHatchColor() { return QColor(0x80, 0x80, 0x00); }
 
-/// The hatch of a soil type's bands.
+/// The hatch of a soil kind's bands: sand or clay.
+QBrush HatchBrush(bool sand);
+/// The hatch of a soil type's bands: the sand hatch for a sand method, the clay hatch for
+/// any other type.
 QBrush SoilHatchBrush(int soilType);
 
 /// Draws the profile into a client area of the given size (nothing but the background

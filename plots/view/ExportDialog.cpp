@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "plots/PlotModel.h"
 #include "plots/Workbook.h"
@@ -29,8 +30,7 @@ TExportDialog::TExportDialog(TPlotCatalogue& plots, bool downdrag, QWidget* pare
     : QDialog(parent),
       fPlots(plots),
       fDowndrag(downdrag),
-      fEntries{&plots.pltLoad, &plots.pltDisp, &plots.pltDispDown,
-               &plots.pltAxial, &plots.pltTZcurves, &plots.PltQW},
+      fEntries(plots.ResultPlots(true)),
       fList(new QListWidget(this)),
       fMarkers(new QCheckBox(tr("Add &markers in plots"), this)),
       fGenerate(new QPushButton(tr("&Generate Excel File"), this)) {
@@ -82,8 +82,11 @@ TExportDialog::TExportDialog(TPlotCatalogue& plots, bool downdrag, QWidget* pare
 void TExportDialog::Refill() {
   const QSignalBlocker block(fList);
   fList->clear();
+  // Every result plot is listed; the ones the project does not use (the down-drag plot
+  // without down-drag) stay disabled.
+  const std::vector<TGraphPlot*> used = fPlots.ResultPlots(fDowndrag);
   for (TGraphPlot* plot : fEntries) {
-    const bool available = HasResults(*plot) && (plot != &fPlots.pltDispDown || fDowndrag);
+    const bool available = HasResults(*plot) && std::find(used.begin(), used.end(), plot) != used.end();
     auto* item = new QListWidgetItem(QString::fromStdString(plot->Caption), fList);
     item->setFlags(available ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable
                              : Qt::ItemIsUserCheckable);

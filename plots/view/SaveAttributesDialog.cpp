@@ -10,19 +10,19 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "plots/view/NumberField.h"
+#include "base/view/DataEdit.h"
 
 namespace vorten {
 
 namespace {
 
-TNumberField* NewField(QWidget* parent, const char* name, long double value, long double minimum,
-                       long double maximum, bool integerOnly) {
-  auto* field = new TNumberField(parent);
+TDataEdit* NewField(QWidget* parent, const char* name, long double value, long double minimum,
+                    long double maximum, bool integerOnly) {
+  auto* field = new TDataEdit(parent);
   field->setObjectName(QString::fromLatin1(name));
-  field->IntegerOnly = integerOnly;
-  field->MinVal = minimum;
-  field->MaxVal = maximum;
+  field->SetIntegerOnly(integerOnly);
+  field->SetMaxVal(maximum);
+  field->SetMinVal(minimum);
   field->SetNumber(value);
   return field;
 }
@@ -31,8 +31,8 @@ TNumberField* NewField(QWidget* parent, const char* name, long double value, lon
 
 TSaveAttributesDialog::TSaveAttributesDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      fHeight(NewField(this, "deHeight", 4, 2, std::numeric_limits<long double>::max(), false)),
-      fWidth(NewField(this, "deWidth", 6, 2, std::numeric_limits<long double>::max(), false)),
+      fHeight(NewField(this, "deHeight", 4, 2, TDataEdit::kMax, false)),
+      fWidth(NewField(this, "deWidth", 6, 2, TDataEdit::kMax, false)),
       fResolution(NewField(this, "dePPI", 72, 10, 2147483647, true)) {
   setObjectName(QStringLiteral("dlgFormat"));
   setWindowTitle(tr("Save Attributes"));
@@ -89,8 +89,8 @@ TPictureAttributes TSaveAttributesDialog::Attributes() const {
 }
 
 void TSaveAttributesDialog::TryAccept() {
-  for (TNumberField* field : {fHeight, fWidth, fResolution})
-    if (!field->Check()) return;
+  for (TDataEdit* field : {fHeight, fWidth, fResolution})
+    if (!field->CloseQuery()) return;
   accept();
 }
 

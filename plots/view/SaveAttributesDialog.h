@@ -1,8 +1,9 @@
 // VORTEN plot views: "Save Attributes", the size, resolution and colours of a picture.
 //
 // Height and width in inches (at least 2), pixels per inch (a whole number, 10 to
-// 2147483647) and the colour choice (16 colours at first). OK checks the three fields
-// first; the picture's size in pixels is round(ppi * inches) on each side.
+// 2147483647) and the colour choice (16 colours at first), the numbers in the program's
+// numeric entry fields (TDataEdit). OK checks the three fields first; the picture's size
+// in pixels is round(ppi * inches) on each side.
 #pragma once
 
 #include <QDialog>
@@ -14,7 +15,7 @@ class QRadioButton;
 
 namespace vorten {
 
-class TNumberField;
+class TDataEdit;
 
 class TSaveAttributesDialog : public QDialog {
   Q_OBJECT
@@ -24,18 +25,18 @@ public:
   /// The entries; valid after the dialog ended with OK.
   TPictureAttributes Attributes() const;
 
-  TNumberField* HeightField() const { return fHeight; }
-  TNumberField* WidthField() const { return fWidth; }
-  TNumberField* ResolutionField() const { return fResolution; }
+  TDataEdit* HeightField() const { return fHeight; }
+  TDataEdit* WidthField() const { return fWidth; }
+  TDataEdit* ResolutionField() const { return fResolution; }
   QRadioButton* ColourButton(TPictureColours colours) const;
 
   /// OK: closes with Accepted when every field passes its check.
   void TryAccept();
 
 private:
-  TNumberField* fHeight;
-  TNumberField* fWidth;
-  TNumberField* fResolution;
+  TDataEdit* fHeight;
+  TDataEdit* fWidth;
+  TDataEdit* fResolution;
   std::array<QRadioButton*, 5> fColours{};
 };
 

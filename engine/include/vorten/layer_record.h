@@ -2,12 +2,11 @@
 // and the project file that writes and reads it.
 //
 // Two records per soil layer (its top, then its bottom), each of nine values in the order
-// of Property. What a slot holds depends on the layer's soil type (Slot). The engine
-// reads all nine values of a record into its profiles, whatever its soil type; the
-// project writes and reads them by the table below.
+// of Property. What a slot holds depends on the layer's soil method: each method's row in
+// soil_type.h gives its nine slots (Slot). The engine reads all nine values of a record
+// into its profiles, whatever its soil type; the project writes and reads them by the
+// method's slots.
 #pragma once
-
-#include "engine/include/vorten/soil_type.h"
 
 namespace vorten::layer_record {
 
@@ -35,16 +34,5 @@ enum Slot : unsigned char {
 
 /// A value that the layer's soil type does not use.
 inline constexpr const char* kPlaceholderText = "0.0  ";
-
-/// The slots of the records of each soil type (row 0 unused).
-inline constexpr Slot kSlots[kSoilTypeCount + 1][kSlotCount] = {
-    {},
-    {kValue, kValue, kPlaceholder, kValue, kSkipped, kPlaceholder, kPlaceholder, kValue, kValue},
-    {kValue, kPlaceholder, kValue, kSkipped, kValue, kPlaceholder, kPlaceholder, kValue, kValue},
-    {kValue, kValue, kPlaceholder, kValue, kSkipped, kPlaceholder, kPlaceholder, kValue, kValue},
-    {kValue, kPlaceholder, kValue, kSkipped, kValue, kPlaceholder, kPlaceholder, kValue, kValue},
-    {kValue, kValue, kPlaceholder, kValue, kSkipped, kValue, kValue, kValue, kValue},
-    {kValue, kPlaceholder, kValue, kSkipped, kValue, kValue, kKeptPlaceholder, kValue, kValue},
-};
 
 }  // namespace vorten::layer_record

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/include/vorten/engine.h"
 #include "engine/include/vorten/version.h"
 
 namespace vorten {
@@ -22,20 +23,15 @@ inline constexpr const char* kRunControlFileName = "names.dat";
 /// Line end of every text file the program and the engine write.
 inline constexpr const char* kLineEnd = "\r\n";
 
-/// The text of names.dat.
-inline std::string RunControlText(const std::string& organisation, const std::string& location,
-                                  std::int32_t idNumber, const std::string& deck, const std::string& report,
-                                  const std::string& plotData, const std::string& notes) {
+/// The text of names.dat that holds the run control's values, as readRunControl reads
+/// them back (pathReadError is the reader's own and is not written).
+inline std::string RunControlText(const engine::RunControl& control) {
   std::string text;
-  text += kVersionText;
-  text += kLineEnd;
-  text += organisation + kLineEnd;
-  text += location + kLineEnd;
-  text += std::to_string(idNumber) + kLineEnd;
-  text += deck + kLineEnd;
-  text += report + kLineEnd;
-  text += plotData + kLineEnd;
-  text += notes + kLineEnd;
+  for (const std::string* line : {&control.version, &control.organisation, &control.location})
+    text += *line + kLineEnd;
+  text += std::to_string(control.idNumber) + kLineEnd;
+  for (const std::string* path : {&control.deckPath, &control.reportPath, &control.plotPath, &control.notesPath})
+    text += *path + kLineEnd;
   return text;
 }
 

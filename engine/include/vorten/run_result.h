@@ -1,5 +1,6 @@
-// VORTEN: texts of the stop codes that end an analysis, shared by the engine (warning
-// block of the report) and the programs that report a run's result.
+// VORTEN: the report's warning block and the texts of the stop codes that end an
+// analysis, shared by the engine (warning block of the report) and the programs that
+// report a run's result.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,10 @@
 #include "engine/include/vorten/call_guard.h"
 
 namespace vorten {
+
+/// The line that opens the report's warning block; the next line holds the warning's
+/// message (the programs that report a run's result look for it).
+inline constexpr const char* kReportWarningMarker = "**** WARNING ****";
 
 /// Ending text of the report's warning for stop codes 4 to 8; nullptr for other codes.
 inline const char* stopWarningEnding(std::int32_t code) {

@@ -575,6 +575,8 @@ TEST_F(ProjectTest, SavedDeckFollowsTheSwitches) {
   data.QFactor = 0.75L;
   Tables().D2->SetRowCount(3);  // soil layers are not in use either
   const std::string deck = ProjectDeckText(data);
+  data.UpdateLoadSwitches();  // as Save does before it writes the deck
+  data.UpdateMethodCodes();
   EXPECT_EQ(data.METHOD, 1);
   EXPECT_EQ(data.Ntipmove, 0);
   EXPECT_EQ(data.Ntopload, 1);

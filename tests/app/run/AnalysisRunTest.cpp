@@ -66,8 +66,28 @@ TEST_F(AnalysisRunTest, AFinishedRunLeavesItsOutputsAndNoRunControlFile) {
 }
 
 TEST_F(AnalysisRunTest, RunControlTextHoldsTheVersionTheUserAndTheFourPaths) {
-  EXPECT_EQ(RunControlText("", ", ", 0, "/p/a.vt4d", "/p/a.vt4o", "/p/a.vt4p", "/p/a.vt4r"),
+  EXPECT_EQ(RunControlText(RunControlFor(TRunFiles::ForDeck("/p/a.vt4d"), TUserIdentification{})),
             "2021.4.2\r\n\r\n, \r\n0\r\n/p/a.vt4d\r\n/p/a.vt4o\r\n/p/a.vt4p\r\n/p/a.vt4r\r\n");
+}
+
+// names.dat and a run in the process (a study) take the same values: the engine reads
+// back from the file exactly the run control it was written from.
+TEST_F(AnalysisRunTest, NamesDatReadsBackAsTheRunControlOfTheRun) {
+  const TUserIdentification user{"Pile Co", "  Austin ", " TX  ", 42};
+  const TRunFiles files = TRunFiles::ForDeck(dir / "pile.vt4d");
+  const engine::RunControl control = RunControlFor(files, user);
+  EXPECT_EQ(control.location, "Austin, TX");
+  WriteFile(dir / "names.dat", RunControlText(control));
+  const engine::RunControl read = engine::readRunControl(dir / "names.dat");
+  EXPECT_EQ(read.version, control.version);
+  EXPECT_EQ(read.organisation, "Pile Co");
+  EXPECT_EQ(read.location, control.location);
+  EXPECT_EQ(read.idNumber, 42);
+  EXPECT_EQ(read.deckPath, files.Deck);
+  EXPECT_EQ(read.reportPath, files.Report);
+  EXPECT_EQ(read.plotPath, files.PlotData);
+  EXPECT_EQ(read.notesPath, files.Notes);
+  EXPECT_FALSE(read.pathReadError);
 }
 
 TEST_F(AnalysisRunTest, AMissingLibraryIsReportedAndNothingIsLeftBehind) {

@@ -14,10 +14,13 @@
 #include <filesystem>
 #include <regex>
 
+#include "app/project/ProgramData.h"
 #include "app/project/ProjectFile.h"
+#include "app/workspace/ProjectPlotData.h"
 #include "app/workspace/ProjectWorkspace.h"
 #include "plots/view/ElevationView.h"
 #include "plots/view/ElevationViewPainter.h"
+#include "engine/include/vorten/soil_type.h"
 #include "tables/ProjectTables.h"
 #include "tests/support/Files.h"
 #include "tests/support/RecordingUi.h"
@@ -44,11 +47,25 @@ protected:
     }
   }
   TDlgSideView* View() const { return fArea.findChild<TDlgSideView*>(); }
+  /// The view's input as the main window gives it: the workspace's project and tables.
+  TElevationSource Source() {
+    return [this] {
+      const TProgramData& project = fWorkspace.Project();
+      TElevationInput input;
+      input.Layers = PlotProjectData(project, fWorkspace.Tables).Layers;
+      input.OD = project.OD;
+      input.PLength = project.PLength;
+      input.HeadCoord = project.HeadCoord;
+      input.CircPile = project.CircPile;
+      input.Units = project.fUnits;
+      return input;
+    };
+  }
   /// Opens an example and its elevation view in the shown area.
   TDlgSideView* OpenView(const std::string& example) {
     Open(example);
     fArea.show();
-    ShowElevationView(&fArea, fWorkspace);
+    ShowElevationView(&fArea, Source());
     Settle();
     return View();
   }
@@ -61,8 +78,8 @@ protected:
 TEST_F(ElevationWindow, OneViewThatRebuildsWhenThePileChangesAndCloses) {
   Open("01-driven-pile-clay-english.vt4d");
   fArea.show();
-  ShowElevationView(&fArea, fWorkspace);
-  ShowElevationView(&fArea, fWorkspace);
+  ShowElevationView(&fArea, Source());
+  ShowElevationView(&fArea, Source());
   Settle();
   ASSERT_TRUE(ElevationViewOpen());
   EXPECT_EQ(fArea.subWindowList().size(), 1);
@@ -110,7 +127,7 @@ TEST_F(ElevationWindow, MouseReadsOutTheDepthInTheTitle) {
 
 TEST_F(ElevationWindow, PrintsOnePageThroughThePrintDialog) {
   Open("01-driven-pile-clay-english.vt4d");
-  ShowElevationView(&fArea, fWorkspace);
+  ShowElevationView(&fArea, Source());
   Settle();
   TDlgSideView* view = View();
   ASSERT_NE(view, nullptr);
@@ -187,7 +204,7 @@ TEST_P(ElevationExamples, MatchesTheLayerTableAndThePile) {
     const int row = RowOf(*shown, height, bottom);
     EXPECT_EQ(image.pixelColor(width - 3, row), ink) << "bottom of layer " << i + 1;
     // The hatch colour of the layer's kind inside its band, away from the pile.
-    const QColor hatch = IsSandType(type) ? SandHatchColor() : ClayHatchColor();
+    const QColor hatch = isSand(type) ? SandHatchColor() : ClayHatchColor();
     int hatched = 0;
     for (int y = RowOf(*shown, height, top) + 1; y < row; ++y)
       for (int x = width - 40; x < width - 2; ++x)
