@@ -55,6 +55,9 @@ while IFS= read -r file; do
       if [[ $target == engine/src/* && $file != engine/* ]]; then
         echo "$file:$lineno: only the engine's public header may be included outside the engine: $text"; fail=1; continue
       fi
+      if [[ $file == */view/* && $target == app/* ]]; then
+        echo "$file:$lineno: a view includes the program layer above it (app/): $text"; fail=1; continue
+      fi
       if [[ $file == app/runner/* && ( $target == app/shell/* || $target == */view/* ) ]]; then
         echo "$file:$lineno: the command-line runner includes the desktop layer: $text"; fail=1; continue
       fi

@@ -15,7 +15,8 @@ git init -q . && git add -A
 "$copy/scripts/check-layers.sh" "$copy" >/dev/null || { echo "the unchanged copy should pass"; exit 1; }
 for broken in "tables/Table.cpp:#include <QWidget>" "base/Units.cpp:#include \"tables/Table.h\"" \
               "plots/PlotModel.cpp:#include \"base/view/UiProvider.h\"" "engine/src/run.cpp:#include \"base/Errors.h\"" \
-              "base/Units.cpp:#include <tables/Table.h>" "tables/Table.cpp:#include <qwidget.h>"; do
+              "base/Units.cpp:#include <tables/Table.h>" "tables/Table.cpp:#include <qwidget.h>" \
+              "plots/view/PlotForm.cpp:#include \"app/workspace/ProjectWorkspace.h\""; do
   file=${broken%%:*}; line=${broken#*:}
   cp "$root/$file" "$copy/$file"
   printf '%s\n' "$line" >> "$copy/$file"

@@ -15,6 +15,7 @@
 
 #include "app/project/ProjectFile.h"
 #include "app/shell/AboutBox.h"
+#include "app/workspace/ProjectPlotData.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/ShellNames.h"
 #include "app/shell/WindowMenu.h"
@@ -325,7 +326,19 @@ void TMainForm::OpenRecentFile(int index) {
 void TMainForm::ShowElevation() {
   // Only a project whose curves come from soil layers has a profile to show.
   Project().UpdateMethodCodes();
-  if (Project().METHOD == 2) ShowElevationView(fMdiArea, Workspace());
+  if (Project().METHOD != 2) return;
+  // The view asks again after every change: the project of that moment.
+  ShowElevationView(fMdiArea, [this] {
+    const TProgramData& p = Project();
+    TElevationInput input;
+    input.Layers = PlotProjectData(p, Workspace().Tables).Layers;
+    input.OD = p.OD;
+    input.PLength = p.PLength;
+    input.HeadCoord = p.HeadCoord;
+    input.CircPile = p.CircPile;
+    input.Units = p.fUnits;
+    return input;
+  });
 }
 
 void TMainForm::ShowTextFile(const std::string& path) {
