@@ -1,4 +1,4 @@
-// VORTEN project layer: the program's exception classes.
+// VORTEN base: the program's exception classes.
 //
 // Every error that the program raises on purpose derives from EVortenError, so a command
 // can catch all of them in one place and show the message as it stands:

@@ -1,4 +1,4 @@
-// VORTEN project layer: general number format and locale-independent number reading.
+// VORTEN base: general number format and locale-independent number reading.
 #include "base/NumberFormat.h"
 
 #include <algorithm>

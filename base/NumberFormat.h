@@ -1,4 +1,4 @@
-// VORTEN project layer: the one formatter and the one parser of real numbers.
+// VORTEN base: the one formatter and the one parser of real numbers.
 //
 // Both always use the point as decimal separator and never look at the process locale,
 // so numbers in files, cells and expressions read and write the same everywhere.

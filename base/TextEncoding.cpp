@@ -1,4 +1,4 @@
-// VORTEN project layer: the UTF-8 decoder and Windows-1252 conversion.
+// VORTEN base: the UTF-8 decoder and Windows-1252 conversion.
 #include "base/TextEncoding.h"
 
 namespace vorten {

@@ -1,4 +1,4 @@
-// VORTEN project layer: text encodings of files read by the program.
+// VORTEN base: text encodings of files read by the program.
 //
 // Text is held as UTF-8 everywhere. Files made by the program are UTF-8; files made by
 // the Windows program are in the Windows-1252 code page. A reader decides line by line:

@@ -1,4 +1,4 @@
-// VORTEN project layer: unit codes, their labels and factors, and the unit-text grammar.
+// VORTEN base: unit codes, their labels and factors, and the unit-text grammar.
 #include "base/Units.h"
 
 #include <algorithm>

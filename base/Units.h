@@ -1,4 +1,4 @@
-// VORTEN project layer: unit systems, unit codes and unit conversion.
+// VORTEN base: unit systems, unit codes and unit conversion.
 //
 // A unit text such as "F/L^2" or "F1" is built from force codes (F, F1, F2, F4, F5, F6)
 // and length codes (L, L1, L2, L3). Each code has a label in each unit system and a

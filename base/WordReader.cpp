@@ -1,4 +1,4 @@
-// VORTEN project layer: word reader.
+// VORTEN base: word reader.
 #include "base/WordReader.h"
 
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-// VORTEN project layer: the word reader through which every text file is read.
+// VORTEN base: the word reader through which every text file is read.
 //
 // TWordReader reads a whole file into memory as lines of blank-separated words and hands
 // the words out one at a time as text, reals or integers, keeping a current line and the

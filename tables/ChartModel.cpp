@@ -1,4 +1,4 @@
-// VORTEN tables layer: what the chart above a chart-bearing table shows.
+// VORTEN tables: what the chart above a chart-bearing table shows.
 #include "tables/ChartModel.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// VORTEN tables layer: what the chart above a chart-bearing table shows.
+// VORTEN tables: what the chart above a chart-bearing table shows.
 //
 // ComputeChart works out everything the chart of a TGridTableChart window displays (the
 // points of its two line series, titles, legend, axis titles, inversion, value formats

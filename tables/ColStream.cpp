@@ -1,4 +1,4 @@
-// VORTEN tables layer: component-stream values of table definitions.
+// VORTEN tables: component-stream values of table definitions.
 #include "tables/ColStream.h"
 
 #include <cfloat>

@@ -1,4 +1,4 @@
-// VORTEN tables layer: the component-stream value encoding of table definitions.
+// VORTEN tables: the component-stream value encoding of table definitions.
 //
 // A table's column layout (its `Col` property) is a sequence of values, each a type byte
 // followed by its payload:

@@ -1,4 +1,4 @@
-// VORTEN tables layer: column types and value storage.
+// VORTEN tables: column types and value storage.
 //
 // Column part of the `Col` definition stream (after the type code written by the table):
 //   common:      list of heading strings, Boolean Visible, Boolean SameGroup

@@ -1,4 +1,4 @@
-// VORTEN tables layer: column types and value storage of the grid tables.
+// VORTEN tables: column types and value storage of the grid tables.
 //
 // A grid table (Table.h) is a list of typed columns that all have the same number of
 // rows. Five column classes derive from TColumn:

@@ -1,4 +1,4 @@
-// VORTEN tables layer: numeric expression evaluator.
+// VORTEN tables: numeric expression evaluator.
 //
 // The entry is handled as a sequence of characters (decoded from UTF-8), because the
 // subtraction marker U+203A is one character in the working text. Sub-results go back

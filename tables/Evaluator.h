@@ -1,4 +1,4 @@
-// VORTEN tables layer: the numeric expression evaluator behind every typed number.
+// VORTEN tables: the numeric expression evaluator behind every typed number.
 //
 // A text-rewriting evaluator: it builds no syntax tree but replaces pieces of the entry
 // by the text of their values until one operand is left. Brackets are evaluated

@@ -1,4 +1,4 @@
-// VORTEN tables layer: the catalogue of the project's tables.
+// VORTEN tables: the catalogue of the project's tables.
 #include "tables/ProjectTables.h"
 
 #include <algorithm>

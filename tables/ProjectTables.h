@@ -1,4 +1,4 @@
-// VORTEN tables layer: the catalogue of the project's tables.
+// VORTEN tables: the catalogue of the project's tables.
 //
 // TProjectTables creates and owns the thirteen tables that hold a project's lists and
 // curves: eleven chart-bearing tables and two plain tables, with their identifiers,

@@ -1,4 +1,4 @@
-// VORTEN tables layer: grid tables, registers, table reference lists.
+// VORTEN tables: grid tables, registers, table reference lists.
 #include "tables/Table.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// VORTEN tables layer: the grid table, the table registers and the table reference list.
+// VORTEN tables: the grid table, the table registers and the table reference list.
 //
 // TGridTable holds one table of project data: a caption, row limits, a list of typed
 // columns (ColumnTypes.h) with equal row counts, change tracking, the unit system of its

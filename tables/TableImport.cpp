@@ -1,4 +1,4 @@
-// VORTEN tables layer: reading rows from text and copying rows as text.
+// VORTEN tables: reading rows from text and copying rows as text.
 #include "tables/TableImport.h"
 
 #include "base/NumberFormat.h"

@@ -1,4 +1,4 @@
-// VORTEN tables layer: reading rows from text and copying rows as text.
+// VORTEN tables: reading rows from text and copying rows as text.
 //
 // The chart-bearing table windows read rows from a text file, paste rows from the
 // clipboard and copy rows to it. These operations work on text here; the window reads the

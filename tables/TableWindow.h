@@ -1,4 +1,4 @@
-// VORTEN tables layer: the abstract window of a grid table.
+// VORTEN tables: the abstract window of a grid table.
 //
 // A table "shows its window" through this interface; the view layer implements it with
 // real widgets and registers a factory with SetTableWindowFactory. The model never knows

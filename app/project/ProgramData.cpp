@@ -1,4 +1,4 @@
-// VORTEN project layer: the project data model.
+// VORTEN project: the project data model.
 #include "app/project/ProgramData.h"
 #include "base/FileName.h"
 

@@ -1,4 +1,4 @@
-// VORTEN project layer: the project data model.
+// VORTEN project: the project data model.
 //
 // A project is one TProgramData, which holds the scalar values and switches, and the
 // contents of the project's tables (TProjectTables), which the main window owns. The main
@@ -52,7 +52,6 @@ public:
   TProgramData& operator=(const TProgramData&) = delete;
 
   TProjectTables& Tables() const noexcept { return *fTables; }
-  const TProgramDataHooks& Hooks() const noexcept { return fHooks; }
 
   /// Builds a project from a project file of a kind (1 ".vt4d", 2 ".vt3d", 3 ".vtd"; see
   /// ProjectFile.h). Always yields a project; when the file could not be read whole, the

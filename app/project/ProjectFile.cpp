@@ -1,4 +1,4 @@
-// VORTEN project layer: the project file reader and writer.
+// VORTEN project: the project file reader and writer.
 #include "app/project/ProjectFile.h"
 
 #include <algorithm>

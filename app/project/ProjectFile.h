@@ -1,4 +1,4 @@
-// VORTEN project layer: the project file, an input deck read and written by the program.
+// VORTEN project: the project file, an input deck read and written by the program.
 //
 // TProgramData::Save writes the current generation (".vt4d"); TProgramData::CreateFromFile
 // reads it and the two older generations:

@@ -6,13 +6,16 @@
 
 #include "app/commands/ProjectCommands.h"
 #include "app/project/ProgramData.h"
+#include "engine/include/vorten/version.h"
 
 namespace vorten {
 
 QString DisplayFileName(const QString& path) { return QString::fromStdString(ProjectDisplayName(path.toStdString())); }
 
+QString CaptionPrefix() { return QStringLiteral("VORTEN %1 - ").arg(QString::fromUtf8(kVersionText)); }
+
 QString MainCaption(const QString& projectPath) {
-  QString caption = QString::fromUtf8(kCaptionPrefix) + DisplayFileName(projectPath);
+  QString caption = CaptionPrefix() + DisplayFileName(projectPath);
   // "[*]" marks where a window title shows its changed state; "[*][*]" shows "[*]".
   caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
   return caption;

@@ -9,8 +9,9 @@
 
 namespace vorten {
 
-/// Caption of the main window before the project's display name.
-inline constexpr const char* kCaptionPrefix = "VORTEN 2021.4.2 - ";
+/// Caption of the main window before the project's display name: "VORTEN " and the
+/// program's version, then " - ".
+QString CaptionPrefix();
 
 /// The file name shown in the caption: the name without its folder; the extension is
 /// removed only when it is "." + "vt4" (any case); then a lower-case first letter a to z of

@@ -1,3 +1,4 @@
+// VORTEN workspace: what the result plots take from the current project.
 #include "app/workspace/ProjectPlotData.h"
 
 #include "app/project/ProgramData.h"

@@ -1,4 +1,4 @@
-// VORTEN plots layer: what the result plots take from the current project.
+// VORTEN workspace: what the result plots take from the current project.
 //
 // The plot model knows nothing of the project's classes; the main window (and the
 // command-line runner) fill a TPlotProjectData from the project data and its tables

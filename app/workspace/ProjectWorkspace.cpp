@@ -1,3 +1,4 @@
+// VORTEN workspace: the tables, the result plots and the current project.
 #include "app/workspace/ProjectWorkspace.h"
 
 #include "app/workspace/ProjectPlotData.h"

@@ -1,4 +1,4 @@
-// VORTEN plots layer: everything of the desktop side that lives as long as the main window.
+// VORTEN workspace: everything of the desktop side that lives as long as the main window.
 //
 // The main window holds one workspace for the whole run of the program: the project's
 // tables, the twelve result plots, and the current project, which is replaced as a whole

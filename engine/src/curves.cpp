@@ -444,11 +444,6 @@ CurvePair curvesAt(const RunState& st, float depth) {
   return {};
 }
 
-float transferFrom(const RunState& st, CurvePair pair, float depth, float x) {
-  if (pair.upper == 0) return 0.0f;
-  return transferBetween(&st.curves[pair.upper], pair.lower == 0 ? nullptr : &st.curves[pair.lower], depth, x);
-}
-
 void findAscendingCurves(RunState& st) {
   for (int k = 1; k <= st.curveCount; ++k) {
     TzCurve& c = st.curves[k];

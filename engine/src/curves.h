@@ -45,20 +45,6 @@ void applyQwFactors(RunState& st);
 /// Tip load at tip movement w.
 float tipLoadAt(const QwCurve& curve, float w);
 
-/// The first of the n ascending values at or above x, or the end (std::lower_bound),
-/// halving without branches on the values: the solution's movements fall anywhere on
-/// the curve, so a branch on each comparison would be guessed wrong half the time.
-inline const float* firstNotBelow(const float* first, std::size_t n, float x) {
-  if (n == 0) return first;
-  const float* base = first;
-  while (n > 1) {
-    const std::size_t half = n / 2;
-    base = base[half] < x ? base + half : base;
-    n -= half;
-  }
-  return base + (*base < x ? 1 : 0);
-}
-
 /// t read from one curve at movement x (inline: the solution reads curves millions of
 /// times in a run).
 inline float readCurve(const TzCurve& c, float x) {
@@ -85,11 +71,9 @@ inline float readCurve(const TzCurve& c, float x) {
 /// makes it once per increment.
 struct CurvePair { int upper = 0, lower = 0; };
 CurvePair curvesAt(const RunState& st, float depth);
-/// Unit load transfer at a depth and movement x from the curve store.
-float transferFrom(const RunState& st, CurvePair pair, float depth, float x);
 
-/// transferFrom for curves already looked up: above null for no curve, below null for
-/// the upper curve alone.
+/// Unit load transfer at a depth and movement x from the curves looked up: above null for
+/// no curve, below null for the upper curve alone.
 inline float transferBetween(const TzCurve* above, const TzCurve* below, float depth, float x) {
   if (above == nullptr) return 0.0f;
   if (below == nullptr) return readCurve(*above, x);

@@ -1,3 +1,4 @@
+// VORTEN plot views: the elevation view window.
 #include "plots/view/ElevationView.h"
 
 #include <QCheckBox>

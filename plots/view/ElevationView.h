@@ -1,4 +1,4 @@
-// VORTEN views: the elevation view, a child window of the main window that draws the
+// VORTEN plot views: the elevation view, a child window of the main window that draws the
 // soil layers and the pile to scale (ElevationViewGeometry.h, ElevationViewPainter.h).
 //
 // Life of the view:

@@ -1,3 +1,4 @@
+// VORTEN plot views: the geometry of the elevation view.
 #include "plots/view/ElevationViewGeometry.h"
 
 #include <algorithm>

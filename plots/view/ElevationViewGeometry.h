@@ -1,4 +1,4 @@
-// VORTEN views: the geometry of the elevation view, as pure functions (no Qt).
+// VORTEN plot views: the geometry of the elevation view, as pure functions (no Qt).
 //
 // The elevation view draws the soil layers as horizontal bands and the pile as a solid
 // rectangle, to scale, in the project's own length unit (inches or metres): x runs across

@@ -1,3 +1,4 @@
+// VORTEN plot views: drawing of the elevation view.
 #include "plots/view/ElevationViewPainter.h"
 
 #include <QFontMetrics>

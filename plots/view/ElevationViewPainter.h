@@ -1,4 +1,4 @@
-// VORTEN views: drawing of the elevation view, for the window and for the printer.
+// VORTEN plot views: drawing of the elevation view, for the window and for the printer.
 //
 // PaintElevation draws the profile to scale into a client area: the layers as bands
 // hatched by soil kind (sand: vertical silver lines; clay: back-diagonal olive lines), the

@@ -1,4 +1,4 @@
-// VORTEN views: tick values and label texts of the chart axes above a table.
+// VORTEN table views: tick values and label texts of the chart axes above a table.
 #include "tables/view/AxisLabels.h"
 
 #include <algorithm>

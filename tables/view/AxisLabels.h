@@ -1,4 +1,4 @@
-// VORTEN views: tick values and label texts of the chart axes above a table.
+// VORTEN table views: tick values and label texts of the chart axes above a table.
 //
 // The chart model (tables/ChartModel.h) names one of three value formats for each axis:
 //   "#,##0.###"  thousands separated by ",", at least one integer digit, up to three

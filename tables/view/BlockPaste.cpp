@@ -1,4 +1,4 @@
-// VORTEN views: pasting a block of numbers at the grid cursor of a table window.
+// VORTEN table views: pasting a block of numbers at the grid cursor of a table window.
 #include "tables/view/BlockPaste.h"
 
 #include <vector>

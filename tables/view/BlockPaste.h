@@ -1,4 +1,4 @@
-// VORTEN views: pasting a block of numbers at the grid cursor of a table window.
+// VORTEN table views: pasting a block of numbers at the grid cursor of a table window.
 //
 // Besides the window's paste command, which replaces all rows, a block of numbers in
 // columns (as copied from a spreadsheet or a text file) can be pasted at the cursor: the

@@ -1,4 +1,4 @@
-// VORTEN views: the chart above a chart-bearing table.
+// VORTEN table views: the chart above a chart-bearing table.
 #include "tables/view/TableChart.h"
 
 #include <QCategoryAxis>

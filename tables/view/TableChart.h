@@ -1,4 +1,4 @@
-// VORTEN views: the chart above a chart-bearing table.
+// VORTEN table views: the chart above a chart-bearing table.
 //
 // TTableChart draws what the chart model (tables/ChartModel.h) works out: series 1 in red
 // with diamond points, series 2 (when active) in green with square points, each with a

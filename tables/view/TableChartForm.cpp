@@ -1,4 +1,4 @@
-// VORTEN views: the window of a chart-bearing table (TTableChartForm).
+// VORTEN table views: the window of a chart-bearing table (TTableChartForm).
 #include "tables/view/TableChartForm.h"
 
 #include <QApplication>

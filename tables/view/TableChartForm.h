@@ -1,4 +1,4 @@
-// VORTEN views: the window of a chart-bearing table (TTableChartForm).
+// VORTEN table views: the window of a chart-bearing table (TTableChartForm).
 //
 // Everything of the table window (TableForm.h), plus: the chart of the table's X column
 // against its Y column above the grid (when the table's chart is on), and, for tables

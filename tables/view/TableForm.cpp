@@ -1,4 +1,4 @@
-// VORTEN views: the table window's contents (TTableForm).
+// VORTEN table views: the table window's contents (TTableForm).
 #include "tables/view/TableForm.h"
 
 #include <QAction>

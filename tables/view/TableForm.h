@@ -1,4 +1,4 @@
-// VORTEN views: the table window's contents (TTableForm).
+// VORTEN table views: the table window's contents (TTableForm).
 //
 // One form edits one TGridTable: the grid (TableGrid.h) with the headings, row numbers
 // and the top-left text, the drop-down lists and buttons that the columns' control

@@ -1,4 +1,4 @@
-// VORTEN views: the table window's contents (TTableForm): the controls over cells and the
+// VORTEN table views: the table window's contents (TTableForm): the controls over cells and the
 // commands (row commands, undo and redo, pastes).
 #include <QLineEdit>
 #include <QUndoStack>

@@ -1,4 +1,4 @@
-// VORTEN views: the table window's contents (TTableForm): leaving a cell, the editor's
+// VORTEN table views: the table window's contents (TTableForm): leaving a cell, the editor's
 // keys and the focus.
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-// VORTEN views: the grid of a table window.
+// VORTEN table views: the grid of a table window.
 #include "tables/view/TableGrid.h"
 
 #include <QAbstractButton>

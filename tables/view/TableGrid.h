@@ -1,4 +1,4 @@
-// VORTEN views: the grid of a table window.
+// VORTEN table views: the grid of a table window.
 //
 // TGridTableModel presents a TGridTable to Qt's item views without copying it: one view
 // column per visible table column, one view row per table row, the heading lines (with

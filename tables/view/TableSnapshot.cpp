@@ -1,4 +1,4 @@
-// VORTEN views: copies of table rows for undo and redo in the table windows.
+// VORTEN table views: copies of table rows for undo and redo in the table windows.
 #include "tables/view/TableSnapshot.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// VORTEN views: copies of table rows for undo and redo in the table windows.
+// VORTEN table views: copies of table rows for undo and redo in the table windows.
 //
 // A snapshot holds the values of rows as they are stored: floats and integers exactly,
 // texts, the chosen item of an enumerated column, and for a table column the whole

@@ -1,4 +1,4 @@
-// VORTEN views: undo and redo of the edits made in a table window.
+// VORTEN table views: undo and redo of the edits made in a table window.
 #include "tables/view/TableUndo.h"
 
 #include "tables/Table.h"

@@ -1,4 +1,4 @@
-// VORTEN views: undo and redo of the edits made in a table window.
+// VORTEN table views: undo and redo of the edits made in a table window.
 //
 // Each table window keeps a QUndoStack of the changes made through it: cell entries and
 // drop-down choices (the row before and after, sub-table included), the row commands Add,

@@ -1,4 +1,4 @@
-// VORTEN views: registering the table windows with the tables.
+// VORTEN table views: registering the table windows with the tables.
 #include "tables/view/TableViews.h"
 
 #include <QMdiArea>

@@ -1,4 +1,4 @@
-// VORTEN views: registering the table windows with the tables.
+// VORTEN table views: registering the table windows with the tables.
 //
 // The tables show their windows through the abstract interface of tables/TableWindow.h.
 // The desktop program calls RegisterTableWindows once at start-up with its MDI area: from

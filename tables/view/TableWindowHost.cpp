@@ -1,4 +1,4 @@
-// VORTEN views: a table window as the tables see it (ITableWindow).
+// VORTEN table views: a table window as the tables see it (ITableWindow).
 #include "tables/view/TableWindowHost.h"
 
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-// VORTEN views: a table window as the tables see it (ITableWindow).
+// VORTEN table views: a table window as the tables see it (ITableWindow).
 //
 // TTableWindow puts a table's form (TTableForm, or TTableChartForm for a chart-bearing
 // table) into its host widget:

@@ -1,4 +1,4 @@
-// VORTEN views: the size a table window snaps to when the user drags one of its edges.
+// VORTEN table views: the size a table window snaps to when the user drags one of its edges.
 #include "tables/view/WindowSizing.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// VORTEN views: the size a table window snaps to when the user drags one of its edges.
+// VORTEN table views: the size a table window snaps to when the user drags one of its edges.
 //
 // A table window always shows whole columns and whole rows. When the user drags an edge
 // to a proposed size W x H, four candidates are worked out, in this order: no scroll bar,

@@ -108,7 +108,12 @@ TEST(Lookups, TzCurvesKeepTheirLastValueWhileTheTipCurveExtends) {
   st.curves[2] = c;
   st.curves[2].depth = 20;
   st.curves[2].t[2] = 15;
-  auto transferAt = [&st](float depth) { return transferFrom(st, curvesAt(st, depth), depth, 1); };
+  // The unit load transfer at a depth, from the curves found there.
+  auto transferAt = [&st](float depth) {
+    const CurvePair pair = curvesAt(st, depth);
+    if (pair.upper == 0) return 0.0f;
+    return transferBetween(&st.curves[pair.upper], pair.lower == 0 ? nullptr : &st.curves[pair.lower], depth, 1);
+  };
   EXPECT_FLOAT_EQ(transferAt(15), 10);
   EXPECT_FLOAT_EQ(transferAt(5), 5);
   EXPECT_FLOAT_EQ(transferAt(25), 15);

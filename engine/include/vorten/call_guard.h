@@ -1,4 +1,4 @@
-// VORTEN: the call guard shared by the analysis engine and the programs that call it.
+// VORTEN engine header: the call guard shared by the analysis engine and the programs that call it.
 //
 // The engine's entry point refuses every call whose first argument is not this value,
 // so that only VORTEN's own desktop program and runner drive it.

@@ -1,4 +1,4 @@
-// VORTEN analysis engine: the C++ entry behind IVORTEN.
+// VORTEN engine header: the C++ entry behind IVORTEN.
 //
 // One call runs one analysis from the run-control data to the closed report and plot-data
 // files. All state of the run lives in an object created inside the call, so the entry

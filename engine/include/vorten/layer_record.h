@@ -1,4 +1,4 @@
-// VORTEN: the layer-property record of the input deck, shared by the engine that reads it
+// VORTEN engine header: the layer-property record of the input deck, shared by the engine that reads it
 // and the project file that writes and reads it.
 //
 // Two records per soil layer (its top, then its bottom), each of nine values in the order

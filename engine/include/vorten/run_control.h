@@ -1,4 +1,4 @@
-// VORTEN: the run-control file names.dat, shared by the engine that reads it and the
+// VORTEN engine header: the run-control file names.dat, shared by the engine that reads it and the
 // analysis run that writes it.
 //
 // Eight lines, each ended by CR LF:

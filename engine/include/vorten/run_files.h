@@ -1,4 +1,4 @@
-// VORTEN: which paths may stand as the files a run writes (report, plot data, run notes).
+// VORTEN engine header: which paths may stand as the files a run writes (report, plot data, run notes).
 //
 // A run writes its report and plot data from their start and creates the run notes when
 // they are missing. Each of the three may be missing, a regular file, or a symbolic link

@@ -1,4 +1,4 @@
-// VORTEN: the report's warning block and the texts of the stop codes that end an
+// VORTEN engine header: the report's warning block and the texts of the stop codes that end an
 // analysis, shared by the engine (warning block of the report) and the programs that
 // report a run's result.
 #pragma once

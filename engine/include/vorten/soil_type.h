@@ -1,4 +1,4 @@
-// VORTEN: the soil methods of the input deck's layers, shared by the engine, the tables,
+// VORTEN engine header: the soil methods of the input deck's layers, shared by the engine, the tables,
 // the project file, the plots and the views.
 //
 // Each layer names, by its soil type code, the method by which the t-z and Q-w curves of

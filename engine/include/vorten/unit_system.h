@@ -1,4 +1,4 @@
-// VORTEN: the unit systems of a project and of the input deck's control record.
+// VORTEN engine header: the unit systems of a project and of the input deck's control record.
 //
 // The engine knows only English units; it treats every other value as S.I.
 #pragma once

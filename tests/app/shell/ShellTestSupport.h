@@ -4,8 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QDir>
@@ -20,6 +18,7 @@
 #include <string>
 
 #include "app/shell/MainForm.h"
+#include "tests/support/Files.h"
 #include "tests/support/RecordingUi.h"
 
 // Texts read as texts in test failures.
@@ -46,17 +45,10 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 /// the per-user settings file lives in its "config" folder.
 class ShellTest : public testing::Test {
 public:
-  ShellTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorten-shell-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    folder = pattern;
+  ShellTest() : folder(fTemp.path()) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Q(folder / "config"));
   }
-  ~ShellTest() override {
-    form.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
+  ~ShellTest() override { form.reset(); }  // the windows go before their folder
 
   static QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
@@ -99,6 +91,10 @@ public:
     return stored.value(QStringLiteral("2021.4.2/") + name).toString();
   }
 
+private:
+  TempDir fTemp;
+
+public:
   std::filesystem::path folder;
   ShellUi ui;
   std::unique_ptr<TMainForm> form;
