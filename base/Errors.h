@@ -30,8 +30,7 @@ public:
 /// ErrorCode is the system's error number for open and read failures, 0 for contents.
 class EInOutError : public EVortenError {
 public:
-  explicit EInOutError(const std::string& message, int errorCode = 0)
-      : EVortenError(message), fErrorCode(errorCode) {}
+  explicit EInOutError(const std::string& message, int errorCode = 0) : EVortenError(message), fErrorCode(errorCode) {}
   int ErrorCode() const noexcept { return fErrorCode; }
 
 private:

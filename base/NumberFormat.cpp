@@ -1,12 +1,12 @@
 // VORTEN base: general number format and locale-independent number reading.
 #include "base/NumberFormat.h"
 
+#include <locale.h>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 
 namespace vorten {
 
@@ -19,9 +19,7 @@ std::string FormatGeneral(long double value, int significantDigits) {
   // Scientific notation with digits-1 decimals gives the correctly rounded digits and the
   // exponent after rounding, e.g. "-9.99e+17" or "1.00000000000000000e+18".
   char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                    digits - 1);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
   const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const bool negative = text.front() == '-';
   const std::size_t ePos = text.find('e');

@@ -33,22 +33,18 @@ struct TCodeSetRules {
   std::span<const std::string_view> LengthSearch;
 };
 
-constexpr std::string_view kFullHeading[] = {"F2", "F1", "F4", "F5", "F6", "F",
-                                             "L3", "L2", "L1", "L"};
+constexpr std::string_view kFullHeading[] = {"F2", "F1", "F4", "F5", "F6", "F", "L3", "L2", "L1", "L"};
 constexpr std::string_view kFullForceSearch[] = {"F6", "F5", "F4", "F2", "F1"};
 constexpr std::string_view kFullLengthSearch[] = {"L2", "L1", "L3"};
 constexpr std::string_view kRestrictedHeading[] = {"F2", "F1", "F", "L2", "L1", "L"};
 constexpr std::string_view kRestrictedForceSearch[] = {"F2", "F1"};
 constexpr std::string_view kRestrictedLengthSearch[] = {"L2", "L1"};
 
-constexpr TCodeSetRules kFullRules{"012456", "0123", kFullHeading, kFullForceSearch,
-                                   kFullLengthSearch};
-constexpr TCodeSetRules kRestrictedRules{"012", "012", kRestrictedHeading,
-                                         kRestrictedForceSearch, kRestrictedLengthSearch};
+constexpr TCodeSetRules kFullRules{"012456", "0123", kFullHeading, kFullForceSearch, kFullLengthSearch};
+constexpr TCodeSetRules kRestrictedRules{"012", "012", kRestrictedHeading, kRestrictedForceSearch,
+                                         kRestrictedLengthSearch};
 
-const TCodeSetRules& Rules(TUnitCodeSet set) {
-  return set == TUnitCodeSet::Restricted ? kRestrictedRules : kFullRules;
-}
+const TCodeSetRules& Rules(TUnitCodeSet set) { return set == TUnitCodeSet::Restricted ? kRestrictedRules : kFullRules; }
 
 const TUnitCode& CodeEntry(char kind, char digit) {
   const std::string name = (digit == '0') ? std::string(1, kind) : std::string{kind, digit};
@@ -59,9 +55,12 @@ const TUnitCode& CodeEntry(char kind, char digit) {
 
 const char* LabelOf(const TUnitCode& code, int units) {
   switch (std::clamp(units, kUnitsEnglish, kUnitsSymbolic)) {
-    case kUnitsEnglish: return code.EnglishLabel;
-    case kUnitsSI: return code.SILabel;
-    default: return code.SymbolicLabel;
+    case kUnitsEnglish:
+      return code.EnglishLabel;
+    case kUnitsSI:
+      return code.SILabel;
+    default:
+      return code.SymbolicLabel;
   }
 }
 
@@ -75,8 +74,7 @@ long double Power(long double factor, int exponent) {
 // optional "^" with a one-digit exponent. Returns the term's factor and how many
 // characters it used. A "^" followed by anything but a digit uses both characters and
 // counts as exponent 1.
-long double ReadTerm(std::string_view text, char kind, std::string_view digits,
-                     std::size_t& used) {
+long double ReadTerm(std::string_view text, char kind, std::string_view digits, std::size_t& used) {
   std::size_t i = 1;  // text[0] == kind
   char digit = '0';
   if (i < text.size() && digits.find(text[i]) != std::string_view::npos) digit = text[i++];
@@ -102,8 +100,8 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 // Replaces every occurrence of the first code of search found in text, else every
 // occurrence of the plain kind letter.
-void ReplaceOneKind(std::string& text, std::span<const std::string_view> search,
-                    std::string_view plain, int units, TUnitCodeSet set) {
+void ReplaceOneKind(std::string& text, std::span<const std::string_view> search, std::string_view plain, int units,
+                    TUnitCodeSet set) {
   for (std::string_view code : search) {
     if (text.find(code) != std::string::npos) {
       ReplaceAll(text, code, LabelOf(*FindUnitCode(code, set), units));
@@ -144,8 +142,7 @@ long double UnitFactor(std::string_view side, TUnitCodeSet set) {
   return force * length;
 }
 
-long double UnitConversionFactor(int fromUnits, int toUnits, std::string_view unitText,
-                                 TUnitCodeSet set) {
+long double UnitConversionFactor(int fromUnits, int toUnits, std::string_view unitText, TUnitCodeSet set) {
   const std::size_t slash = unitText.find('/');
   const std::string_view numerator = unitText.substr(0, slash);
   const std::string_view denominator =

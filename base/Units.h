@@ -54,15 +54,13 @@ long double UnitConversionFactor(int fromUnits, int toUnits, std::string_view un
 
 /// Heading text of a unit text: every code replaced by its label in the unit system
 /// (clamped to 1..3; system 3 gives the symbolic labels). Powers such as "^3" stay.
-std::string UnitDisplayText(std::string_view unitText, int units,
-                            TUnitCodeSet set = TUnitCodeSet::Full);
+std::string UnitDisplayText(std::string_view unitText, int units, TUnitCodeSet set = TUnitCodeSet::Full);
 
 /// Label text of an entry field (Full) or a plot axis (Restricted): one kind of force
 /// code and one kind of length code are replaced. The first force code present in the
 /// order F6, F5, F4, F2, F1 (Restricted: F2, F1) has all its occurrences replaced, else
 /// every "F"; likewise for length in the order L2, L1, L3 (Restricted: L2, L1), else every
 /// "L". System 3 (and above) returns the text unchanged; systems below 1 count as 1.
-std::string ExpandUnitCodes(std::string_view unitText, int units,
-                            TUnitCodeSet set = TUnitCodeSet::Full);
+std::string ExpandUnitCodes(std::string_view unitText, int units, TUnitCodeSet set = TUnitCodeSet::Full);
 
 }  // namespace vorten

@@ -52,8 +52,7 @@ constexpr std::size_t kMaxTextSize = INT_MAX;
 
 [[noreturn]] void RaiseFileError(const char* action, const std::string& fileName, int error,
                                  const char* reason = nullptr) {
-  throw EInOutError(std::string(action) + " file \"" + fileName + "\": " +
-                        (reason ? reason : std::strerror(error)),
+  throw EInOutError(std::string(action) + " file \"" + fileName + "\": " + (reason ? reason : std::strerror(error)),
                     error);
 }
 
@@ -67,15 +66,13 @@ void RequireRegularFile(const struct stat& status, const std::string& fileName) 
 
 }  // namespace
 
-TWordContainer::TWordContainer(std::string line)
-    : fOrigString(std::move(line)), fWords(SplitWords(fOrigString)) {}
+TWordContainer::TWordContainer(std::string line) : fOrigString(std::move(line)), fWords(SplitWords(fOrigString)) {}
 
 std::vector<std::string> TWordContainer::SplitWords(std::string_view line) {
   std::vector<std::string> words;
   std::size_t pos = 0;
   const std::size_t end = WordsEnd(line, 0, line.size());
-  for (std::string_view word = NextWord(line, pos, end); !word.empty();
-       word = NextWord(line, pos, end))
+  for (std::string_view word = NextWord(line, pos, end); !word.empty(); word = NextWord(line, pos, end))
     words.emplace_back(word);
   return words;
 }
@@ -91,8 +88,7 @@ TWordReader::TWordReader(const std::string& fileName) {
     // Checked again on what was opened: the name may have been replaced in between.
     if (::fstat(fd, &status) != 0) RaiseFileError("Cannot read", fileName, errno);
     RequireRegularFile(status, fileName);
-    content.reserve(std::min(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)),
-                             kMaxTextSize));
+    content.reserve(std::min(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)), kMaxTextSize));
     char buffer[65536];
     for (;;) {
       const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -186,24 +182,21 @@ void TWordReader::SkipWords(std::int64_t count) {
 }
 
 void TWordReader::ConversionError(const char* expected) const {
-  throw EInOutError("Error on Line " + std::to_string(fLine + 1) + " Item " +
-                    std::to_string(fItem) + "\r" + expected);
+  throw EInOutError("Error on Line " + std::to_string(fLine + 1) + " Item " + std::to_string(fItem) + "\r" + expected);
 }
 
 long double TWordReader::ReadFloat() {
   // Numbers are read with the point as decimal separator whatever the locale.
   const std::string word = ReadWord();
   long double value = 0;
-  if (!TryParseFloat(word, value))
-    ConversionError("A floating point number was expected but not found.");
+  if (!TryParseFloat(word, value)) ConversionError("A floating point number was expected but not found.");
   return value;
 }
 
 std::int32_t TWordReader::ReadInteger() {
   const std::string word = ReadWord();
   long double value = 0;
-  if (!TryParseFloat(word, value) || value != std::trunc(value) || value < INT32_MIN ||
-      value > INT32_MAX)
+  if (!TryParseFloat(word, value) || value != std::trunc(value) || value < INT32_MIN || value > INT32_MAX)
     ConversionError("An integer was expected but not found.");
   return static_cast<std::int32_t>(value);
 }

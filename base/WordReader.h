@@ -100,16 +100,16 @@ private:
   void NextLine();
   [[noreturn]] void ConversionError(const char* expected) const;
 
-  std::string fText;           // the decoded lines, each followed by a line feed
-  std::size_t fStart = 0;      // the current line: its first character,
-  std::size_t fEnd = 0;        // its line feed,
-  std::size_t fWordsEnd = 0;   // the end of its last word,
-  std::size_t fNext = 0;       // where its next word is looked for
+  std::string fText;          // the decoded lines, each followed by a line feed
+  std::size_t fStart = 0;     // the current line: its first character,
+  std::size_t fEnd = 0;       // its line feed,
+  std::size_t fWordsEnd = 0;  // the end of its last word,
+  std::size_t fNext = 0;      // where its next word is looked for
   int fLine = 0;
   int fItem = 0;
   int fLineCount = 0;
   std::int64_t fWordsLeft = 0;
-  mutable int fSeekLine = 0;          // a line start found by Lines, where the next
+  mutable int fSeekLine = 0;           // a line start found by Lines, where the next
   mutable std::size_t fSeekStart = 0;  // search for a later line begins
 };
 

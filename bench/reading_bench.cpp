@@ -118,16 +118,14 @@ const fs::path& LargePlotDataFile() {
     std::fprintf(out, " %d\n", kCurves);
     for (int k = 1; k <= kCurves; ++k) {
       std::fprintf(out, "  %5d%11d%16.4E\n", k, kPoints, 12.0 * k);
-      for (int j = 0; j < kPoints; ++j)
-        std::fprintf(out, "%31s%15.4E%15.4E\n", "", 0.05 * j, 0.01 * j);
+      for (int j = 0; j < kPoints; ++j) std::fprintf(out, "%31s%15.4E%15.4E\n", "", 0.05 * j, 0.01 * j);
     }
     std::fprintf(out, " 10\n");
     for (int j = 0; j < 10; ++j) std::fprintf(out, "%18.4E%19.4E\n", 1000.0 * j, 0.1 * j);
     std::fprintf(out, " %d %d 1\n", kMovements, kIncrements);
     for (int i = 0; i < kMovements; ++i)
       for (int j = 0; j < kIncrements; ++j)
-        std::fprintf(out, " %10.3E   %10.3E   %10.3E\n", 1200.0 - 0.6 * j, 1000.0 * i + j,
-                     1e-4 * i);
+        std::fprintf(out, " %10.3E   %10.3E   %10.3E\n", 1200.0 - 0.6 * j, 1000.0 * i + j, 1e-4 * i);
     for (int i = 0; i < kMovements + 50; ++i)
       std::fprintf(out, "%17.4E%16.4E%16.4E%16.4E\n", 1000.0 * i, 1e-3 * i, 1e-4 * i, 10.0 * i);
     std::fclose(out);
@@ -177,8 +175,7 @@ void Measure(benchmark::State& state, const fs::path& file, const std::function<
   state.counters["heap_per_byte"] = peakHeap / size;
   state.counters["peak_rss_MB"] = peakRss / 1e6;
   state.counters["rss_per_byte"] = peakRss / size;
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(size));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
 }
 
 // The word reader over the empty lines, asked for a word as the plot loader asks first.
@@ -197,8 +194,7 @@ BENCHMARK(BM_WordReaderEmptyLines)->Unit(benchmark::kMillisecond)->Iterations(2)
 void BM_ReadPlotDataEmptyLines(benchmark::State& state) {
   Measure(state, EmptyLinesFile(), [] {
     vorten::TPlotCatalogue plots;
-    benchmark::DoNotOptimize(
-        vorten::ReadPlotData(EmptyLinesFile().string(), true, plots, vorten::TPlotProjectData{}));
+    benchmark::DoNotOptimize(vorten::ReadPlotData(EmptyLinesFile().string(), true, plots, vorten::TPlotProjectData{}));
   });
 }
 BENCHMARK(BM_ReadPlotDataEmptyLines)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -220,8 +216,7 @@ BENCHMARK(BM_ReadPlotDataLarge)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_ReadLoadSettlementSummaryLarge(benchmark::State& state) {
   Measure(state, LargePlotDataFile(), [] {
     vorten::TLoadSettlementSummary summary;
-    const vorten::TPlotDataResult result =
-        vorten::ReadLoadSettlementSummary(LargePlotDataFile().string(), summary);
+    const vorten::TPlotDataResult result = vorten::ReadLoadSettlementSummary(LargePlotDataFile().string(), summary);
     if (!result.Ok || summary.TipMovements.size() != 600 || summary.HeadLoads.size() != 50)
       std::fprintf(stderr, "large file's summary not read: %s\n", result.Error.c_str());
   });

@@ -7,11 +7,11 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/include/vorten/run_control.h"
 #include "base/Errors.h"
-#include "plots/ResultLoading.h"
 #include "base/SafeFile.h"
 #include "base/WordReader.h"
+#include "engine/include/vorten/run_control.h"
+#include "plots/ResultLoading.h"
 
 namespace vorten {
 
@@ -61,8 +61,7 @@ int ReadIntegerLine(TWordReader& reader) {
 }
 
 std::string TrimRight(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-    text.pop_back();
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
   return text;
 }
 
@@ -97,8 +96,7 @@ struct TSettingsBlock {
 
 TSettingsBlock ReadBlock(TWordReader& reader) {
   TSettingsBlock block;
-  if (TrimRight(reader.ReadLine()) != ":Plot Caption")
-    throw EInOutError("The graph settings file is damaged.");
+  if (TrimRight(reader.ReadLine()) != ":Plot Caption") throw EInOutError("The graph settings file is damaged.");
   block.Caption = TrimRight(reader.ReadLine());
   block.Lines = reader.ReadInteger();
   block.Points = reader.ReadInteger();
@@ -174,8 +172,8 @@ std::string FormatGraphSettings(const std::vector<const TGraphPlot*>& plots) {
   return text;
 }
 
-bool WriteGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
-                        bool resultsShown, bool plotDataExists) {
+bool WriteGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag, bool resultsShown,
+                        bool plotDataExists) {
   if (!resultsShown || !plotDataExists) return false;
   const std::vector<TGraphPlot*> list = plots.ResultPlots(downdrag);
   bool changed = false;
@@ -186,8 +184,8 @@ bool WriteGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool
   return true;
 }
 
-bool ReadGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
-                       bool resultsShown, bool plotDataExists) {
+bool ReadGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag, bool resultsShown,
+                       bool plotDataExists) {
   if (!resultsShown || !plotDataExists || !Exists(fileName)) return false;
   TWordReader reader(fileName);
   // The whole file is read before anything is applied. Display settings are a convenience:

@@ -30,8 +30,8 @@ std::string FormatGraphSettings(const std::vector<const TGraphPlot*>& plots);
 /// is replaced through a temporary file beside it; then AnyChange of the participating
 /// plots is cleared. Returns true when the file was written. Raises EInOutError when it
 /// cannot be written (the previous file and the AnyChange flags stay as they were).
-bool WriteGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
-                        bool resultsShown, bool plotDataExists);
+bool WriteGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag, bool resultsShown,
+                        bool plotDataExists);
 
 /// Reads the settings file, only when results are shown, the plot-data file exists and the
 /// settings file exists, and applies each block to the plot of its caption. Returns true
@@ -39,7 +39,7 @@ bool WriteGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool
 /// are damaged (a malformed integer, a block without its caption label, an early end) is
 /// ignored (false) and the plots keep their settings. Raises EInOutError when something
 /// other than a regular file stands at the name or the file cannot be read.
-bool ReadGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag,
-                       bool resultsShown, bool plotDataExists);
+bool ReadGraphSettings(const std::string& fileName, TPlotCatalogue& plots, bool downdrag, bool resultsShown,
+                       bool plotDataExists);
 
 }  // namespace vorten

@@ -58,9 +58,7 @@ TGraphPlot::~TGraphPlot() {
   fWindow.reset();
 }
 
-void TGraphPlot::SetUnits(int units) noexcept {
-  fUnits = std::clamp(units, kUnitsEnglish, kUnitsSymbolic);
-}
+void TGraphPlot::SetUnits(int units) noexcept { fUnits = std::clamp(units, kUnitsEnglish, kUnitsSymbolic); }
 
 void TGraphPlot::ResizeLines(std::vector<std::unique_ptr<TLine>>& lines, int count) {
   const std::size_t target = static_cast<std::size_t>(std::max(count, 0));
@@ -84,9 +82,7 @@ void TGraphPlot::SetCount(int count) {
 
 void TGraphPlot::SetLayerLineCount(int count) { ResizeLines(fLayerLines, count); }
 
-int TGraphPlot::LayerCount() const noexcept {
-  return fLayerLines.empty() ? 0 : fLayerLines.front()->Count();
-}
+int TGraphPlot::LayerCount() const noexcept { return fLayerLines.empty() ? 0 : fLayerLines.front()->Count(); }
 
 void TGraphPlot::SetLayerCount(int count) {
   for (auto& line : fLayerLines) line->SetCount(count);
@@ -168,29 +164,23 @@ void BuildSoilLayerLines(TGraphPlot& plot, const TPlotProjectData& project) {
 namespace {
 
 // Caption, x caption, x units, x on top, y caption, y units, soil layers shown.
-constexpr TPlotDefinition kSkin{"Acculumated Skin Friction vs Depth",
-                                "Accumulated Skin Friction ", "F1", true, "Depth ", "L2", false};
-constexpr TPlotDefinition kTip{"Tip Resistance vs Depth", "Tip Resistance ", "F1", true,
-                               "Depth ", "L2", false};
-constexpr TPlotDefinition kTotal{"Total Capacity vs Depth", "Total Capacity ", "F1", true,
-                                 "Depth ", "L2", true};
-constexpr TPlotDefinition kAxial{"Axial Load vs Settlement", "Axial Load ", "F1", true,
-                                 "Settlement ", "L", false};
-constexpr TPlotDefinition kLoad{"Load Distribution", "Total Capacity ", "F1", true, "Depth ",
-                                "L2", true};
-constexpr TPlotDefinition kCombine{"Axial Capacity vs Depth", "Axial Capacity", "F1", false,
-                                   "Depth", "L2", false};
-constexpr TPlotDefinition kUSkin{"Unit Skin Friction vs Depth", "Unit Skin Friction",
-                                 "F1/L2^2", true, "Depth", "L2", false};
-constexpr TPlotDefinition kTZcurves{"t-z Curves", "Displacement, z", "L", false,
-                                    "Unit Load Transfer, t", "F/L^2", false};
-constexpr TPlotDefinition kExtraTZ{"Extra t-z Curves", "Displacement, z", "L2", false,
-                                   "Unit Load Transfer, t", "F1/L2^2", false};
+constexpr TPlotDefinition kSkin{
+    "Acculumated Skin Friction vs Depth", "Accumulated Skin Friction ", "F1", true, "Depth ", "L2", false};
+constexpr TPlotDefinition kTip{"Tip Resistance vs Depth", "Tip Resistance ", "F1", true, "Depth ", "L2", false};
+constexpr TPlotDefinition kTotal{"Total Capacity vs Depth", "Total Capacity ", "F1", true, "Depth ", "L2", true};
+constexpr TPlotDefinition kAxial{"Axial Load vs Settlement", "Axial Load ", "F1", true, "Settlement ", "L", false};
+constexpr TPlotDefinition kLoad{"Load Distribution", "Total Capacity ", "F1", true, "Depth ", "L2", true};
+constexpr TPlotDefinition kCombine{"Axial Capacity vs Depth", "Axial Capacity", "F1", false, "Depth", "L2", false};
+constexpr TPlotDefinition kUSkin{
+    "Unit Skin Friction vs Depth", "Unit Skin Friction", "F1/L2^2", true, "Depth", "L2", false};
+constexpr TPlotDefinition kTZcurves{"t-z Curves", "Displacement, z", "L", false, "Unit Load Transfer, t", "F/L^2",
+                                    false};
+constexpr TPlotDefinition kExtraTZ{"Extra t-z Curves",      "Displacement, z", "L2", false,
+                                   "Unit Load Transfer, t", "F1/L2^2",         false};
 constexpr TPlotDefinition kQW{"Tip Resistance Curve", "Q", "F", true, "w", "L", false};
-constexpr TPlotDefinition kDisp{"Displacement Distribution", "Axial Displacement", "L1", true,
-                                "Depth ", "L2", true};
-constexpr TPlotDefinition kDispDown{"Displacement/Soil Settlement", "Axial Displacement", "L1",
-                                    true, "Depth ", "L2", true};
+constexpr TPlotDefinition kDisp{"Displacement Distribution", "Axial Displacement", "L1", true, "Depth ", "L2", true};
+constexpr TPlotDefinition kDispDown{
+    "Displacement/Soil Settlement", "Axial Displacement", "L1", true, "Depth ", "L2", true};
 
 }  // namespace
 

@@ -102,14 +102,14 @@ public:
   bool AnyChange = false;             ///< a display setting was changed by the user
   bool ShowLegend = true;
   bool ShowLayers = false;
-  bool ShowWall = false;       ///< wall-geometry overlay (kept and stored, never drawn)
-  bool ShowThree = false;      ///< three-panel layout (kept, not used)
-  bool ShowFontWidth = true;   ///< the plot menu offers the font-size and line-width entries
+  bool ShowWall = false;      ///< wall-geometry overlay (kept and stored, never drawn)
+  bool ShowThree = false;     ///< three-panel layout (kept, not used)
+  bool ShowFontWidth = true;  ///< the plot menu offers the font-size and line-width entries
   int WallLineCount = 0;
-  int Markers = 1;     ///< 0 no markers; n > 0 on point 0 and every multiple of n
-  int SizeFont = 10;   ///< size factor of all plot texts in tenths
-  int LegendFont = 11; ///< legend font size in points before the size factor
-  int WidthLine = 1;   ///< line-width multiplier of the curves
+  int Markers = 1;      ///< 0 no markers; n > 0 on point 0 and every multiple of n
+  int SizeFont = 10;    ///< size factor of all plot texts in tenths
+  int LegendFont = 11;  ///< legend font size in points before the size factor
+  int WidthLine = 1;    ///< line-width multiplier of the curves
   std::string XCaption;
   std::string XUnits;
   bool XOnTop = true;  ///< x axis along the top, y growing downwards (depth plots)
@@ -227,10 +227,10 @@ struct TPlotSoilLayer {
 /// What the plots need of the current project, filled by the main window from the project
 /// data and its tables before results are loaded.
 struct TPlotProjectData {
-  int Units = kUnitsEnglish;  ///< the project's unit system
-  bool UserTz = false;    ///< t-z curves entered by the user
-  bool UserQw = false;    ///< Q-w curve entered by the user
-  bool Downdrag = false;  ///< down-drag from a soil-settlement profile is included
+  int Units = kUnitsEnglish;           ///< the project's unit system
+  bool UserTz = false;                 ///< t-z curves entered by the user
+  bool UserQw = false;                 ///< Q-w curve entered by the user
+  bool Downdrag = false;               ///< down-drag from a soil-settlement profile is included
   std::vector<TPlotSoilLayer> Layers;  ///< rows of the soil-layer table
   /// Rows of the soil-settlement table: (depth, settlement).
   std::vector<std::pair<long double, long double>> Settlement;

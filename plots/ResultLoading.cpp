@@ -40,9 +40,7 @@ bool ReadHeadLoadRecord(TWordReader& reader, TLoadSettlementRecord& record) {
 
 }  // namespace
 
-std::string PlotDataFileName(const std::string& projectFileName) {
-  return ChangeFileExt(projectFileName, ".vt4p");
-}
+std::string PlotDataFileName(const std::string& projectFileName) { return ChangeFileExt(projectFileName, ".vt4p"); }
 
 // ---------------------------------------------------------------------------------------
 // The sections of the file
@@ -230,16 +228,15 @@ void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProject
   plots.Summary = {};
 
   // Preparation.
-  for (TGraphPlot* plot : {&plots.pltLoad, &plots.pltDisp, &plots.pltDispDown,
-                           &plots.pltTZcurves, &plots.PltExtraTZ})
+  for (TGraphPlot* plot : {&plots.pltLoad, &plots.pltDisp, &plots.pltDispDown, &plots.pltTZcurves, &plots.PltExtraTZ})
     plot->LimitActive = false;
   for (TGraphPlot* plot : {&plots.pltSkin, &plots.pltUSkin, &plots.pltTip, &plots.pltTotal}) {
     plot->SetLineCount(0);
     plot->SetLineCount(9);
   }
   plots.pltCombine.SetLineCount(3);
-  for (TGraphPlot* plot : {&plots.pltLoad, &plots.pltDisp, &plots.pltDispDown, &plots.pltAxial,
-                           &plots.pltTZcurves, &plots.PltQW})
+  for (TGraphPlot* plot :
+       {&plots.pltLoad, &plots.pltDisp, &plots.pltDispDown, &plots.pltAxial, &plots.pltTZcurves, &plots.PltQW})
     plot->ResetForLoading();
   plots.pltAxial.SetLineCount(1);
   plots.pltLoad.SetLineCount(9);
@@ -267,8 +264,8 @@ void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProject
   for (TGraphPlot* plot : plots.All()) plot->SetUnits(plots.Summary.Units);
 }
 
-TPlotDataResult ReadPlotData(const std::string& fileName, bool reportErrors,
-                             TPlotCatalogue& plots, const TPlotProjectData& project) {
+TPlotDataResult ReadPlotData(const std::string& fileName, bool reportErrors, TPlotCatalogue& plots,
+                             const TPlotProjectData& project) {
   TPlotDataResult result;
   try {
     TWordReader reader(fileName);

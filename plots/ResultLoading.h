@@ -20,8 +20,7 @@ namespace vorten {
 class TWordReader;
 
 /// The information box shown when results could not be read after a run.
-inline constexpr const char* kPlotDataErrorMessage =
-    "An error occured in running the main program.";
+inline constexpr const char* kPlotDataErrorMessage = "An error occured in running the main program.";
 
 /// A plot-data file holds at most this many t-z curves; a file that lists more is refused.
 inline constexpr int kMaxPlotDataTZCurves = 101;
@@ -48,8 +47,8 @@ std::string PlotDataFileName(const std::string& projectFileName);
 /// In S.I. results (unit flag other than 1) the displacements of the displacement plots
 /// and the settlements of the soil-settlement line are shown in millimetres, as their axis
 /// label says, while the file holds metres.
-TPlotDataResult ReadPlotData(const std::string& fileName, bool reportErrors,
-                             TPlotCatalogue& plots, const TPlotProjectData& project);
+TPlotDataResult ReadPlotData(const std::string& fileName, bool reportErrors, TPlotCatalogue& plots,
+                             const TPlotProjectData& project);
 
 /// The load-settlement summary of a plot-data file (its unit flag, the records of the tip
 /// movements and of the given head loads), the same records LoadPlotData keeps, read
@@ -98,6 +97,5 @@ public:
 /// into summary (emptied first). Raises EInOutError for a short or damaged file (a t-z
 /// curve count beyond kMaxPlotDataTZCurves included); what was handed over before stays.
 void ReadPlotDataSections(TWordReader& reader, TLoadSettlementSummary& summary, TPlotDataSections& sections);
-
 
 }  // namespace vorten

@@ -27,10 +27,10 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-constexpr int kHeaderRow = 2;     // the Legend headers (1-based row)
-constexpr int kNameRow = 4;       // curve names on a data sheet
-constexpr int kXYRow = 5;         // "X" and "Y" above the columns
-constexpr int kFirstPointRow = 6; // the first point
+constexpr int kHeaderRow = 2;      // the Legend headers (1-based row)
+constexpr int kNameRow = 4;        // curve names on a data sheet
+constexpr int kXYRow = 5;          // "X" and "Y" above the columns
+constexpr int kFirstPointRow = 6;  // the first point
 constexpr std::int64_t kMaxSheetRows = 1048576;
 
 const char* const kLegendHeaders[] = {
@@ -50,9 +50,8 @@ std::string ChartName(int k) { return "Plot_" + std::to_string(k); }
 void CheckPlot(const TGraphPlot& plot) {
   const std::string name = "The plot \"" + plot.Caption + "\"";
   if (plot.LineCount() > kMaxWorkbookCurves)
-    throw EWorkbookError(name + " has " + std::to_string(plot.LineCount()) +
-                         " curves; at most " + std::to_string(kMaxWorkbookCurves) +
-                         " curves of a plot can be exported to a workbook.");
+    throw EWorkbookError(name + " has " + std::to_string(plot.LineCount()) + " curves; at most " +
+                         std::to_string(kMaxWorkbookCurves) + " curves of a plot can be exported to a workbook.");
   const std::int64_t maxPoints = kMaxSheetRows - (kFirstPointRow - 1);
   for (int i = 0; i < plot.LineCount(); ++i) {
     const TLine& line = plot.Lines(i);
@@ -63,8 +62,7 @@ void CheckPlot(const TGraphPlot& plot) {
 }
 
 void Check(lxw_error error, const std::string& what) {
-  if (error != LXW_NO_ERROR)
-    throw EWorkbookError(what + " could not be written: " + lxw_strerror(error) + ".");
+  if (error != LXW_NO_ERROR) throw EWorkbookError(what + " could not be written: " + lxw_strerror(error) + ".");
 }
 
 // ------------------------------------------------------------------------------------
@@ -78,16 +76,14 @@ lxw_worksheet* AddLegendSheet(lxw_workbook* workbook, int plotCount) {
   format_set_align(header, LXW_ALIGN_VERTICAL_CENTER);
   for (int c = 0; c < 5; ++c) {
     const lxw_col_t column = static_cast<lxw_col_t>(1 + c);  // B..F
-    Check(worksheet_write_string(legend, kHeaderRow - 1, column, kLegendHeaders[c], header),
-          "The sheet \"Legend\"");
+    Check(worksheet_write_string(legend, kHeaderRow - 1, column, kLegendHeaders[c], header), "The sheet \"Legend\"");
     // Fitted to the header text, which is the widest entry of each column.
-    Check(worksheet_set_column(legend, column, column,
-                               static_cast<double>(std::strlen(kLegendHeaders[c])) + 1, nullptr),
-          "The sheet \"Legend\"");
+    Check(
+        worksheet_set_column(legend, column, column, static_cast<double>(std::strlen(kLegendHeaders[c])) + 1, nullptr),
+        "The sheet \"Legend\"");
   }
   for (int k = 1; k <= plotCount; ++k)
-    Check(worksheet_write_string(legend, static_cast<lxw_row_t>(k + 1), 1,
-                                 std::to_string(k).c_str(), nullptr),
+    Check(worksheet_write_string(legend, static_cast<lxw_row_t>(k + 1), 1, std::to_string(k).c_str(), nullptr),
           "The sheet \"Legend\"");
   return legend;
 }
@@ -102,8 +98,7 @@ void WriteDataSheet(lxw_worksheet* sheet, const TGraphPlot& plot, const std::str
   for (int i = 0; i < plot.LineCount(); ++i) {
     const TLine& line = plot.Lines(i);
     const lxw_col_t xColumn = static_cast<lxw_col_t>(2 * i);  // column 2i-1 of curve i+1
-    Check(worksheet_write_string(sheet, kNameRow - 1, xColumn, line.LineName().c_str(), nullptr),
-          what);
+    Check(worksheet_write_string(sheet, kNameRow - 1, xColumn, line.LineName().c_str(), nullptr), what);
     Check(worksheet_write_string(sheet, kXYRow - 1, xColumn, "X", nullptr), what);
     Check(worksheet_write_string(sheet, kXYRow - 1, xColumn + 1, "Y", nullptr), what);
     for (int j = 0; j < line.Count(); ++j) {
@@ -120,8 +115,8 @@ void WriteDataSheet(lxw_worksheet* sheet, const TGraphPlot& plot, const std::str
   }
 }
 
-void AddChart(lxw_workbook* workbook, lxw_chartsheet* chartSheet, const TGraphPlot& plot,
-              const std::string& dataSheet, const std::string& chartSheetName, bool addMarkers) {
+void AddChart(lxw_workbook* workbook, lxw_chartsheet* chartSheet, const TGraphPlot& plot, const std::string& dataSheet,
+              const std::string& chartSheetName, bool addMarkers) {
   const std::string what = "The chart \"" + chartSheetName + "\"";
   lxw_chart* chart = workbook_add_chart(workbook, LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS);
   if (!chart) throw EWorkbookError(what + " could not be added.");
@@ -137,8 +132,7 @@ void AddChart(lxw_workbook* workbook, lxw_chartsheet* chartSheet, const TGraphPl
     const std::string name = plot.Lines(i).LineName();
     if (name.empty() || name.front() == '=')
       // A text that would read as a formula names the series through its cell.
-      chart_series_set_name_range(series, dataSheet.c_str(), kNameRow - 1,
-                                  static_cast<lxw_col_t>(xColumn - 1));
+      chart_series_set_name_range(series, dataSheet.c_str(), kNameRow - 1, static_cast<lxw_col_t>(xColumn - 1));
     else
       chart_series_set_name(series, name.c_str());
     if (!addMarkers) chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
@@ -212,13 +206,11 @@ std::vector<TPart> ReadPackage(const std::string& path, const std::string& fileN
         info.uncompressed_size > info.compressed_size * 1100 + 1024 ||  // beyond any deflate
         unzOpenCurrentFile(zip) != UNZ_OK)
       break;
-    TPart part{name, std::string(static_cast<std::size_t>(info.uncompressed_size), '\0'),
-               info.dosDate};
+    TPart part{name, std::string(static_cast<std::size_t>(info.uncompressed_size), '\0'), info.dosDate};
     std::size_t done = 0;
     for (int got = 1; got > 0 && done < part.Data.size(); done += static_cast<std::size_t>(got)) {
       const std::size_t chunk = std::min(kChunk, part.Data.size() - done);
-      got = std::max(0, unzReadCurrentFile(zip, part.Data.data() + done,
-                                           static_cast<unsigned>(chunk)));
+      got = std::max(0, unzReadCurrentFile(zip, part.Data.data() + done, static_cast<unsigned>(chunk)));
     }
     char more = 0;
     const bool whole = done == part.Data.size() && unzReadCurrentFile(zip, &more, 1) == 0;
@@ -230,8 +222,7 @@ std::vector<TPart> ReadPackage(const std::string& path, const std::string& fileN
   return parts;
 }
 
-void WritePackage(const std::string& path, const std::vector<TPart>& parts,
-                  const std::string& fileName) {
+void WritePackage(const std::string& path, const std::vector<TPart>& parts, const std::string& fileName) {
   constexpr std::size_t kChunk = 1u << 30;
   zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
   bool ok = zip != nullptr;
@@ -239,13 +230,11 @@ void WritePackage(const std::string& path, const std::vector<TPart>& parts,
     const TPart& part = parts[n];
     zip_fileinfo info{};
     info.dosDate = part.DosDate;
-    ok = zipOpenNewFileInZip64(zip, part.Name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                               Z_DEFLATED, Z_DEFAULT_COMPRESSION,
-                               part.Data.size() >= 0xFFFFFFFFu) == ZIP_OK;
+    ok = zipOpenNewFileInZip64(zip, part.Name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                               Z_DEFAULT_COMPRESSION, part.Data.size() >= 0xFFFFFFFFu) == ZIP_OK;
     for (std::size_t done = 0; ok && done < part.Data.size(); done += kChunk) {
       const std::size_t chunk = std::min(kChunk, part.Data.size() - done);
-      ok = zipWriteInFileInZip(zip, part.Data.data() + done, static_cast<unsigned>(chunk)) ==
-           ZIP_OK;
+      ok = zipWriteInFileInZip(zip, part.Data.data() + done, static_cast<unsigned>(chunk)) == ZIP_OK;
     }
     ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
   }
@@ -255,9 +244,8 @@ void WritePackage(const std::string& path, const std::vector<TPart>& parts,
     error = errno;
   }
   if (!ok)
-    throw EWorkbookError(WriteFailure(
-        fileName, error ? std::string(std::strerror(error)) + "."
-                        : std::string("the workbook package could not be written.")));
+    throw EWorkbookError(WriteFailure(fileName, error ? std::string(std::strerror(error)) + "."
+                                                      : std::string("the workbook package could not be written.")));
 }
 
 // The tags ("<" to ">") of the elements named element.
@@ -299,8 +287,8 @@ void CheckPackage(const std::vector<TPart>& parts, const std::string& fileName) 
   for (const TPart& part : parts) {
     const bool xml = part.Name.ends_with(".xml") || part.Name.ends_with(".rels");
     if (xml && !IsCompleteXml(part.Data))
-      throw EWorkbookError(WriteFailure(fileName, "the workbook part \"" + part.Name +
-                                                      "\" is incomplete (the disk may be full)."));
+      throw EWorkbookError(
+          WriteFailure(fileName, "the workbook part \"" + part.Name + "\" is incomplete (the disk may be full)."));
     if (part.Name == "[Content_Types].xml")
       for (std::string_view tag : Tags(part.Data, "Override")) {
         const std::string name = Attribute(tag, "PartName");  // from the root: "/xl/..."
@@ -313,12 +301,10 @@ void CheckPackage(const std::vector<TPart>& parts, const std::string& fileName) 
   }
   for (const std::string& name : required)
     if (std::none_of(parts.begin(), parts.end(), [&](const TPart& p) { return p.Name == name; }))
-      throw EWorkbookError(
-          WriteFailure(fileName, "the workbook part \"" + name + "\" is missing."));
+      throw EWorkbookError(WriteFailure(fileName, "the workbook part \"" + name + "\" is missing."));
 }
 
-void FinishPackage(const std::string& package, const std::string& output,
-                   const std::string& fileName) {
+void FinishPackage(const std::string& package, const std::string& output, const std::string& fileName) {
   std::vector<TPart> parts = ReadPackage(package, fileName);
   for (TPart& part : parts)
     if (part.Name.starts_with("xl/charts/chart")) StyleLegend(part.Data);
@@ -351,8 +337,8 @@ std::string ColumnLetters(int column) {
 
 std::string SeriesRange(const std::string& sheetName, int column, int lastRow) {
   const std::string letters = ColumnLetters(column);
-  return "=" + sheetName + "!$" + letters + "$" + std::to_string(kFirstPointRow) + ":$" +
-         letters + std::to_string(lastRow);
+  return "=" + sheetName + "!$" + letters + "$" + std::to_string(kFirstPointRow) + ":$" + letters +
+         std::to_string(lastRow);
 }
 
 bool IsCompleteXml(std::string_view xml) {
@@ -378,9 +364,12 @@ bool IsCompleteXml(std::string_view xml) {
     } else {
       char quote = 0;  // a ">" inside an attribute value ends nothing
       for (std::size_t i = 1; i < rest.size() && end == npos; ++i) {
-        if (quote) quote = rest[i] == quote ? 0 : quote;
-        else if (rest[i] == '"' || rest[i] == '\'') quote = rest[i];
-        else if (rest[i] == '>') end = i + 1;
+        if (quote)
+          quote = rest[i] == quote ? 0 : quote;
+        else if (rest[i] == '"' || rest[i] == '\'')
+          quote = rest[i];
+        else if (rest[i] == '>')
+          end = i + 1;
       }
       if (end == npos) return false;
       std::string_view tag = rest.substr(1, end - 2);
@@ -402,8 +391,8 @@ bool IsCompleteXml(std::string_view xml) {
   return root && open.empty();
 }
 
-TWorkbookResult WriteWorkbook(const std::string& fileName,
-                              const std::vector<const TGraphPlot*>& plots, bool addMarkers) {
+TWorkbookResult WriteWorkbook(const std::string& fileName, const std::vector<const TGraphPlot*>& plots,
+                              bool addMarkers) {
   TWorkbookResult result;
   try {
     for (const TGraphPlot* plot : plots) CheckPlot(*plot);
@@ -428,13 +417,11 @@ TWorkbookResult WriteWorkbook(const std::string& fileName,
       const lxw_row_t row = static_cast<lxw_row_t>(k + 1);  // Legend row k + 2
       const std::string page = PageName(k);
       const std::string chartName = ChartName(k);
-      Check(worksheet_write_string(legend, row, 2, plot.Caption.c_str(), nullptr),
-            "The sheet \"Legend\"");
-      Check(worksheet_write_url_opt(legend, row, 3, ("internal:" + page + "!A1").c_str(),
-                                    nullptr, page.c_str(), nullptr),
-            "The sheet \"Legend\"");
-      Check(worksheet_write_string(legend, row, 4, chartName.c_str(), nullptr),
-            "The sheet \"Legend\"");
+      Check(worksheet_write_string(legend, row, 2, plot.Caption.c_str(), nullptr), "The sheet \"Legend\"");
+      Check(
+          worksheet_write_url_opt(legend, row, 3, ("internal:" + page + "!A1").c_str(), nullptr, page.c_str(), nullptr),
+          "The sheet \"Legend\"");
+      Check(worksheet_write_string(legend, row, 4, chartName.c_str(), nullptr), "The sheet \"Legend\"");
 
       lxw_worksheet* data = workbook_add_worksheet(workbook.Workbook, page.c_str());
       if (!data) throw EWorkbookError("The sheet \"" + page + "\" could not be added.");

@@ -43,7 +43,7 @@ struct TWorkbookResult {
 /// every series. A plot with more than 351 curves, a sheet that cannot hold a plot's
 /// points, or a value beyond the workbook's number range is refused before anything is
 /// written; so is a file that cannot be written. The message says why.
-TWorkbookResult WriteWorkbook(const std::string& fileName,
-                              const std::vector<const TGraphPlot*>& plots, bool addMarkers);
+TWorkbookResult WriteWorkbook(const std::string& fileName, const std::vector<const TGraphPlot*>& plots,
+                              bool addMarkers);
 
 }  // namespace vorten

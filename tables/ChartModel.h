@@ -44,7 +44,7 @@ struct TChartAxis {
   std::string Title;
   bool Inverted = false;
   std::string ValueFormat = "#,##0.###";
-  bool Automatic = true;      ///< range from the data; else Minimum .. Maximum
+  bool Automatic = true;  ///< range from the data; else Minimum .. Maximum
   long double Minimum = 0;
   long double Maximum = 0;
 };

@@ -110,9 +110,7 @@ std::uint8_t TStreamReader::ReadByte() {
   return static_cast<std::uint8_t>(fData[fPos++]);
 }
 
-void TStreamReader::ReadBytes(void* target, std::size_t count) {
-  std::memcpy(target, ReadView(count).data(), count);
-}
+void TStreamReader::ReadBytes(void* target, std::size_t count) { std::memcpy(target, ReadView(count).data(), count); }
 
 std::uint32_t TStreamReader::ReadUnsigned(std::size_t bytes) {
   unsigned char b[4] = {};

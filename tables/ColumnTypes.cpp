@@ -17,19 +17,17 @@
 #include <new>
 #include <vector>
 
+#include "base/NumberFormat.h"
 #include "tables/ColStream.h"
 #include "tables/Evaluator.h"
-#include "base/NumberFormat.h"
 #include "tables/Table.h"
 
 namespace vorten {
 
 namespace {
 
-constexpr const char* kTopDepthMessage =
-    "If column if a topdepth then the next column must be a float column";
-constexpr const char* kEnumParentMessage =
-    "Error attempt to change parent with controls already allocated";
+constexpr const char* kTopDepthMessage = "If column if a topdepth then the next column must be a float column";
+constexpr const char* kEnumParentMessage = "Error attempt to change parent with controls already allocated";
 constexpr const char* kTableParentMessage = "Attempt to change parent with controls already allocated";
 constexpr const char* kNullParentMessage = "null parent";
 constexpr const char* kComboRowMessage = "Unexpected row for combobox";
@@ -39,8 +37,7 @@ constexpr const char* kTableColumnMarker = "FLEXCOLUMN2";
 // A heading width never below zero and never beyond int for odd settings.
 int RoundedPixels(long double pixels) {
   if (!(pixels > 0)) return 0;
-  if (pixels >= static_cast<long double>(std::numeric_limits<int>::max()))
-    return std::numeric_limits<int>::max();
+  if (pixels >= static_cast<long double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
   return static_cast<int>(std::lround(static_cast<double>(pixels)));
 }
 
@@ -77,9 +74,7 @@ void EditEnumNames(TColumn* column, F edit) {
 
 }  // namespace
 
-EListError ListIndexError(int index) {
-  return EListError("List index out of bounds (" + std::to_string(index) + ")");
-}
+EListError ListIndexError(int index) { return EListError("List index out of bounds (" + std::to_string(index) + ")"); }
 
 void CheckListIndex(int index, int count) {
   if (index < 0 || index >= count) throw ListIndexError(index);
@@ -128,8 +123,7 @@ TGridTable* TData::Data() const { return fBaseCol->GetDataValue(Row()); }
 // ---------------------------------------------------------------------------------------
 // TColumn
 
-TColumn::TColumn(TGridTable* owner)
-    : fOwner(owner), fFamily(owner ? owner->Family() : TTableFamily::Plain) {}
+TColumn::TColumn(TGridTable* owner) : fOwner(owner), fFamily(owner ? owner->Family() : TTableFamily::Plain) {}
 
 TColumn::~TColumn() = default;
 
@@ -150,8 +144,7 @@ std::unique_ptr<TColumn> TColumn::Create(TColumnClass columnClass, TGridTable* o
   throw EVortenError(kColumnClassMessage);
 }
 
-std::unique_ptr<TColumn> TColumn::CreateFromStream(TColumnClass columnClass, TGridTable* owner,
-                                                   TStreamReader& reader) {
+std::unique_ptr<TColumn> TColumn::CreateFromStream(TColumnClass columnClass, TGridTable* owner, TStreamReader& reader) {
   auto column = Create(columnClass, owner);
   column->ReadCommonPart(reader);
   return column;
@@ -172,9 +165,7 @@ void TColumn::DeleteRow(int row) {
   EraseRows(row, 1);
 }
 
-void TColumn::EraseRows(int first, int count) {
-  fData.erase(fData.begin() + first, fData.begin() + first + count);
-}
+void TColumn::EraseRows(int first, int count) { fData.erase(fData.begin() + first, fData.begin() + first + count); }
 
 TData* TColumn::GetData(int row) const {
   CheckRow(row);
@@ -348,8 +339,7 @@ std::string TEnumColumn::GetStringValue(int row) const { return std::to_string(G
 void TEnumColumn::SetStringValue(int row, const std::string& text) {
   CheckRow(row);
   const long double x = EvaluateExpression(text);
-  if (!(x >= static_cast<long double>(INT32_MIN) && x <= static_cast<long double>(INT32_MAX)) ||
-      x != std::trunc(x))
+  if (!(x >= static_cast<long double>(INT32_MIN) && x <= static_cast<long double>(INT32_MAX)) || x != std::trunc(x))
     throw EAssignError("Value must be an integer.");
   SetIntValue(row, static_cast<std::int32_t>(x));
 }
@@ -360,9 +350,8 @@ void TEnumColumn::AllocateControls(const void* parent, int topRow, int count) {
   for (auto& control : fControls) {
     control.Kind = TControlKind::DropDown;
     control.Items = fNames;
-    control.ItemIndex = (control.Row >= 0 && control.Row < Count())
-                            ? fValues[static_cast<std::size_t>(control.Row)].Value - 1
-                            : -1;
+    control.ItemIndex =
+        (control.Row >= 0 && control.Row < Count()) ? fValues[static_cast<std::size_t>(control.Row)].Value - 1 : -1;
   }
 }
 
@@ -397,12 +386,11 @@ void TIntColumn::SetStringValue(int row, const std::string& text) {
   if (fOwner && fOwner->FormVisible()) {
     if (std::fabs(x - std::trunc(x)) > 1e-10L) throw EAssignError("Entry must be an integer.");
     if (x < fMinimum || x > fMaximum)
-      throw EAssignError("Entry must be between " + std::to_string(fMinimum) + " and " +
-                         std::to_string(fMaximum) + ".");
+      throw EAssignError("Entry must be between " + std::to_string(fMinimum) + " and " + std::to_string(fMaximum) +
+                         ".");
   }
   const long double rounded = std::nearbyint(x);  // halves to even
-  if (!(rounded >= static_cast<long double>(INT32_MIN) &&
-        rounded <= static_cast<long double>(INT32_MAX)))
+  if (!(rounded >= static_cast<long double>(INT32_MIN) && rounded <= static_cast<long double>(INT32_MAX)))
     throw EInvalidOp();
   SetIntValue(row, static_cast<std::int32_t>(rounded));
 }
@@ -483,9 +471,7 @@ void TFloatColumn::SetFloatValue(int row, long double value) {
   CellChanged(row);
 }
 
-std::string TFloatColumn::GetStringValue(int row) const {
-  return FormatGeneral(GetFloatValue(row), kDisplayDigits);
-}
+std::string TFloatColumn::GetStringValue(int row) const { return FormatGeneral(GetFloatValue(row), kDisplayDigits); }
 
 void TFloatColumn::SetStringValue(int row, const std::string& text) {
   CheckRow(row);
@@ -503,8 +489,7 @@ std::string TFloatColumn::GetDisplayHeadings(int line) const {
 
 void TFloatColumn::ChangeUnits(int newUnits) {
   const int units = fOwner ? fOwner->Units() : kUnitsEnglish;
-  const long double factor =
-      UnitConversionFactor(units, newUnits, fUnitsString, UnitCodeSetOf(fFamily));
+  const long double factor = UnitConversionFactor(units, newUnits, fUnitsString, UnitCodeSetOf(fFamily));
   for (int row = 0; row < Count(); ++row) {
     fValues[static_cast<std::size_t>(row)].Value *= factor;
     CellChanged(row);
@@ -613,8 +598,7 @@ TGridTable* TTableColumn::GetDataValue(int row) const {
 bool TTableColumn::GetChanged() const {
   return WalkRows(0, [this](int row, TGridTable* table, TObject* object) {
     bool changed = table && table->Changed();
-    if (!table && object && OnGetChanged)
-      OnGetChanged(const_cast<TTableColumn*>(this), row, object, changed);
+    if (!table && object && OnGetChanged) OnGetChanged(const_cast<TTableColumn*>(this), row, object, changed);
     return changed;
   });
 }

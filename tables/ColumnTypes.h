@@ -162,12 +162,12 @@ enum class TControlKind { DropDown, Button };
 /// A control the window places over a cell.
 struct TColumnControl {
   TControlKind Kind = TControlKind::DropDown;
-  int Row = -1;                     ///< table row under the control
-  std::vector<std::string> Items;   ///< drop-down: the items (list only, no free text)
-  int ItemIndex = -1;               ///< drop-down: item shown (value - 1)
-  int DropDownCount = 11;           ///< drop-down: items shown when dropped down
-  std::string Caption;              ///< button: caption
-  bool Hidden = true;               ///< hidden until the window positions and shows it
+  int Row = -1;                    ///< table row under the control
+  std::vector<std::string> Items;  ///< drop-down: the items (list only, no free text)
+  int ItemIndex = -1;              ///< drop-down: item shown (value - 1)
+  int DropDownCount = 11;          ///< drop-down: items shown when dropped down
+  std::string Caption;             ///< button: caption
+  bool Hidden = true;              ///< hidden until the window positions and shows it
 };
 
 // ---------------------------------------------------------------------------------------
@@ -179,14 +179,12 @@ using TNotifyEvent = std::function<void()>;
 
 // Row-object events of a table column, for rows that hold objects other than sub-tables.
 using TButtonClickEvent = std::function<void(TColumn* column, int row, TObject* object)>;
-using TGetButtonCaptionEvent =
-    std::function<void(TColumn* column, int row, TObject* object, std::string& caption)>;
-using TGetChangedEvent =
-    std::function<void(TColumn* column, int row, TObject* object, bool& changed)>;
+using TGetButtonCaptionEvent = std::function<void(TColumn* column, int row, TObject* object, std::string& caption)>;
+using TGetChangedEvent = std::function<void(TColumn* column, int row, TObject* object, bool& changed)>;
 using THideEvent = std::function<void(TColumn* column, int row, TObject* object)>;
 /// Asked for the object of a row (given the row and the template number, from 1).
-using TInitRowEvent = std::function<void(TColumn* column, int row, int templateNumber,
-                                         std::unique_ptr<TObject>& object)>;
+using TInitRowEvent =
+    std::function<void(TColumn* column, int row, int templateNumber, std::unique_ptr<TObject>& object)>;
 using TResetChangedEvent = std::function<void(TColumn* column, int row, TObject* object)>;
 using TSetRowEvent = std::function<void(TColumn* column, int row, TObject* object)>;
 using TSetUnitsEvent = std::function<void(TColumn* column, int row, TObject* object, int units)>;
@@ -207,8 +205,7 @@ public:
   /// has no rows yet: the table fills them when it attaches the column.
   static std::unique_ptr<TColumn> Create(TColumnClass columnClass, TGridTable* owner);
   /// A new column of a class read from the column part of a definition stream.
-  static std::unique_ptr<TColumn> CreateFromStream(TColumnClass columnClass, TGridTable* owner,
-                                                   TStreamReader& reader);
+  static std::unique_ptr<TColumn> CreateFromStream(TColumnClass columnClass, TGridTable* owner, TStreamReader& reader);
 
   virtual TColumnKind Kind() const = 0;
   TColumnClass Class() const { return ColumnClassOf(Kind(), fFamily); }

@@ -22,8 +22,8 @@ namespace {
 using Text = std::u32string;
 using TextView = std::u32string_view;
 
-constexpr char32_t kSignMarker = U'~';            // a minus recognised as a sign
-constexpr char32_t kSubtractMarker = U'\u203A';   // a minus recognised as subtraction
+constexpr char32_t kSignMarker = U'~';           // a minus recognised as a sign
+constexpr char32_t kSubtractMarker = U'\u203A';  // a minus recognised as subtraction
 
 constexpr long double kPi = 3.1415926535897932385L;
 constexpr long double kTwoPow63 = 9223372036854775808.0L;
@@ -97,7 +97,7 @@ long double IntPower(long double x, std::int64_t n) {
     base *= base;
   }
   if (n >= 0) return Finite(result);
-  if (std::isinf(result)) return 0;  // 1 / (a huge power): below the smallest value
+  if (std::isinf(result)) return 0;    // 1 / (a huge power): below the smallest value
   if (result == 0) throw EOverflow();  // 1 / (a power too small to hold)
   return Finite(1 / result);
 }
@@ -117,8 +117,31 @@ long double Power(long double x, long double y) {
 }
 
 enum class TFunction {
-  ArcTanH, ArcTan, CoTan, TanH, Tan, ArcCosH, ArcCos, CosH, Cosec, Cos, Sec, ArcSinH,
-  ArcSin, SinH, Sin, Csc, Abs, Frac, Int, Ln, Round, Ceil, Floor, Log, Sqrt,
+  ArcTanH,
+  ArcTan,
+  CoTan,
+  TanH,
+  Tan,
+  ArcCosH,
+  ArcCos,
+  CosH,
+  Cosec,
+  Cos,
+  Sec,
+  ArcSinH,
+  ArcSin,
+  SinH,
+  Sin,
+  Csc,
+  Abs,
+  Frac,
+  Int,
+  Ln,
+  Round,
+  Ceil,
+  Floor,
+  Log,
+  Sqrt,
 };
 
 struct TFunctionName {
@@ -129,18 +152,14 @@ struct TFunctionName {
 // In this order, every longer name comes before a shorter name that is its prefix, so
 // the first prefix found is the longest.
 constexpr std::array<TFunctionName, 25> kFunctions{{
-    {U"arctanh", TFunction::ArcTanH}, {U"arctan", TFunction::ArcTan},
-    {U"cotan", TFunction::CoTan},     {U"tanh", TFunction::TanH},
-    {U"tan", TFunction::Tan},         {U"arccosh", TFunction::ArcCosH},
-    {U"arccos", TFunction::ArcCos},   {U"cosh", TFunction::CosH},
-    {U"cosec", TFunction::Cosec},     {U"cos", TFunction::Cos},
-    {U"sec", TFunction::Sec},         {U"arcsinh", TFunction::ArcSinH},
-    {U"arcsin", TFunction::ArcSin},   {U"sinh", TFunction::SinH},
-    {U"sin", TFunction::Sin},         {U"csc", TFunction::Csc},
-    {U"abs", TFunction::Abs},         {U"frac", TFunction::Frac},
-    {U"int", TFunction::Int},         {U"ln", TFunction::Ln},
-    {U"round", TFunction::Round},     {U"ceil", TFunction::Ceil},
-    {U"floor", TFunction::Floor},     {U"log", TFunction::Log},
+    {U"arctanh", TFunction::ArcTanH}, {U"arctan", TFunction::ArcTan}, {U"cotan", TFunction::CoTan},
+    {U"tanh", TFunction::TanH},       {U"tan", TFunction::Tan},       {U"arccosh", TFunction::ArcCosH},
+    {U"arccos", TFunction::ArcCos},   {U"cosh", TFunction::CosH},     {U"cosec", TFunction::Cosec},
+    {U"cos", TFunction::Cos},         {U"sec", TFunction::Sec},       {U"arcsinh", TFunction::ArcSinH},
+    {U"arcsin", TFunction::ArcSin},   {U"sinh", TFunction::SinH},     {U"sin", TFunction::Sin},
+    {U"csc", TFunction::Csc},         {U"abs", TFunction::Abs},       {U"frac", TFunction::Frac},
+    {U"int", TFunction::Int},         {U"ln", TFunction::Ln},         {U"round", TFunction::Round},
+    {U"ceil", TFunction::Ceil},       {U"floor", TFunction::Floor},   {U"log", TFunction::Log},
     {U"sqrt", TFunction::Sqrt},
 }};
 
@@ -150,35 +169,54 @@ long double Apply(TFunction function, long double x) {
       if (std::fabs(x) > 1) throw EInvalidOp();
       if (std::fabs(x) == 1) throw EZeroDivide();  // a pole: no value to store
       return std::atanh(x);
-    case TFunction::ArcTan: return std::atan(x);
-    case TFunction::CoTan: return Divide(1, std::tan(x));
-    case TFunction::TanH: return std::tanh(x);
-    case TFunction::Tan: return Finite(std::tan(x));
+    case TFunction::ArcTan:
+      return std::atan(x);
+    case TFunction::CoTan:
+      return Divide(1, std::tan(x));
+    case TFunction::TanH:
+      return std::tanh(x);
+    case TFunction::Tan:
+      return Finite(std::tan(x));
     case TFunction::ArcCosH:
       if (x < 1) throw EInvalidOp();
       return std::acosh(x);
     case TFunction::ArcCos:
       if (std::fabs(x) > 1) throw EInvalidOp();
       return std::acos(x);
-    case TFunction::CosH: return Finite(std::cosh(x));
+    case TFunction::CosH:
+      return Finite(std::cosh(x));
     case TFunction::Cosec:
-    case TFunction::Csc: return Divide(1, std::sin(x));
-    case TFunction::Cos: return std::cos(x);
-    case TFunction::Sec: return Divide(1, std::cos(x));
-    case TFunction::ArcSinH: return std::asinh(x);
+    case TFunction::Csc:
+      return Divide(1, std::sin(x));
+    case TFunction::Cos:
+      return std::cos(x);
+    case TFunction::Sec:
+      return Divide(1, std::cos(x));
+    case TFunction::ArcSinH:
+      return std::asinh(x);
     case TFunction::ArcSin:
       if (std::fabs(x) > 1) throw EInvalidOp();
       return std::asin(x);
-    case TFunction::SinH: return Finite(std::sinh(x));
-    case TFunction::Sin: return std::sin(x);
-    case TFunction::Abs: return std::fabs(x);
-    case TFunction::Frac: return x - std::trunc(x);
-    case TFunction::Int: return std::trunc(x);
-    case TFunction::Ln: return Logarithm(x, [](long double v) { return std::log(v); });
-    case TFunction::Round: return CheckedInteger(RoundHalfEven(x), -kTwoPow63, kTwoPow63 - 1);
-    case TFunction::Ceil: return CheckedInteger(std::ceil(x), INT32_MIN, INT32_MAX);
-    case TFunction::Floor: return CheckedInteger(std::floor(x), INT32_MIN, INT32_MAX);
-    case TFunction::Log: return Logarithm(x, [](long double v) { return std::log10(v); });
+    case TFunction::SinH:
+      return Finite(std::sinh(x));
+    case TFunction::Sin:
+      return std::sin(x);
+    case TFunction::Abs:
+      return std::fabs(x);
+    case TFunction::Frac:
+      return x - std::trunc(x);
+    case TFunction::Int:
+      return std::trunc(x);
+    case TFunction::Ln:
+      return Logarithm(x, [](long double v) { return std::log(v); });
+    case TFunction::Round:
+      return CheckedInteger(RoundHalfEven(x), -kTwoPow63, kTwoPow63 - 1);
+    case TFunction::Ceil:
+      return CheckedInteger(std::ceil(x), INT32_MIN, INT32_MAX);
+    case TFunction::Floor:
+      return CheckedInteger(std::floor(x), INT32_MIN, INT32_MAX);
+    case TFunction::Log:
+      return Logarithm(x, [](long double v) { return std::log10(v); });
     case TFunction::Sqrt:
       if (x < 0) throw EInvalidOp();
       return std::sqrt(x);
@@ -224,9 +262,12 @@ long double ReadHex(TextView text) {  // text[0] == '$'
   if (text.size() < 2) Fail("invalid use of $ (hex function)");
   for (char32_t c : text.substr(1)) {
     unsigned digit;
-    if (c >= U'0' && c <= U'9') digit = static_cast<unsigned>(c - U'0');
-    else if (c >= U'a' && c <= U'f') digit = static_cast<unsigned>(c - U'a' + 10);
-    else Fail("invalid use of $ (hex function)");
+    if (c >= U'0' && c <= U'9')
+      digit = static_cast<unsigned>(c - U'0');
+    else if (c >= U'a' && c <= U'f')
+      digit = static_cast<unsigned>(c - U'a' + 10);
+    else
+      Fail("invalid use of $ (hex function)");
     value = value * 16 + digit;
     if (value > 0xFFFFFFFFu) Fail("invalid use of $ (hex function)");
   }
@@ -243,9 +284,12 @@ long double ReadDecimal(TextView text) {
   }
   long double value = 0;
   switch (ParseFloat(ascii, value)) {
-    case TParseResult::Ok: return value;
-    case TParseResult::OutOfRange: throw EOverflow();
-    case TParseResult::Invalid: break;
+    case TParseResult::Ok:
+      return value;
+    case TParseResult::OutOfRange:
+      throw EOverflow();
+    case TParseResult::Invalid:
+      break;
   }
   Fail("invalid character(s) in expression");
 }
@@ -263,10 +307,22 @@ long double OperandValue(Text text) {
   for (;;) {
     CancelDoubleMinus(text);
     ToLowerAscii(text);
-    if (text == U"pi") { value = kPi; break; }
-    if (text == U"-pi") { value = -kPi; break; }
-    if (text == U"e") { value = std::exp(1.0L); break; }
-    if (text == U"-e") { value = -std::exp(1.0L); break; }
+    if (text == U"pi") {
+      value = kPi;
+      break;
+    }
+    if (text == U"-pi") {
+      value = -kPi;
+      break;
+    }
+    if (text == U"e") {
+      value = std::exp(1.0L);
+      break;
+    }
+    if (text == U"-e") {
+      value = -std::exp(1.0L);
+      break;
+    }
     const TFunctionName* prefix = nullptr;
     for (const TFunctionName& f : kFunctions) {
       if (TextView(text).starts_with(f.Name)) {
@@ -300,8 +356,15 @@ long double OperandValue(Text text) {
 
 bool IsOperator(char32_t c) {
   switch (c) {
-    case U'^': case U'*': case U'/': case U'%': case U'&':
-    case U'+': case kSubtractMarker: case U'|': case U'=':
+    case U'^':
+    case U'*':
+    case U'/':
+    case U'%':
+    case U'&':
+    case U'+':
+    case kSubtractMarker:
+    case U'|':
+    case U'=':
       return true;
     default:
       return false;
@@ -311,8 +374,18 @@ bool IsOperator(char32_t c) {
 // True when a minus right after c is a sign.
 bool SignFollows(char32_t c) {
   switch (c) {
-    case U'%': case U'&': case U'*': case U'+': case U'/': case U'=':
-    case U'E': case U'^': case U'e': case U'|': case kSignMarker: case kSubtractMarker:
+    case U'%':
+    case U'&':
+    case U'*':
+    case U'+':
+    case U'/':
+    case U'=':
+    case U'E':
+    case U'^':
+    case U'e':
+    case U'|':
+    case kSignMarker:
+    case kSubtractMarker:
       return true;
     default:
       return false;
@@ -333,18 +406,26 @@ Text Reduce(char32_t op, const Text& left, const Text& right) {
       if (OperandValue(left) != 0) return U"1";
       return OperandValue(right) != 0 ? U"1" : U"0";
     }
-    default: break;
+    default:
+      break;
   }
   const long double x = OperandValue(left);
   const long double y = OperandValue(right);
   switch (op) {
-    case U'^': return FormatSubResult(Power(x, y));
-    case U'*': return FormatSubResult(Finite(x * y));
-    case U'/': return FormatSubResult(Divide(x, y));
-    case U'&': return (x != 0 && y != 0) ? U"1" : U"0";
-    case U'+': return FormatSubResult(Finite(x + y));
-    case kSubtractMarker: return FormatSubResult(Finite(x - y));
-    default: return (x == y) ? U"1" : U"0";  // '='
+    case U'^':
+      return FormatSubResult(Power(x, y));
+    case U'*':
+      return FormatSubResult(Finite(x * y));
+    case U'/':
+      return FormatSubResult(Divide(x, y));
+    case U'&':
+      return (x != 0 && y != 0) ? U"1" : U"0";
+    case U'+':
+      return FormatSubResult(Finite(x + y));
+    case kSubtractMarker:
+      return FormatSubResult(Finite(x - y));
+    default:
+      return (x == y) ? U"1" : U"0";  // '='
   }
 }
 
@@ -366,8 +447,7 @@ long double ExpressionValue(Text e) {
   // character before the next minus while the entry itself keeps its "-".
   Text scan = e;
   for (std::size_t p = scan.find(U'-'); p != Text::npos; p = scan.find(U'-', p + 1)) {
-    const bool sign = p == 0 || IsFunctionNameText(TextView(scan).substr(0, p)) ||
-                      SignFollows(scan[p - 1]);
+    const bool sign = p == 0 || IsFunctionNameText(TextView(scan).substr(0, p)) || SignFollows(scan[p - 1]);
     if (sign) {
       scan[p] = kSignMarker;
     } else {

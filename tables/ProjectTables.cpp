@@ -42,8 +42,8 @@ void ShowChart(TGridTableChart& table, bool invertedYAxis) {
   table.InvertedYAxis = invertedYAxis;
 }
 
-TFloatColumn* AddFloat(TGridTable& table, std::vector<std::string> heading,
-                       const char* units = "", long double defaultValue = 0) {
+TFloatColumn* AddFloat(TGridTable& table, std::vector<std::string> heading, const char* units = "",
+                       long double defaultValue = 0) {
   auto* column = table.AddColumn<TFloatColumn>();
   column->Heading() = std::move(heading);
   column->SetUnitsString(units);
@@ -52,8 +52,7 @@ TFloatColumn* AddFloat(TGridTable& table, std::vector<std::string> heading,
   return column;
 }
 
-void AddTableColumn(TGridTable& table, std::vector<std::string> heading,
-                    const std::vector<int>& templateIdentifiers) {
+void AddTableColumn(TGridTable& table, std::vector<std::string> heading, const std::vector<int>& templateIdentifiers) {
   auto* column = table.AddColumn<TTableColumn>();
   column->Heading() = std::move(heading);
   TGridTableList& templates = column->Templates();
@@ -75,10 +74,18 @@ void BuildLayerData(TGridTableChart& table, LayerDataTemplate kind) {
     AddFloat(table, {"Blow Counts ", "(optional)"});
   AddFloat(table, {api ? "Z peak (*)" : "Z peak"}, "L");
   switch (kind) {
-    case LayerDataTemplate::kClay: AddFloat(table, {"t res"}, "", 0.9L); break;
-    case LayerDataTemplate::kSand: AddFloat(table, {"t residual"}, "", 0.9L); break;
-    case LayerDataTemplate::kClayApi: AddFloat(table, {"tres/tmax (**)"}, "", 0); break;
-    case LayerDataTemplate::kSandApi: AddFloat(table, {"t residual"}, "", 0.9L); break;
+    case LayerDataTemplate::kClay:
+      AddFloat(table, {"t res"}, "", 0.9L);
+      break;
+    case LayerDataTemplate::kSand:
+      AddFloat(table, {"t residual"}, "", 0.9L);
+      break;
+    case LayerDataTemplate::kClayApi:
+      AddFloat(table, {"tres/tmax (**)"}, "", 0);
+      break;
+    case LayerDataTemplate::kSandApi:
+      AddFloat(table, {"t residual"}, "", 0.9L);
+      break;
   }
   AddFloat(table, {"Ultimate Unit", "Side Friction,"}, "F/L^2");
   AddFloat(table, {"Ultimate Unit", "Tip Resistance,"}, "F/L^2");
@@ -96,8 +103,7 @@ void BuildLayerData(TGridTableChart& table, LayerDataTemplate kind) {
                         "\r(**) Enter zero to use Default (tres/tmax = 0.9)");
       break;
     case LayerDataTemplate::kSandApi:
-      table.SetComments(std::string(kLayerComments) +
-                        "\r(*) Enter zero to use Default (Z peak = 0.01 D)");
+      table.SetComments(std::string(kLayerComments) + "\r(*) Enter zero to use Default (Z peak = 0.01 D)");
       break;
   }
 }
@@ -170,9 +176,9 @@ TProjectTables::TProjectTables(std::unique_ptr<TOwned> owned)
       TblTipMove(owned->TblTipMove.get()),
       TblTopload(owned->TblTopload.get()),
       fOwned(std::move(owned)),
-      fTables{D2,           tblDataClay2,   tblDataSand2,   TblTZDepth2, TblTZCurves2,
-              TblQwcurve2,  TblSettlement2, TblTZFactors2,  TblAE2,      tblDataClayAPI,
-              tblDataSandAPI, TblTipMove,   TblTopload} {
+      fTables{
+          D2,     tblDataClay2,   tblDataSand2,   TblTZDepth2, TblTZCurves2, TblQwcurve2, TblSettlement2, TblTZFactors2,
+          TblAE2, tblDataClayAPI, tblDataSandAPI, TblTipMove,  TblTopload} {
   Configure(*D2, {0, "Soil Layers", 1, 30, ""});
   Configure(*tblDataClay2, {1, "Clay Layer Data", 2, 2, kLayerTopLeft});
   Configure(*tblDataSand2, {2, "Sand Layer Data", 2, 2, kLayerTopLeft});
@@ -207,8 +213,7 @@ TProjectTables::TProjectTables(std::unique_ptr<TOwned> owned)
   BuildLayerData(*tblDataSandAPI, LayerDataTemplate::kSandApi);
 
   AddFloat(*TblTZDepth2, {"Depth below ground surface, "}, "L");
-  AddTableColumn(*TblTZDepth2, {"t-z Data  (click each button for data entry)  "},
-                 {TblTZCurves2->Identifier()});
+  AddTableColumn(*TblTZDepth2, {"t-z Data  (click each button for data entry)  "}, {TblTZCurves2->Identifier()});
 
   AddFloat(*TblTZCurves2, {"Load Transfer (t),"}, "F/L^2");
   AddFloat(*TblTZCurves2, {"Pile Movement (z),"}, "L");
@@ -235,8 +240,7 @@ TProjectTables::TProjectTables(std::unique_ptr<TOwned> owned)
   TblTipMove->SetComments("Values should be entered in increasing\rorder of magnitude\r");
 
   AddFloat(*TblTopload, {"Axial Load at Pile Head"}, "F");
-  TblTopload->SetComments(
-      "Enter a positive number for Compression Load \rEnter a negative number for Uplift Load \r");
+  TblTopload->SetComments("Enter a positive number for Compression Load \rEnter a negative number for Uplift Load \r");
 }
 
 TProjectTables::~TProjectTables() = default;
@@ -250,9 +254,7 @@ TGridTable* SubTable(const TGridTable& table, int column, int row) {
 }
 }  // namespace
 
-TGridTable* TProjectTables::LayerData(int row) const {
-  return SubTable(*D2, soil_layers::kLayerData, row);
-}
+TGridTable* TProjectTables::LayerData(int row) const { return SubTable(*D2, soil_layers::kLayerData, row); }
 
 TGridTable* TProjectTables::TZCurve(int row) const { return SubTable(*TblTZDepth2, 1, row); }
 

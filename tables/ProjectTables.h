@@ -32,24 +32,24 @@ namespace vorten {
 
 /// Column positions of "Soil Layers" (D2).
 namespace soil_layers {
-inline constexpr int kSoilType = 0;     ///< enumerated: soil type code 1 to kSoilTypeCount
-inline constexpr int kBottom = 1;       ///< float "L": depth of the layer bottom
-inline constexpr int kLayerData = 2;    ///< table: the layer's two-row data table
+inline constexpr int kSoilType = 0;   ///< enumerated: soil type code 1 to kSoilTypeCount
+inline constexpr int kBottom = 1;     ///< float "L": depth of the layer bottom
+inline constexpr int kLayerData = 2;  ///< table: the layer's two-row data table
 }  // namespace soil_layers
 
 /// Column positions of the layer data tables (tblDataClay2, tblDataSand2, tblDataClayAPI,
 /// tblDataSandAPI and the layers' copies of them). Row 0 is the layer top, row 1 its bottom.
 namespace layer_data {
-inline constexpr int kUnitWeight = 0;      ///< effective unit weight, "F/L^3"
-inline constexpr int kShearStrength = 1;   ///< undrained shear strength, "F/L^2"
-inline constexpr int kE50 = 2;             ///< e50
-inline constexpr int kFrictionAngle = 3;   ///< friction angle, degrees
-inline constexpr int kBlowCount = 4;       ///< blow count (optional)
-inline constexpr int kZPeak = 5;           ///< movement at peak side friction, "L"
-inline constexpr int kResidualRatio = 6;   ///< residual to peak side friction
-inline constexpr int kUnitSide = 7;        ///< ultimate unit side friction, "F/L^2"
-inline constexpr int kUnitTip = 8;         ///< ultimate unit tip resistance, "F/L^2"
-inline constexpr int kDummy = 9;           ///< never shown
+inline constexpr int kUnitWeight = 0;     ///< effective unit weight, "F/L^3"
+inline constexpr int kShearStrength = 1;  ///< undrained shear strength, "F/L^2"
+inline constexpr int kE50 = 2;            ///< e50
+inline constexpr int kFrictionAngle = 3;  ///< friction angle, degrees
+inline constexpr int kBlowCount = 4;      ///< blow count (optional)
+inline constexpr int kZPeak = 5;          ///< movement at peak side friction, "L"
+inline constexpr int kResidualRatio = 6;  ///< residual to peak side friction
+inline constexpr int kUnitSide = 7;       ///< ultimate unit side friction, "F/L^2"
+inline constexpr int kUnitTip = 8;        ///< ultimate unit tip resistance, "F/L^2"
+inline constexpr int kDummy = 9;          ///< never shown
 inline constexpr int kColumnCount = 10;
 
 /// The column that holds each property of the deck's layer record (layer_record.h).
@@ -85,8 +85,8 @@ public:
   TGridTableChart* const tblDataClayAPI;  ///< 9 "Clay Layer Data" (template, API)
   TGridTableChart* const tblDataSandAPI;  ///< 10 "Sand Layer Data" (template, API)
   // Plain tables (identifier in the plain register)
-  TGridTable* const TblTipMove;           ///< 179 "Tip Movements"
-  TGridTable* const TblTopload;           ///< 10 "Pile-Head Loads"
+  TGridTable* const TblTipMove;  ///< 179 "Tip Movements"
+  TGridTable* const TblTopload;  ///< 10 "Pile-Head Loads"
 
   /// Every grid table and chart-bearing grid table of the catalogue, in the order above.
   const std::vector<TGridTable*>& Tables() const noexcept { return fTables; }

@@ -38,9 +38,7 @@ const TTableWindowFactory& TableWindowFactory() { return FactorySlot(); }
 // ---------------------------------------------------------------------------------------
 // TTableRegister
 
-TTableRegister& TTableRegister::Of(TTableFamily family) {
-  return TTableRegisters::Default().Of(family);
-}
+TTableRegister& TTableRegister::Of(TTableFamily family) { return TTableRegisters::Default().Of(family); }
 
 TTableRegisters& TTableRegisters::Default() {
   static auto* registers = new TTableRegisters;
@@ -68,12 +66,9 @@ int TTableRegister::PositionOfIdentifier(int identifier) const {
 // TGridTableList
 
 TGridTableList::TGridTableList(TTableFamily family, TTableRegisters* registers)
-    : fFamily(family),
-      fRegister(&(registers ? *registers : TTableRegisters::Default()).Of(family)) {}
+    : fFamily(family), fRegister(&(registers ? *registers : TTableRegisters::Default()).Of(family)) {}
 
-int TGridTableList::PositionOf(const TGridTable* table) const {
-  return table ? fRegister->PositionOf(table) : -1;
-}
+int TGridTableList::PositionOf(const TGridTable* table) const { return table ? fRegister->PositionOf(table) : -1; }
 
 const TIntWrapper& TGridTableList::Entry(int index) const {
   CheckListIndex(index, Count());
@@ -111,27 +106,23 @@ void TGridTableList::SetTableIndex(int index, int position) {
   fElements[static_cast<std::size_t>(index)] = {false, position};
 }
 
-void TGridTableList::SetElements(int index, const TGridTable* table) {
-  SetTableIndex(index, PositionOf(table));
-}
+void TGridTableList::SetElements(int index, const TGridTable* table) { SetTableIndex(index, PositionOf(table)); }
 
-TGridTable* TGridTableList::GetElements(int index) const {
-  return fRegister->At(GetTableIndex(index));
-}
+TGridTable* TGridTableList::GetElements(int index) const { return fRegister->At(GetTableIndex(index)); }
 
 // ---------------------------------------------------------------------------------------
 // TGridTable: creation and destruction
 
 TGridTable::TGridTable(TGridTable* owner) : TGridTable(owner, TTableFamily::Plain, nullptr) {}
 
-TGridTable::TGridTable(TTableRegisters& registers)
-    : TGridTable(nullptr, TTableFamily::Plain, &registers) {}
+TGridTable::TGridTable(TTableRegisters& registers) : TGridTable(nullptr, TTableFamily::Plain, &registers) {}
 
 TGridTable::TGridTable(TGridTable* owner, TTableFamily family, TTableRegisters* registers)
     : fFamily(family),
       fOwner(owner),
       fRegisters(registers ? registers
-                           : owner ? owner->fRegisters : &TTableRegisters::Default()),
+                 : owner   ? owner->fRegisters
+                           : &TTableRegisters::Default()),
       fUnits(owner ? owner->Units() : kUnitsEnglish) {
   TTableRegister& reg = Register();
   fIdentifier = reg.fCounter++;
@@ -152,8 +143,7 @@ TGridTable::~TGridTable() {
   tables.erase(std::remove(tables.begin(), tables.end(), this), tables.end());
 }
 
-std::unique_ptr<TGridTable> TGridTable::CreateCopy(TGridTable* owner, int id,
-                                                   const TGridTable& source) {
+std::unique_ptr<TGridTable> TGridTable::CreateCopy(TGridTable* owner, int id, const TGridTable& source) {
   std::unique_ptr<TGridTable> table;
   const bool chart = source.Family() == TTableFamily::Chart;
   if (owner)
@@ -163,8 +153,7 @@ std::unique_ptr<TGridTable> TGridTable::CreateCopy(TGridTable* owner, int id,
   else
     table = std::make_unique<TGridTable>(*source.fRegisters);
   table->CopySettingsFrom(source);
-  for (const auto& column : source.fColumns)
-    table->PlaceColumn(table->ColCount(), column->Clone(table.get()));
+  for (const auto& column : source.fColumns) table->PlaceColumn(table->ColCount(), column->Clone(table.get()));
   table->SetID(id);
   table->SetRowCount(table->MinRows());
   return table;
@@ -201,8 +190,7 @@ bool TGridTable::CellExists(int colIndex, int row) const {
 TColumnClass TGridTable::CheckedClass(TColumnClass columnClass) const {
   if (!columnClass) throw EVortenError(kColumnClassMessage);
   if (columnClass->Family != fFamily)
-    throw EVortenError(std::string("Column class ") + columnClass->Name +
-                       " does not belong to this table");
+    throw EVortenError(std::string("Column class ") + columnClass->Name + " does not belong to this table");
   return columnClass;
 }
 
@@ -248,13 +236,9 @@ void TGridTable::AttachColumn(TColumn* column) {
   if (fColControlParent && column->HasControl()) AllocateColumnControls(column);
 }
 
-TColumn* TGridTable::AddColumn(TColumnClass columnClass) {
-  return InsertColumn(ColCount(), columnClass);
-}
+TColumn* TGridTable::AddColumn(TColumnClass columnClass) { return InsertColumn(ColCount(), columnClass); }
 
-TColumn* TGridTable::AddColumn(TColumnKind kind) {
-  return AddColumn(ColumnClassOf(kind, fFamily));
-}
+TColumn* TGridTable::AddColumn(TColumnKind kind) { return AddColumn(ColumnClassOf(kind, fFamily)); }
 
 TColumn* TGridTable::AddColumn(int typeCode) {
   TColumnClass columnClass = TColumnTypeRegistry::Of(fFamily).ClassOf(typeCode);
@@ -313,27 +297,15 @@ TColumn* TGridTable::ReplaceColumn(int index, TColumnKind kind) {
 // Cells
 
 TData* TGridTable::GetData(int col, int row) const { return GetColumn(col)->GetData(row); }
-long double TGridTable::GetFloatValue(int col, int row) const {
-  return GetColumn(col)->GetFloatValue(row);
-}
-void TGridTable::SetFloatValue(int col, int row, long double value) {
-  GetColumn(col)->SetFloatValue(row, value);
-}
-std::int32_t TGridTable::GetIntValue(int col, int row) const {
-  return GetColumn(col)->GetIntValue(row);
-}
-void TGridTable::SetIntValue(int col, int row, std::int32_t value) {
-  GetColumn(col)->SetIntValue(row, value);
-}
-std::string TGridTable::GetStringValue(int col, int row) const {
-  return GetColumn(col)->GetStringValue(row);
-}
+long double TGridTable::GetFloatValue(int col, int row) const { return GetColumn(col)->GetFloatValue(row); }
+void TGridTable::SetFloatValue(int col, int row, long double value) { GetColumn(col)->SetFloatValue(row, value); }
+std::int32_t TGridTable::GetIntValue(int col, int row) const { return GetColumn(col)->GetIntValue(row); }
+void TGridTable::SetIntValue(int col, int row, std::int32_t value) { GetColumn(col)->SetIntValue(row, value); }
+std::string TGridTable::GetStringValue(int col, int row) const { return GetColumn(col)->GetStringValue(row); }
 void TGridTable::SetStringValue(int col, int row, const std::string& text) {
   GetColumn(col)->SetStringValue(row, text);
 }
-TGridTable* TGridTable::GetDataValue(int col, int row) const {
-  return GetColumn(col)->GetDataValue(row);
-}
+TGridTable* TGridTable::GetDataValue(int col, int row) const { return GetColumn(col)->GetDataValue(row); }
 
 void TGridTable::ColumnCellChanged(TColumn* column, int row) {
   const int index = IndexOf(column);
@@ -363,8 +335,7 @@ void TGridTable::RestoreRowCount(int rows) {
 
 void TGridTable::FitRows(TColumn& column, int count) {
   while (column.Count() > count) column.DeleteRow(column.Count() - 1);
-  while (column.Count() < count)
-    column.InsertRows(this, column.Count(), std::min(fRowGroup, count - column.Count()));
+  while (column.Count() < count) column.InsertRows(this, column.Count(), std::min(fRowGroup, count - column.Count()));
 }
 
 void TGridTable::SetRowCount(int count) {
@@ -504,9 +475,7 @@ void TGridTable::OpenWindow(TTableWindowKind kind, bool modal) {
     window->Show();
 }
 
-void TGridTable::Show() {
-  OpenWindow(fFormParent ? TTableWindowKind::Embedded : TTableWindowKind::Child, false);
-}
+void TGridTable::Show() { OpenWindow(fFormParent ? TTableWindowKind::Embedded : TTableWindowKind::Child, false); }
 
 void TGridTable::ShowModal() {
   if (fFormParent)
@@ -579,8 +548,7 @@ std::unique_ptr<ITableWindow> TGridTable::WindowClosed() {
 // Visible columns, structure
 
 int TGridTable::VisibleColCount() const {
-  return static_cast<int>(std::count_if(fColumns.begin(), fColumns.end(),
-                                        [](const auto& c) { return c->Visible(); }));
+  return static_cast<int>(std::count_if(fColumns.begin(), fColumns.end(), [](const auto& c) { return c->Visible(); }));
 }
 
 TColumn* TGridTable::VisibleColumn(int n) const {
@@ -670,11 +638,9 @@ void TGridTable::WriteColExtras(TStreamWriter&) const {}
 // ---------------------------------------------------------------------------------------
 // TGridTableChart
 
-TGridTableChart::TGridTableChart(TGridTable* owner)
-    : TGridTable(owner, TTableFamily::Chart, nullptr) {}
+TGridTableChart::TGridTableChart(TGridTable* owner) : TGridTable(owner, TTableFamily::Chart, nullptr) {}
 
-TGridTableChart::TGridTableChart(TTableRegisters& registers)
-    : TGridTable(nullptr, TTableFamily::Chart, &registers) {}
+TGridTableChart::TGridTableChart(TTableRegisters& registers) : TGridTable(nullptr, TTableFamily::Chart, &registers) {}
 
 void TGridTableChart::CopySettingsFrom(const TGridTable& source) {
   TGridTable::CopySettingsFrom(source);

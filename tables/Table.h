@@ -84,9 +84,7 @@ public:
   TTableRegisters(const TTableRegisters&) = delete;
   TTableRegisters& operator=(const TTableRegisters&) = delete;
 
-  TTableRegister& Of(TTableFamily family) noexcept {
-    return family == TTableFamily::Chart ? fChart : fPlain;
-  }
+  TTableRegister& Of(TTableFamily family) noexcept { return family == TTableFamily::Chart ? fChart : fPlain; }
   const TTableRegister& Of(TTableFamily family) const noexcept {
     return family == TTableFamily::Chart ? fChart : fPlain;
   }
@@ -111,8 +109,7 @@ struct TIntWrapper {
 class TGridTableList {
 public:
   /// A list over the family's register of a set (nullptr: the default set).
-  explicit TGridTableList(TTableFamily family = TTableFamily::Plain,
-                          TTableRegisters* registers = nullptr);
+  explicit TGridTableList(TTableFamily family = TTableFamily::Plain, TTableRegisters* registers = nullptr);
 
   TTableFamily Family() const noexcept { return fFamily; }
   int Count() const noexcept { return static_cast<int>(fElements.size()); }
@@ -152,13 +149,11 @@ using TChangeEvent = std::function<void()>;
 using TCellChangeEvent = std::function<void(int colIndex, int row)>;
 // Row-object events forwarded from the table columns, with the column's index.
 using TTableButtonClickEvent = std::function<void(int colIndex, int row, TObject* object)>;
-using TTableGetButtonCaptionEvent =
-    std::function<void(int colIndex, int row, TObject* object, std::string& caption)>;
-using TTableGetChangedEvent =
-    std::function<void(int colIndex, int row, TObject* object, bool& changed)>;
+using TTableGetButtonCaptionEvent = std::function<void(int colIndex, int row, TObject* object, std::string& caption)>;
+using TTableGetChangedEvent = std::function<void(int colIndex, int row, TObject* object, bool& changed)>;
 using TTableHideEvent = std::function<void(int colIndex, int row, TObject* object)>;
-using TTableInitRowEvent = std::function<void(int colIndex, int row, int templateNumber,
-                                              std::unique_ptr<TObject>& object)>;
+using TTableInitRowEvent =
+    std::function<void(int colIndex, int row, int templateNumber, std::unique_ptr<TObject>& object)>;
 using TTableResetChangedEvent = std::function<void(int colIndex, int row, TObject* object)>;
 using TTableSetRowEvent = std::function<void(int colIndex, int row, TObject* object)>;
 using TTableSetUnitsEvent = std::function<void(int colIndex, int row, TObject* object, int units)>;
@@ -425,12 +420,12 @@ public:
   explicit TGridTableChart(TGridTable* owner = nullptr);
   explicit TGridTableChart(TTableRegisters& registers);
 
-  bool VisibleChart = false;   ///< show the chart above the grid
-  bool RowsOption = false;     ///< show the row-segment drawing instead of the chart
-  int XColumn = 0;             ///< column along the horizontal axis
-  int YColumn = 0;             ///< column along the vertical axis
-  int X2Column = 0;            ///< second horizontal column of the row-segment drawing
-  int Y2Column = 0;            ///< second vertical column of the row-segment drawing
+  bool VisibleChart = false;     ///< show the chart above the grid
+  bool RowsOption = false;       ///< show the row-segment drawing instead of the chart
+  int XColumn = 0;               ///< column along the horizontal axis
+  int YColumn = 0;               ///< column along the vertical axis
+  int X2Column = 0;              ///< second horizontal column of the row-segment drawing
+  int Y2Column = 0;              ///< second vertical column of the row-segment drawing
   bool GetDataFromFile = false;  ///< offer file reading and the clipboard commands
   bool OKCancelButtons = false;  ///< show OK and Cancel
   bool InvertedXAxis = false;

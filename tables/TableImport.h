@@ -35,8 +35,7 @@ inline constexpr int kMaxNumbersPerLine = 15;
 char ListSeparatorFor(char decimalSeparator);
 
 /// Reads the numbers of one line into numbers (cleared first); returns their count.
-int ParseNumberLine(std::string_view line, std::vector<long double>& numbers,
-                    char decimalSeparator = '.');
+int ParseNumberLine(std::string_view line, std::vector<long double>& numbers, char decimalSeparator = '.');
 
 /// Lines of a text: cut at every CR LF, CR or LF; a last line without a line end counts.
 std::vector<std::string_view> SplitTextLines(std::string_view text);

@@ -70,8 +70,7 @@ public:
   virtual int Height() const = 0;
 };
 
-using TTableWindowFactory =
-    std::function<std::unique_ptr<ITableWindow>(TGridTable& table, TTableWindowKind kind)>;
+using TTableWindowFactory = std::function<std::unique_ptr<ITableWindow>(TGridTable& table, TTableWindowKind kind)>;
 
 /// Registers the factory of the view layer (an empty function unregisters it).
 void SetTableWindowFactory(TTableWindowFactory factory);

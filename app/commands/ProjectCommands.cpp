@@ -114,8 +114,8 @@ void TProjectCommands::ClearResults() {
 
 void TProjectCommands::StoreGraphSettings() {
   const std::string& fileName = Project().FileName;
-  WriteGraphSettings(GraphSettingsFileName(fileName), fWorkspace.Plots, Project().downdrag == 1,
-                     fWorkspace.ShowOutput, FileExists(PlotDataFileName(fileName)));
+  WriteGraphSettings(GraphSettingsFileName(fileName), fWorkspace.Plots, Project().downdrag == 1, fWorkspace.ShowOutput,
+                     FileExists(PlotDataFileName(fileName)));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -164,8 +164,7 @@ void TProjectCommands::New() {
 void TProjectCommands::Open() {
   Commit();
   if (!QuerySaveChanges()) return;
-  const std::string chosen =
-      fQuestions.ChooseProjectToOpen(fProjectFolder.empty() ? CurrentFolder() : fProjectFolder);
+  const std::string chosen = fQuestions.ChooseProjectToOpen(fProjectFolder.empty() ? CurrentFolder() : fProjectFolder);
   if (chosen.empty()) return;
   const std::string path = AbsolutePath(chosen);
   if (!FileExists(path)) {

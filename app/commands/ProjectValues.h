@@ -16,12 +16,12 @@ struct TProjectTitle {
 
 /// "Pile Properties", in the project's units.
 struct TPileProperties {
-  long double Length = 0;      ///< total pile length
-  long double HeadCoord = 0;   ///< pile-head coordinate
-  long double Diameter = 0;    ///< outer diameter
-  long double TipArea = 0;     ///< area of the pile tip
-  long double Tolerance = 0;   ///< convergence tolerance
-  int Increments = 0;          ///< number of pile increments
+  long double Length = 0;     ///< total pile length
+  long double HeadCoord = 0;  ///< pile-head coordinate
+  long double Diameter = 0;   ///< outer diameter
+  long double TipArea = 0;    ///< area of the pile tip
+  long double Tolerance = 0;  ///< convergence tolerance
+  int Increments = 0;         ///< number of pile increments
   bool operator==(const TPileProperties&) const = default;
 };
 

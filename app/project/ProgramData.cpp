@@ -68,8 +68,6 @@ void TProgramData::ClearDataChanged() {
   if (fHooks.ClearDataChanged) fHooks.ClearDataChanged();
 }
 
-std::string TProgramData::CompanionFileName(const std::string& fileName) {
-  return ChangeFileExt(fileName, ".gwi");
-}
+std::string TProgramData::CompanionFileName(const std::string& fileName) { return ChangeFileExt(fileName, ".gwi"); }
 
 }  // namespace vorten

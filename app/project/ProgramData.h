@@ -58,12 +58,11 @@ public:
   /// result carries the message to show and the project holds what was read before.
   /// Errors other than the reader's (EInOutError) propagate; a kind outside 1 to 3 is
   /// refused with std::invalid_argument.
-  static TProjectReadResult CreateFromFile(TProjectTables& tables, const std::string& fileName,
-                                           int kind, TProgramDataHooks hooks = {});
-  /// As CreateFromFile, with the file's contents given as text.
-  static TProjectReadResult CreateFromText(TProjectTables& tables, std::string_view text,
-                                           const std::string& fileName, int kind,
+  static TProjectReadResult CreateFromFile(TProjectTables& tables, const std::string& fileName, int kind,
                                            TProgramDataHooks hooks = {});
+  /// As CreateFromFile, with the file's contents given as text.
+  static TProjectReadResult CreateFromText(TProjectTables& tables, std::string_view text, const std::string& fileName,
+                                           int kind, TProgramDataHooks hooks = {});
 
   /// Writes the project to FileName as an input deck, and the empty companion file
   /// GRLfilename beside it, both through WriteFileReplacing: a file is written to a

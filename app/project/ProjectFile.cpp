@@ -39,8 +39,8 @@ int ProjectFileKind(std::string_view fileName) {
 std::string FormatExponent23(long double value) {
   // Fifteen significant digits: "d.dddddddddddddde+XX" (the exponent after rounding).
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::scientific, 14);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
   const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const std::size_t ePos = text.find('e');
   int exponent = 0;
@@ -119,8 +119,7 @@ std::string ProjectDeckText(const TProgramData& data) {
 
   TDeckWriter out;
   out.Line(data.Title);
-  out.Line(TDeckLine() << std::to_string(data.NINC) << std::to_string(data.LSO)
-                       << std::to_string(data.fUnits));
+  out.Line(TDeckLine() << std::to_string(data.NINC) << std::to_string(data.LSO) << std::to_string(data.fUnits));
   out.Line(std::to_string(codes.METHODTZ) + " " + std::to_string(codes.METHODQW) + " ");
 
   if (codes.METHODTZ == 2) {
@@ -128,9 +127,7 @@ std::string ProjectDeckText(const TProgramData& data) {
     out.Integer(depths.RowCount());
     for (int row = 0; row < depths.RowCount(); ++row) {
       const TGridTable* curve = tables.TZCurve(row);
-      if (!curve)
-        throw EVortenError("The t-z curve at depth " + std::to_string(row + 1) +
-                           " has no table of points.");
+      if (!curve) throw EVortenError("The t-z curve at depth " + std::to_string(row + 1) + " has no table of points.");
       out.Line(TDeckLine() << std::to_string(row + 1) << depths.GetStringValue(0, row)
                            << std::to_string(curve->RowCount()));
       for (int point = 0; point < curve->RowCount(); ++point) out.Cells(*curve, point, {0, 1});
@@ -147,8 +144,7 @@ std::string ProjectDeckText(const TProgramData& data) {
       const std::int32_t type = layers.GetIntValue(soil_layers::kSoilType, row);
       TGridTable* table = tables.LayerData(row);
       if (!isSoilType(type) || !table)
-        throw EVortenError("Soil layer " + std::to_string(row + 1) +
-                           " has no layer data: the soil type must be 1 to " +
+        throw EVortenError("Soil layer " + std::to_string(row + 1) + " has no layer data: the soil type must be 1 to " +
                            std::to_string(kSoilTypeCount) + ".");
       table->SetID(row + 1);
       table->SetRowCount(table->MinRows());
@@ -159,8 +155,7 @@ std::string ProjectDeckText(const TProgramData& data) {
     for (int row = 0; row < count; ++row) {
       TDeckLine line;
       line << std::to_string(row + 1) << layers.GetStringValue(soil_layers::kSoilType, row);
-      line << (row == 0 ? std::string("0.0")
-                        : FormatExponent23(layers.GetFloatValue(soil_layers::kBottom, row - 1)));
+      line << (row == 0 ? std::string("0.0") : FormatExponent23(layers.GetFloatValue(soil_layers::kBottom, row - 1)));
       line << FormatExponent23(layers.GetFloatValue(soil_layers::kBottom, row));
       out.Line(line);
     }
@@ -182,9 +177,8 @@ std::string ProjectDeckText(const TProgramData& data) {
   }
 
   out.Rows(*tables.TblAE2, {1, 0});
-  out.Line(TDeckLine() << General8(data.Tolerance) << General8(data.PLength)
-                       << General8(data.HeadCoord) << General8(data.OD)
-                       << General8(data.Tiparea));
+  out.Line(TDeckLine() << General8(data.Tolerance) << General8(data.PLength) << General8(data.HeadCoord)
+                       << General8(data.OD) << General8(data.Tiparea));
 
   if (loads.Ntipmove == 1)
     out.Rows(*tables.TblTipMove, {0});
@@ -381,8 +375,12 @@ private:
       if (!current && apiSlot(slot)) continue;
       switch (slots[slot]) {
         case kValue:
-        case kKeptPlaceholder: table.SetFloatValue(layer_data::kColumnOf[slot], row, Float()); break;
-        case kPlaceholder: Float(); break;
+        case kKeptPlaceholder:
+          table.SetFloatValue(layer_data::kColumnOf[slot], row, Float());
+          break;
+        case kPlaceholder:
+          Float();
+          break;
         case kSkipped:
           if (current && fReader.CurrentLineWordCount() == 9) Float();
           break;
@@ -447,8 +445,7 @@ private:
   bool& fTitleCut;
 };
 
-TProjectReadResult ReadProject(TProjectTables& tables, const std::string& fileName, int kind,
-                               TProgramDataHooks hooks,
+TProjectReadResult ReadProject(TProjectTables& tables, const std::string& fileName, int kind, TProgramDataHooks hooks,
                                const std::function<TWordReader()>& openReader) {
   if (kind < kProjectFileCurrent || kind > kProjectFileOldest)
     throw std::invalid_argument("project file kind " + std::to_string(kind));
@@ -476,18 +473,14 @@ TProjectReadResult ReadProject(TProjectTables& tables, const std::string& fileNa
 
 }  // namespace
 
-TProjectReadResult TProgramData::CreateFromFile(TProjectTables& tables,
-                                                const std::string& fileName, int kind,
+TProjectReadResult TProgramData::CreateFromFile(TProjectTables& tables, const std::string& fileName, int kind,
                                                 TProgramDataHooks hooks) {
-  return ReadProject(tables, fileName, kind, std::move(hooks),
-                     [&] { return TWordReader(fileName); });
+  return ReadProject(tables, fileName, kind, std::move(hooks), [&] { return TWordReader(fileName); });
 }
 
 TProjectReadResult TProgramData::CreateFromText(TProjectTables& tables, std::string_view text,
-                                                const std::string& fileName, int kind,
-                                                TProgramDataHooks hooks) {
-  return ReadProject(tables, fileName, kind, std::move(hooks),
-                     [&] { return TWordReader::FromText(text); });
+                                                const std::string& fileName, int kind, TProgramDataHooks hooks) {
+  return ReadProject(tables, fileName, kind, std::move(hooks), [&] { return TWordReader::FromText(text); });
 }
 
 }  // namespace vorten

@@ -67,5 +67,4 @@ std::string ProjectDeckText(const TProgramData& data);
 /// digits, "E", the exponent's sign and four digits (" 2.40000000000000E+0002").
 std::string FormatExponent23(long double value);
 
-
 }  // namespace vorten

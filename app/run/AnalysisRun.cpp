@@ -160,7 +160,8 @@ bool TRunLock::Take(const std::string& lockFile, IRunReporter& reporter) {
     }
     // The holder before may have removed the file while this run waited on it: the lock
     // counts only on the file that stands at the name now.
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (fstat(lock.fd, &held) == 0 && lstat(lockFile.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
         held.st_ino == named.st_ino) {
       fFile = lockFile;

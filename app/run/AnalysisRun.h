@@ -132,8 +132,8 @@ std::size_t MaxRunPathLength();
 std::string RunPathRefusal(const std::string& deckPath);
 
 /// Runs the engine of the library file on the saved deck (see the banner).
-TRunOutcome RunEngine(const std::string& deckPath, const std::string& libraryPath,
-                      const TUserIdentification& user, IRunReporter& reporter);
+TRunOutcome RunEngine(const std::string& deckPath, const std::string& libraryPath, const TUserIdentification& user,
+                      IRunReporter& reporter);
 
 /// The file of that name in the folder of the running executable.
 std::string ProgramFolderFile(const std::string& fileName);

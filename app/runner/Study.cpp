@@ -123,7 +123,8 @@ TDeckOutcome RunStudyDeck(const std::string& deck, runner::TWorkbookEntry workbo
   const TRunFiles files = TRunFiles::ForDeck(deck);
   if (const std::string why = RunPathRefusal(deck); !why.empty()) return Failed(deck, kExitUsage, why);
   std::error_code ec;
-  if (!fs::is_regular_file(files.Deck, ec)) return Failed(deck, kExitNoInput, "the deck does not exist or is not a file");
+  if (!fs::is_regular_file(files.Deck, ec))
+    return Failed(deck, kExitNoInput, "the deck does not exist or is not a file");
 
   const int result = engine::runAnalysis(RunControlFor(files, TUserIdentification{}));
   if (result != kRunFinished) {
@@ -227,7 +228,8 @@ int RunStudy(const TStudyOptions& options) {
   }
   const std::size_t finished = done.load();
   if (const int signal = gStopSignal.load(); signal != 0) {
-    std::fprintf(stderr, "vorten-run: stopped by %s: the decks under way were finished, %zu of %zu decks were not run\n",
+    std::fprintf(stderr,
+                 "vorten-run: stopped by %s: the decks under way were finished, %zu of %zu decks were not run\n",
                  signal == SIGINT ? "SIGINT" : "SIGTERM", count - finished, count);
     status = 128 + signal;
   }

@@ -19,10 +19,10 @@ namespace vorten::study {
 struct TStudyRow {
   std::string Deck;
   int Result = 0;
-  std::string Message;   ///< empty when the deck finished
-  std::string Units;     ///< the deck's unit system: "English" or "S.I."
-  std::string Loading;   ///< "tip movement" or "head load"; empty for a failure
-  int Index = 0;         ///< 1-based within its loading kind
+  std::string Message;  ///< empty when the deck finished
+  std::string Units;    ///< the deck's unit system: "English" or "S.I."
+  std::string Loading;  ///< "tip movement" or "head load"; empty for a failure
+  int Index = 0;        ///< 1-based within its loading kind
   long double HeadLoad = 0, HeadMovement = 0, TipMovement = 0, TipLoad = 0;
 };
 

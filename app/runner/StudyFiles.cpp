@@ -46,11 +46,11 @@ std::string TargetKey(const std::string& path) {
 
 // Who reads or writes a file of the study.
 struct TUse {
-  int Deck = -1;           ///< index into the decks; -1: the list file
-  std::string What;        ///< "deck", "list file", "report", "plot data", "run notes", "workbook", ...
-  std::string File;        ///< the path as the study names it
-  bool Input = false;      ///< read by the study (a deck, the list file)
-  bool Shared = false;     ///< a file of the folder that every run in it uses (names.dat, names.lock)
+  int Deck = -1;        ///< index into the decks; -1: the list file
+  std::string What;     ///< "deck", "list file", "report", "plot data", "run notes", "workbook", ...
+  std::string File;     ///< the path as the study names it
+  bool Input = false;   ///< read by the study (a deck, the list file)
+  bool Shared = false;  ///< a file of the folder that every run in it uses (names.dat, names.lock)
 };
 
 class TStudyUses {
@@ -75,8 +75,7 @@ public:
       return {};  // a deck named like its own run file: that deck alone is refused when it runs
     if (!use.Input && !other.Input)
       return "the decks " + fDecks[static_cast<std::size_t>(other.Deck)] + " and " +
-             fDecks[static_cast<std::size_t>(use.Deck)] + " would both write " + use.File +
-             "; rename one of them";
+             fDecks[static_cast<std::size_t>(use.Deck)] + " would both write " + use.File + "; rename one of them";
     const TUse& written = use.Input ? other : use;
     const TUse& read = use.Input ? use : other;
     return "the " + written.What + " " + written.File + " of the deck " +
@@ -161,7 +160,8 @@ std::string WorkbookRefusal(const std::string& book, const std::string& deck) {
 
 bool IsStandardOutput(const std::string& fileName) {
   if (fileName == "-") return true;
-  struct stat out {}, file {};
+  struct stat out {
+  }, file{};
   return ::fstat(STDOUT_FILENO, &out) == 0 && ::stat(fileName.c_str(), &file) == 0 && out.st_dev == file.st_dev &&
          out.st_ino == file.st_ino;
 }

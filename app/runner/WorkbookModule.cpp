@@ -49,16 +49,17 @@ extern "C" __attribute__((visibility("default"))) int VortenRunWorkbook(const ch
       return Answer(vorten::runner::kExitDataError, "the deck cannot be read as a project: " + opened.Unread, message,
                     size);
     const vorten::TProjectWorkspace& workspace = commands.Workspace();
-    if (const vorten::TPlotDataResult loaded = workspace.ShowOutput ? vorten::TPlotDataResult{true, {}, {}}
-                                                                     : commands.LoadResults();
+    if (const vorten::TPlotDataResult loaded =
+            workspace.ShowOutput ? vorten::TPlotDataResult{true, {}, {}} : commands.LoadResults();
         !loaded.Ok) {
       std::string why = "the results cannot be loaded: " + loaded.Message;
       if (!loaded.Error.empty()) why += " (" + loaded.Error + ")";
       return Answer(vorten::runner::kExitDataError, why, message, size);
     }
-    const vorten::TWorkbookResult written = vorten::WriteWorkbook(
-        book, workspace.Plots.ResultPlots(workspace.Project().downdrag == 1), true);
-    return written.Ok ? Answer(0, "", message, size) : Answer(vorten::runner::kExitCannotWrite, written.Message, message, size);
+    const vorten::TWorkbookResult written =
+        vorten::WriteWorkbook(book, workspace.Plots.ResultPlots(workspace.Project().downdrag == 1), true);
+    return written.Ok ? Answer(0, "", message, size)
+                      : Answer(vorten::runner::kExitCannotWrite, written.Message, message, size);
   } catch (const std::exception& e) {
     return Answer(vorten::runner::kExitCannotWrite, e.what(), message, size);
   }

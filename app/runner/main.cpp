@@ -28,12 +28,12 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "app/run/AnalysisRun.h"
 #include "app/run/DynamicLibrary.h"
@@ -251,10 +251,14 @@ int main(int argc, char** argv) {
   const vorten::TRunOutcome outcome =
       vorten::RunEngine(files.Deck, vorten::EngineLibraryPath(), vorten::TUserIdentification{}, reporter);
   switch (outcome.Stage) {
-    case vorten::TRunStage::Refused: return kExitUsage;
-    case vorten::TRunStage::RunControlFailed: return kExitCannotWrite;
-    case vorten::TRunStage::LibraryFailed: return kExitNoLibrary;
-    case vorten::TRunStage::Called: break;
+    case vorten::TRunStage::Refused:
+      return kExitUsage;
+    case vorten::TRunStage::RunControlFailed:
+      return kExitCannotWrite;
+    case vorten::TRunStage::LibraryFailed:
+      return kExitNoLibrary;
+    case vorten::TRunStage::Called:
+      break;
   }
   const int result = outcome.Result;
   std::printf("\nResult %d: %s\n", result, vorten::runResultText(result));

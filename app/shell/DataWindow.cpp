@@ -39,9 +39,8 @@ TDataWindow* OpenWindow(TDataWindowKind kind) {
 }  // namespace
 
 TDataWindow::TDataWindow(IDataWindowHost& host, TDataWindowKind kind, const QString& caption, const QString& name)
-    : QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                 Qt::WindowCloseButtonHint),
+    : QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       fHost(host),
       fKind(kind),
       fContent(new QWidget),
@@ -53,8 +52,7 @@ TDataWindow::TDataWindow(IDataWindowHost& host, TDataWindowKind kind, const QStr
   fForm->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setWidget(fContent);
   OpenWindows()[kind] = this;
-  if (QMdiArea* area = host.MdiArea())
-    connect(area, &QMdiArea::subWindowActivated, this, &TDataWindow::Activated);
+  if (QMdiArea* area = host.MdiArea()) connect(area, &QMdiArea::subWindowActivated, this, &TDataWindow::Activated);
 }
 
 TDataWindow::~TDataWindow() {
@@ -171,17 +169,27 @@ void ShowDataWindow(TDataWindowKind kind, IDataWindowHost& host) {
   TDataWindow* window = OpenWindow(kind);
   if (!window) {
     switch (kind) {
-      case TDataWindowKind::Title: window = CreateTitleWindow(host); break;
-      case TDataWindowKind::PileProperties: window = CreatePilePropertiesWindow(host); break;
-      case TDataWindowKind::QwFactors: window = CreateQwFactorsWindow(host); break;
-      case TDataWindowKind::EditorChoice: window = CreateEditorChoiceWindow(host); break;
+      case TDataWindowKind::Title:
+        window = CreateTitleWindow(host);
+        break;
+      case TDataWindowKind::PileProperties:
+        window = CreatePilePropertiesWindow(host);
+        break;
+      case TDataWindowKind::QwFactors:
+        window = CreateQwFactorsWindow(host);
+        break;
+      case TDataWindowKind::EditorChoice:
+        window = CreateEditorChoiceWindow(host);
+        break;
     }
     window->Load();
     if (QMdiArea* area = host.MdiArea()) area->addSubWindow(window);
     window->FixSize();
   }
-  if (window->isMinimized()) window->showNormal();
-  else window->show();
+  if (window->isMinimized())
+    window->showNormal();
+  else
+    window->show();
   if (QMdiArea* area = host.MdiArea()) area->setActiveSubWindow(window);
   window->raise();
 }

@@ -33,8 +33,8 @@ public:
         fDiameter(AddNumber(QStringLiteral("DataOD"), QStringLiteral("Outer Diameter"), QStringLiteral("L"),
                             -TDataEdit::kMax, 1e6L)),
         fTolerance(AddNumber(QStringLiteral("DataTol"), QStringLiteral("Tolerance"), QStringLiteral("L"), 1e-9L, 1)),
-        fIncrements(AddNumber(QStringLiteral("DataNI"), QStringLiteral("Number of Increments"), {}, 10,
-                              kMaxIncrements, true)) {
+        fIncrements(
+            AddNumber(QStringLiteral("DataNI"), QStringLiteral("Number of Increments"), {}, 10, kMaxIncrements, true)) {
     fTip->setEnabled(false);  // shown, never typed: head coordinate plus length
     fTolerance->SetNumber(1e-5L);
     fIncrements->SetNumber(50);
@@ -52,9 +52,8 @@ public:
     notes->setObjectName(QStringLiteral("lblNotes"));
     Form()->addRow(notes);
 
-    connect(stiffness, &QPushButton::clicked, this, [this] {
-      ui::Guarded(this, [this] { Commands().Workspace().Tables.TblAE2->Show(); });
-    });
+    connect(stiffness, &QPushButton::clicked, this,
+            [this] { ui::Guarded(this, [this] { Commands().Workspace().Tables.TblAE2->Show(); }); });
     connect(fLength, &QLineEdit::textChanged, this, [this] { UpdateTip(); });
     connect(fHead, &QLineEdit::textChanged, this, [this] {
       if (!fHead->text().endsWith(QLatin1Char('-'))) UpdateTip();  // a sign being typed

@@ -13,9 +13,12 @@ const char* const kSaveFilter = "VORTEN 2021(*.vt4d);;All Files(*)";
 
 IUserQuestions::TAnswer TDialogQuestions::AskSaveChanges() {
   switch (ui::Ui().Question(fParent, QString::fromUtf8(kSaveQuestion), true)) {
-    case ui::TAnswer::Yes: return TAnswer::Yes;
-    case ui::TAnswer::No: return TAnswer::No;
-    case ui::TAnswer::Cancel: break;
+    case ui::TAnswer::Yes:
+      return TAnswer::Yes;
+    case ui::TAnswer::No:
+      return TAnswer::No;
+    case ui::TAnswer::Cancel:
+      break;
   }
   return TAnswer::Cancel;
 }

@@ -15,10 +15,10 @@
 
 #include "app/project/ProjectFile.h"
 #include "app/shell/AboutBox.h"
-#include "app/workspace/ProjectPlotData.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/ShellNames.h"
 #include "app/shell/WindowMenu.h"
+#include "app/workspace/ProjectPlotData.h"
 #include "base/view/TextEditor.h"
 #include "base/view/UiProvider.h"
 #include "engine/include/vorten/unit_system.h"
@@ -110,11 +110,14 @@ void TMainForm::CreateMenus() {
 
   // File
   QMenu* file = AddMenu("mFile", Text("&File"), true);
-  QAction* newProject = Tool(Command("mNew", Text("&New"), [&commands] { commands.New(); }), "sbNew", "New File", "new");
+  QAction* newProject =
+      Tool(Command("mNew", Text("&New"), [&commands] { commands.New(); }), "sbNew", "New File", "new");
   newProject->setShortcut(QKeySequence::New);
-  QAction* open = Tool(Command("mOpen", Text("&Open..."), [&commands] { commands.Open(); }), "sbOpen", "Open File", "open");
+  QAction* open =
+      Tool(Command("mOpen", Text("&Open..."), [&commands] { commands.Open(); }), "sbOpen", "Open File", "open");
   open->setShortcut(QKeySequence::Open);
-  QAction* save = Tool(Command("mSave", Text("&Save"), [&commands] { commands.Save(); }), "sbSave", "Save File", "save");
+  QAction* save =
+      Tool(Command("mSave", Text("&Save"), [&commands] { commands.Save(); }), "sbSave", "Save File", "save");
   save->setShortcut(QKeySequence::Save);
   QAction* saveAs = Command("mSaveAs", Text("Save &As..."), [&commands] { commands.SaveAs(); });
   saveAs->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
@@ -145,23 +148,26 @@ void TMainForm::CreateMenus() {
   // Data
   QMenu* dataMenu = AddMenu("mData", Text("Da&ta"), true);
   auto table = [&](const char* name, const char* text, TGridTable* shown, TRule enabled) {
-    return Command(name, Text(text), [shown] { shown->Show(); }, std::move(enabled));
+    return Command(
+        name, Text(text), [shown] { shown->Show(); }, std::move(enabled));
   };
   QAction* title = Tool(Command("mTitle", Text("&Title"), [this] { ShowDataWindow(TDataWindowKind::Title, *this); }),
                         "sbTitle", "Title", "title");
   QAction* pile = Tool(Command("mPileProp", Text("&Pile Properties"),
                                [this] { ShowDataWindow(TDataWindowKind::PileProperties, *this); }),
                        "sbPileProp", "Pile Properties", "pile");
-  QAction* layers = Tool(table("mSoilLayers", "Soil &Layers", tables.D2,
-                               [project] { return !(project().UserTz && project().UserQw); }),
-                         "sbSoilLayers", "Soil-Layer Data", "soil");
-  QAction* tzCurves = Tool(table("mTZCurves", "Enter t-&z Curves", tables.TblTZDepth2, [project] { return project().UserTz; }),
-                           "sbTZCurves", "Enter t-z curves", "tz-table");
-  QAction* qwCurve = Tool(table("mQwCurve", "Enter Q-&w Curve", tables.TblQwcurve2, [project] { return project().UserQw; }),
-                          "sbQwCurve", "Enter Q-w curves", "qw-table");
-  QAction* tipMoves = Tool(table("mTipMove", "Enter Tip &Movements", tables.TblTipMove,
-                                 [project] { return project().Nloadmethod == 1; }),
-                           "sbTipMove", "Enter Tip Movements", "tip-movements");
+  QAction* layers = Tool(
+      table("mSoilLayers", "Soil &Layers", tables.D2, [project] { return !(project().UserTz && project().UserQw); }),
+      "sbSoilLayers", "Soil-Layer Data", "soil");
+  QAction* tzCurves =
+      Tool(table("mTZCurves", "Enter t-&z Curves", tables.TblTZDepth2, [project] { return project().UserTz; }),
+           "sbTZCurves", "Enter t-z curves", "tz-table");
+  QAction* qwCurve =
+      Tool(table("mQwCurve", "Enter Q-&w Curve", tables.TblQwcurve2, [project] { return project().UserQw; }),
+           "sbQwCurve", "Enter Q-w curves", "qw-table");
+  QAction* tipMoves = Tool(
+      table("mTipMove", "Enter Tip &Movements", tables.TblTipMove, [project] { return project().Nloadmethod == 1; }),
+      "sbTipMove", "Enter Tip Movements", "tip-movements");
   QAction* headLoads = Tool(table("mTopLoad", "Enter Loads at Pile &Head", tables.TblTopload,
                                   [project] { return project().Nloadmethod == 2; }),
                             "sbTopLoad", "Enter Loads at Pile Head", "head-loads");
@@ -171,10 +177,11 @@ void TMainForm::CreateMenus() {
   QAction* tzFactors = Tool(table("mTZFactors", "Enter Modification Factors on t-z Curves", tables.TblTZFactors2,
                                   [project] { return project().ModTZ != 0; }),
                             "sbTZFactors", "Enter factors for t-z curves", "tz-factors");
-  QAction* qwFactors = Tool(Command("mQwFactors", Text("Enter Modification Factors on Q-w Curve"),
-                                    [this] { ShowDataWindow(TDataWindowKind::QwFactors, *this); },
-                                    [project] { return project().ModQw != 0; }),
-                            "sbQwFactors", "Enter factors for Q-w curve", "qw-factors");
+  QAction* qwFactors = Tool(
+      Command(
+          "mQwFactors", Text("Enter Modification Factors on Q-w Curve"),
+          [this] { ShowDataWindow(TDataWindowKind::QwFactors, *this); }, [project] { return project().ModQw != 0; }),
+      "sbQwFactors", "Enter factors for Q-w curve", "qw-factors");
   dataMenu->addActions({title, pile, layers, tzCurves, qwCurve, tipMoves, headLoads, settlement, tzFactors, qwFactors});
 
   // Options
@@ -182,39 +189,49 @@ void TMainForm::CreateMenus() {
   QMenu* units = options->addMenu(Text("&Units"));
   units->setObjectName(QStringLiteral("mUnits"));
   AddRadioGroup(this, units,
-                {Switch("mEnglish", Text("&English Units (lb, in)"), [&commands] { commands.SetUnits(kUnitsEnglish); },
-                        [project] { return project().fUnits == kUnitsEnglish; }),
-                 Switch("mSI", Text("&S.I. Units (kN, m)"), [&commands] { commands.SetUnits(kUnitsSI); },
-                        [project] { return project().fUnits == kUnitsSI; })});
+                {Switch(
+                     "mEnglish", Text("&English Units (lb, in)"), [&commands] { commands.SetUnits(kUnitsEnglish); },
+                     [project] { return project().fUnits == kUnitsEnglish; }),
+                 Switch(
+                     "mSI", Text("&S.I. Units (kN, m)"), [&commands] { commands.SetUnits(kUnitsSI); },
+                     [project] { return project().fUnits == kUnitsSI; })});
   // Where the t-z and the Q-w curves come from: two radio items over one switch each.
   auto curveSource = [&](const char* caption, const char* menuName, const char* generatedName, const char* userName,
                          void (TProjectCommands::*set)(bool), bool TProgramData::*user) {
     QMenu* menu = options->addMenu(Text(caption));
     menu->setObjectName(QString::fromUtf8(menuName));
     AddRadioGroup(this, menu,
-                  {Switch(generatedName, Text("Generated by the program"), [&commands, set] { (commands.*set)(false); },
-                          [project, user] { return !(project().*user); }),
-                   Switch(userName, Text("Entered by the user"), [&commands, set] { (commands.*set)(true); },
-                          [project, user] { return project().*user; })});
+                  {Switch(
+                       generatedName, Text("Generated by the program"), [&commands, set] { (commands.*set)(false); },
+                       [project, user] { return !(project().*user); }),
+                   Switch(
+                       userName, Text("Entered by the user"), [&commands, set] { (commands.*set)(true); },
+                       [project, user] { return project().*user; })});
   };
-  curveSource("t-z &Curves", "mTzSource", "mTzGenerated", "mTzUser", &TProjectCommands::SetUserTz, &TProgramData::UserTz);
-  curveSource("&Q-w Curve", "mQwSource", "mQwGenerated", "mQwUser", &TProjectCommands::SetUserQw, &TProgramData::UserQw);
+  curveSource("t-z &Curves", "mTzSource", "mTzGenerated", "mTzUser", &TProjectCommands::SetUserTz,
+              &TProgramData::UserTz);
+  curveSource("&Q-w Curve", "mQwSource", "mQwGenerated", "mQwUser", &TProjectCommands::SetUserQw,
+              &TProgramData::UserQw);
   QMenu* load = options->addMenu(Text("Load Method"));
   load->setObjectName(QStringLiteral("mLoadMethod"));
   auto loadMethod = [&](const char* name, const char* text, int method) {
-    return Switch(name, Text(text), [&commands, method] { commands.SetLoadMethod(method); },
-                  [project, method] { return project().Nloadmethod == method; });
+    return Switch(
+        name, Text(text), [&commands, method] { commands.SetLoadMethod(method); },
+        [project, method] { return project().Nloadmethod == method; });
   };
   AddRadioGroup(this, load,
                 {loadMethod("mLoadGenerated", "Internal Generation of Tip Movements", 0),
                  loadMethod("mLoadTipMove", "User-Specified &Tip Movements", 1),
                  loadMethod("mLoadHead", "User-Specified &Loads at Pile Head", 2)});
-  options->addActions({Switch("mDowndrag", Text("Include &Down-Drag (negative Skin Friction)"),
-                              [&commands] { commands.ToggleDowndrag(); }, [project] { return project().downdrag == 1; }),
-                       Switch("mModTZ", Text("Apply Modification Factors on t-z Curves"),
-                              [&commands] { commands.ToggleModTZ(); }, [project] { return project().ModTZ == 1; }),
-                       Switch("mModQw", Text("Apply Modification Factors on Q-w Curve"),
-                              [&commands] { commands.ToggleModQw(); }, [project] { return project().ModQw == 1; })});
+  options->addActions({Switch(
+                           "mDowndrag", Text("Include &Down-Drag (negative Skin Friction)"),
+                           [&commands] { commands.ToggleDowndrag(); }, [project] { return project().downdrag == 1; }),
+                       Switch(
+                           "mModTZ", Text("Apply Modification Factors on t-z Curves"),
+                           [&commands] { commands.ToggleModTZ(); }, [project] { return project().ModTZ == 1; }),
+                       Switch(
+                           "mModQw", Text("Apply Modification Factors on Q-w Curve"),
+                           [&commands] { commands.ToggleModQw(); }, [project] { return project().ModQw == 1; })});
   options->addSeparator();
   options->addAction(Command("mEditor", Text("Selection of Text &Editor ..."),
                              [this] { ShowDataWindow(TDataWindowKind::EditorChoice, *this); }));
@@ -228,20 +245,20 @@ void TMainForm::CreateMenus() {
   auto textFile = [&](const char* name, const char* text, const char* extension, bool whenThere) {
     TRule enabled;
     if (whenThere) enabled = [projectFile, extension] { return FileExists(projectFile(extension)); };
-    return Command(name, Text(text), [this, projectFile, extension] { ShowTextFile(projectFile(extension)); },
-                   std::move(enabled));
+    return Command(
+        name, Text(text), [this, projectFile, extension] { ShowTextFile(projectFile(extension)); }, std::move(enabled));
   };
-  QAction* run = Tool(Command("CompRun", Text("&Run Analysis"), [this] { RunAnalysis(); }), "sbRun", "Run Analysis", "run");
+  QAction* run =
+      Tool(Command("CompRun", Text("&Run Analysis"), [this] { RunAnalysis(); }), "sbRun", "Run Analysis", "run");
   run->setShortcut(QKeySequence(Qt::Key_F5));
   QAction* output = textFile("mEditOutput", "Edit &Output Text", ".vt4o", true);
   // The tool bar's "Edit Output Text" is the one button whose rule differs from its menu
   // entry's: always enabled, it says when the report is missing.
-  QAction* outputButton = Tool(textFile("sbEditOutput", "Edit Output Text", ".vt4o", false), "sbEditOutput",
-                               "Edit Output Text", "output");
+  QAction* outputButton =
+      Tool(textFile("sbEditOutput", "Edit Output Text", ".vt4o", false), "sbEditOutput", "Edit Output Text", "output");
   output->setIcon(outputButton->icon());
-  QAction* sideView =
-      Tool(Command("mSideView", Text("&View Soil Layer Coordinates"), [this] { ShowElevation(); }), "sbSideView",
-           "View Soil Profile", "profile");
+  QAction* sideView = Tool(Command("mSideView", Text("&View Soil Layer Coordinates"), [this] { ShowElevation(); }),
+                           "sbSideView", "View Soil Profile", "profile");
   computation->addActions({run, textFile("mEditInput", "Edit &Input Text", nullptr, true),
                            textFile("mEditNotes", "Edit &Processor-Run Notes", ".vt4r", true), output});
   computation->addSeparator();
@@ -251,10 +268,12 @@ void TMainForm::CreateMenus() {
   QMenu* graphics = AddMenu("mGraphics", Text("&Graphics"), false);
   auto plot = [&](const char* name, const char* text, TGraphPlot& shown, const char* toolName, const char* hint,
                   const char* icon, TRule enabled) {
-    return Tool(Command(name, Text(text), [&shown] { shown.Show(); }, std::move(enabled)), toolName, hint, icon);
+    return Tool(Command(
+                    name, Text(text), [&shown] { shown.Show(); }, std::move(enabled)),
+                toolName, hint, icon);
   };
-  QAction* loadPlot = plot("mLoad", "Load &Distribution", plots.pltLoad, "sbLoad", "View Load Distribution Plot",
-                           "plot-load", results);
+  QAction* loadPlot =
+      plot("mLoad", "Load &Distribution", plots.pltLoad, "sbLoad", "View Load Distribution Plot", "plot-load", results);
   QAction* dispPlot = plot("mDisp", "Displacement Distribution", plots.pltDisp, "sbDisp",
                            "View Displacement Distribution Plot", "plot-displacement", results);
   QAction* downPlot = plot("mDispDown", "Displ. Distribution/Soil Settlement", plots.pltDispDown, "sbDispDown",
@@ -268,9 +287,12 @@ void TMainForm::CreateMenus() {
       plot("mTip", "Q-&w Curve (tip resistance)", plots.PltQW, "sbQwPlot", "View Q-w Curve", "plot-qw", results);
   graphics->addActions({loadPlot, dispPlot, downPlot, axialPlot, tzPlot, qwPlot});
   graphics->addSeparator();
-  graphics->addAction(Command("mExport", Text("Export Plots to Excel"), [this] {
-    if (ResultsAvailable()) ShowExportDialog(this, Workspace().Plots, Project().downdrag == 1);
-  }, results));
+  graphics->addAction(Command(
+      "mExport", Text("Export Plots to Excel"),
+      [this] {
+        if (ResultsAvailable()) ShowExportDialog(this, Workspace().Plots, Project().downdrag == 1);
+      },
+      results));
 
   // Window
   QMenu* window = AddMenu("mWindow", Text("&Window"), false);
@@ -282,18 +304,18 @@ void TMainForm::CreateMenus() {
 
   // Help
   QMenu* help = AddMenu("mHelp", Text("&Help"), true);
-  help->addActions({Command("mUsersManual", Text("User's Manual"), [this] { ShowManual("VORTEN2021UsersManual.pdf"); }),
-                    Command("mTechManual", Text("Technical Manual"),
-                            [this] { ShowManual("VORTEN2021TechnicalManual.pdf"); })});
+  help->addActions(
+      {Command("mUsersManual", Text("User's Manual"), [this] { ShowManual("VORTEN2021UsersManual.pdf"); }),
+       Command("mTechManual", Text("Technical Manual"), [this] { ShowManual("VORTEN2021TechnicalManual.pdf"); })});
   help->addSeparator();
   help->addAction(Command("mAbout", Text("&About..."), [this] {
     TAboutBox about(this);
     about.exec();
   }));
 
-  CreateToolBar({newProject, open, save, nullptr, title, pile, layers, tzCurves, qwCurve, tipMoves, headLoads,
-                 settlement, tzFactors, qwFactors, nullptr, run, outputButton, sideView, nullptr, loadPlot, dispPlot,
-                 downPlot, axialPlot, tzPlot, qwPlot});
+  CreateToolBar({newProject, open,      save,       nullptr,   title,     pile,    layers, tzCurves,     qwCurve,
+                 tipMoves,   headLoads, settlement, tzFactors, qwFactors, nullptr, run,    outputButton, sideView,
+                 nullptr,    loadPlot,  dispPlot,   downPlot,  axialPlot, tzPlot,  qwPlot});
 }
 
 void TMainForm::CreateToolBar(std::initializer_list<QAction*> buttons) {

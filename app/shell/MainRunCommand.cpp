@@ -65,7 +65,8 @@ void TMainForm::RunFinished(const TRunOutcome& outcome) {
   if (outcome.Result != kRunFinished && !outcome.Warning.empty())
     ShowRunStatus(QString::fromStdString(outcome.Warning));
   else
-    ShowRunStatus(QStringLiteral("Result %1: %2").arg(outcome.Result).arg(QString::fromUtf8(runResultText(outcome.Result))));
+    ShowRunStatus(
+        QStringLiteral("Result %1: %2").arg(outcome.Result).arg(QString::fromUtf8(runResultText(outcome.Result))));
 }
 
 }  // namespace vorten

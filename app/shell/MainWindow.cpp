@@ -42,8 +42,7 @@ QString DroppedProjectFile(const QMimeData* data) {
 // ---------------------------------------------------------------------------------------
 // The window
 
-TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), fQuestions(this), fCommands(fQuestions, *this) {
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), fQuestions(this), fCommands(fQuestions, *this) {
   setObjectName(QStringLiteral("MainForm"));
   InitShellResources();
   fProgramFolder = QCoreApplication::applicationDirPath();

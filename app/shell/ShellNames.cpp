@@ -60,5 +60,4 @@ QString NotProjectFileMessage(const QString& path) {
   return QStringLiteral("The file %1 is not a project file.").arg(path);
 }
 
-
 }  // namespace vorten

@@ -15,8 +15,8 @@ TPlotProjectData PlotProjectData(const TProgramData& project, const TProjectTabl
 
   const TGridTable& layers = *tables.D2;
   for (int row = 0; row < layers.RowCount(); ++row)
-    data.Layers.push_back({layers.GetIntValue(soil_layers::kSoilType, row),
-                           layers.GetFloatValue(soil_layers::kBottom, row)});
+    data.Layers.push_back(
+        {layers.GetIntValue(soil_layers::kSoilType, row), layers.GetFloatValue(soil_layers::kBottom, row)});
 
   const TGridTable& settlement = *tables.TblSettlement2;
   for (int row = 0; row < settlement.RowCount(); ++row)

@@ -5,9 +5,7 @@
 
 namespace vorten {
 
-TProjectWorkspace::TProjectWorkspace(TProgramDataHooks hooks) : fHooks(std::move(hooks)) {
-  NewProject();
-}
+TProjectWorkspace::TProjectWorkspace(TProgramDataHooks hooks) : fHooks(std::move(hooks)) { NewProject(); }
 
 void TProjectWorkspace::NewProject() {
   fProject.reset();
@@ -25,8 +23,8 @@ std::string TProjectWorkspace::OpenProject(const std::string& fileName, int kind
 }
 
 TPlotDataResult TProjectWorkspace::LoadResults(bool reportErrors) {
-  const TPlotDataResult result = ReadPlotData(PlotDataFileName(fProject->FileName), reportErrors,
-                                              Plots, PlotProjectData(*fProject, Tables));
+  const TPlotDataResult result =
+      ReadPlotData(PlotDataFileName(fProject->FileName), reportErrors, Plots, PlotProjectData(*fProject, Tables));
   ShowOutput = result.Ok;
   return result;
 }

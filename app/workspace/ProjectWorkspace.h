@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "plots/PlotModel.h"
 #include "app/project/ProgramData.h"
 #include "app/project/ProjectFile.h"
-#include "tables/ProjectTables.h"
+#include "plots/PlotModel.h"
 #include "plots/ResultLoading.h"
+#include "tables/ProjectTables.h"
 
 namespace vorten {
 

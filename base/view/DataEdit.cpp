@@ -11,9 +11,9 @@
 
 #include "base/NumberFormat.h"
 #include "base/Units.h"
-#include "tables/Evaluator.h"
 #include "base/view/FocusGuard.h"
 #include "base/view/UiProvider.h"
+#include "tables/Evaluator.h"
 
 namespace vorten {
 

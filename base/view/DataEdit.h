@@ -97,7 +97,7 @@ private:
   QString fUnitsString;
   int fUnits = 1;
   bool fOK = false;
-  bool fChecked = false;   // a check ran on the text as it now stands
+  bool fChecked = false;  // a check ran on the text as it now stands
   QString fCheckedText;
 };
 

@@ -46,7 +46,8 @@ bool StartTextEditor(const QString& command, const QString& file) {
 }
 
 void OpenInTextEditor(QWidget* parent, const QString& file) {
-  if (!StartTextEditor(TextEditorCommand(), file)) ui::Ui().Information(parent, QString::fromUtf8(kEditorFailedMessage));
+  if (!StartTextEditor(TextEditorCommand(), file))
+    ui::Ui().Information(parent, QString::fromUtf8(kEditorFailedMessage));
 }
 
 }  // namespace vorten

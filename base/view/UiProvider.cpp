@@ -19,15 +19,14 @@ public:
   TAnswer Question(QWidget* parent, const QString& text, bool withCancel) override {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel) buttons |= QMessageBox::Cancel;
-    const auto answer = QMessageBox::question(parent, QString::fromUtf8(kApplicationTitle), text, buttons,
-                                              QMessageBox::Yes);
+    const auto answer =
+        QMessageBox::question(parent, QString::fromUtf8(kApplicationTitle), text, buttons, QMessageBox::Yes);
     if (answer == QMessageBox::Yes) return TAnswer::Yes;
     if (answer == QMessageBox::No) return TAnswer::No;
     return withCancel ? TAnswer::Cancel : TAnswer::No;
   }
 
-  QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
-                       const QString& filter) override {
+  QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) override {
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
   }
 

@@ -43,8 +43,8 @@ public:
                                const QString& filter) = 0;
   /// Save dialog with an overwrite prompt: the chosen file, or empty when cancelled.
   /// defaultSuffix (without the point) is appended to a name that has no extension.
-  virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
-                               const QString& filter, const QString& defaultSuffix) = 0;
+  virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter,
+                               const QString& defaultSuffix) = 0;
   /// Print dialog over the printer; true when the user chose to print.
   virtual bool PrintDialog(QWidget* parent, QPrinter& printer) = 0;
   /// Page set-up dialog over the printer; true when accepted.

@@ -24,7 +24,7 @@ namespace vorten::engine {
 namespace {
 
 class Analysis {
- public:
+public:
   Analysis(const RunControl& control, const RunOptions& options)
       : control_(control), options_(options), st_(std::make_unique<RunState>()), out_(*st_) {}
   ~Analysis() {
@@ -35,7 +35,7 @@ class Analysis {
 
   int execute();
 
- private:
+private:
   int openInputAndOutputs();
   void analyse();
   void makeCurves();

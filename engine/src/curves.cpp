@@ -24,7 +24,7 @@ namespace {
 constexpr float kClayDrivenRatio[9] = {0.18f, 0.38f, 0.79f, 0.97f, 1.0f, 0.97f, 0.93f, 0.93f, 0.93f};
 constexpr float kClayDrivenZEnglish[9] = {0.01f, 0.02f, 0.04f, 0.06f, 0.08f, 0.12f, 0.16f, 0.5f, 10.0f};
 constexpr float kClayDrivenZSI[9] = {0.000254f, 0.000508f, 0.001016f, 0.001524f, 0.002032f,
-                                     0.003048f, 0.004064f, 0.0127f, 0.254f};
+                                     0.003048f, 0.004064f, 0.0127f,   0.254f};
 constexpr float kSandDrivenZ[9] = {0.01f, 0.02f, 0.04f, 0.06f, 0.08f, 0.12f, 0.16f, 0.5f, 10.0f};
 constexpr float kShaftZOverD[9] = {0.001f, 0.002f, 0.003f, 0.005f, 0.006f, 0.008f, 0.012f, 0.016f, 0.1f};
 constexpr float kShaftClayRatio[9] = {0.51f, 0.72f, 0.90f, 0.925f, 0.945f, 0.955f, 0.925f, 0.90f, 0.835f};
@@ -41,7 +41,9 @@ constexpr float kTipApiRatio[9] = {0.0625f, 0.125f, 0.25f, 0.5f, 0.75f, 0.9f, 1.
 constexpr float kTipSandDrivenW[9] = {0.0001f, 0.005f, 0.01f, 0.05f, 0.1f, 0.2f, 0.5f, 0.75f, 1.0f};
 
 // Friction angle against blow count, three curves of the correlation.
-struct CurvePoint { float n, phi; };
+struct CurvePoint {
+  float n, phi;
+};
 constexpr CurvePoint kCurveC[] = {{0, 0}, {2, 32}, {4, 34}, {6, 36}, {10, 38}, {15, 42}, {20, 45}};
 constexpr CurvePoint kCurveB[] = {{6, 30},  {10, 32}, {15, 34}, {20, 36}, {25, 37}, {30, 39},
                                   {35, 40}, {40, 41}, {45, 42}, {50, 44}, {55, 45}};
@@ -126,16 +128,24 @@ bool profileLookup(const RunState& st, Property property, float x, float& value)
   const auto& v = st.profile[property];
   int k = 0;
   for (int j = 2; j <= m; ++j) {
-    if (d[j] > x) { k = j; break; }
+    if (d[j] > x) {
+      k = j;
+      break;
+    }
   }
   if (k == 0) {
-    if (x <= d[m]) k = m;
-    else return false;
+    if (x <= d[m])
+      k = m;
+    else
+      return false;
   }
   const float length = d[k] - d[k - 1];
-  if (length > 0) value = v[k - 1] + (x - d[k - 1]) * (v[k] - v[k - 1]) / length;
-  else if (length == 0) value = v[k];  // two rows at one depth: the lower row
-  else value = (v[k - 1] + v[k]) / 2.0f;
+  if (length > 0)
+    value = v[k - 1] + (x - d[k - 1]) * (v[k] - v[k - 1]) / length;
+  else if (length == 0)
+    value = v[k];  // two rows at one depth: the lower row
+  else
+    value = (v[k - 1] + v[k]) / 2.0f;
   return true;
 }
 
@@ -282,7 +292,10 @@ float factorAt(const RunState& st, const Table1<kMaxTzFactorRows>& m, float x) {
   if (nf == 0 || x < f[1] || nf < 2) return 1.0f;
   int k = 0;
   for (int j = 2; j <= nf; ++j) {
-    if (f[j] >= x) { k = j; break; }
+    if (f[j] >= x) {
+      k = j;
+      break;
+    }
   }
   if (k == 0) return 1.0f;
   if (x == f[nf]) return m[k];
@@ -309,7 +322,8 @@ void generateTipCurve(RunState& st) {
   const int nl = st.layerCount;
   if (nl < 1) return;
   int layer = 0;
-  if (xt <= st.layers[1].bottom) layer = 1;
+  if (xt <= st.layers[1].bottom)
+    layer = 1;
   else
     for (int i = 2; i <= nl && layer == 0; ++i)
       if (st.layers[i].bottom >= xt) layer = i;
@@ -355,7 +369,8 @@ void generateTipCurve(RunState& st) {
       float e = 0;
       profileLookup(st, kE50, xt, e);
       // The parabola needs a positive z50; without it the curve would be all NaN.
-      if (!(e > 0)) throw DeckError("THE E50 AT THE PILE TIP IS NOT POSITIVE: THE TIP CURVE OF A DRIVEN PILE IN CLAY NEEDS IT");
+      if (!(e > 0))
+        throw DeckError("THE E50 AT THE PILE TIP IS NOT POSITIVE: THE TIP CURVE OF A DRIVEN PILE IN CLAY NEEDS IT");
       const float z50 = english ? 2.0f * e * od : 2.0f * e * od / kMetresPerInch;
       const float quk = english ? qu : qu / kKnPerKip;
       const float k = 0.5f * quk / fsqrt(z50);
@@ -383,15 +398,20 @@ void generateTipCurve(RunState& st) {
         float depth = 0;
         for (int k = 1; k <= st.curveCount; ++k) {
           const TzCurve& c = st.curves[k];
-          if (k == 1 || c.depth > depth) { depth = c.depth; phiDeep = c.friction; }
+          if (k == 1 || c.depth > depth) {
+            depth = c.depth;
+            phiDeep = c.friction;
+          }
         }
       }
       const float p = phiDeep <= 31.0f ? 0.5f : (phiDeep <= 38.0f ? 0.333f : 0.25f);
       for (int j = 0; j < 9; ++j) {
         const float w = kTipSandDrivenW[j];
         const float load = quk * fpow(w / wr, p);
-        if (english) set(j + 2, load, w);
-        else set(j + 2, load * kKnPerKip, w * kMetresPerInch);
+        if (english)
+          set(j + 2, load, w);
+        else
+          set(j + 2, load * kKnPerKip, w * kMetresPerInch);
       }
       break;
     }
@@ -422,7 +442,10 @@ float tipLoadAt(const QwCurve& c, float w) {
   if (nq <= 0) return 0.0f;
   int k = nq + 1;
   for (int j = 2; j <= nq; ++j) {
-    if (c.w[j] >= w) { k = j; break; }
+    if (c.w[j] >= w) {
+      k = j;
+      break;
+    }
   }
   // The entry after the last point is the origin: beyond the curve the load follows the
   // line through the origin and the last point.

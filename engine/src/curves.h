@@ -12,7 +12,10 @@ namespace vorten::engine {
 
 /// Thrown when a depth lies outside a profile; ends the run with `code` (a stop code of
 /// call_guard.h).
-struct StopRun { int code; float depth; };
+struct StopRun {
+  int code;
+  float depth;
+};
 
 /// Value of a profile at depth x; false when x lies below the deepest row.
 bool profileLookup(const RunState& st, layer_record::Property property, float x, float& value);
@@ -69,7 +72,9 @@ inline float readCurve(const TzCurve& c, float x) {
 /// Curves that give t at a depth: `upper` alone (lower = 0), or interpolation in depth
 /// between `upper` and `lower`. The choice depends on the depth only, so the solution
 /// makes it once per increment.
-struct CurvePair { int upper = 0, lower = 0; };
+struct CurvePair {
+  int upper = 0, lower = 0;
+};
 CurvePair curvesAt(const RunState& st, float depth);
 
 /// Unit load transfer at a depth and movement x from the curves looked up: above null for

@@ -23,9 +23,19 @@ long decimalMagnitude(std::string_view s) {
   long position = 0;
   bool seenPoint = false, seenSignificant = false;
   for (; i < s.size() && (isDigit(s[i]) || s[i] == '.'); ++i) {
-    if (s[i] == '.') { seenPoint = true; continue; }
-    if (!seenSignificant && s[i] == '0') { if (seenPoint) --position; continue; }
-    if (!seenSignificant) { seenSignificant = true; if (!seenPoint) position = 1; continue; }
+    if (s[i] == '.') {
+      seenPoint = true;
+      continue;
+    }
+    if (!seenSignificant && s[i] == '0') {
+      if (seenPoint) --position;
+      continue;
+    }
+    if (!seenSignificant) {
+      seenSignificant = true;
+      if (!seenPoint) position = 1;
+      continue;
+    }
     if (!seenPoint) ++position;
   }
   if (!seenSignificant) return std::numeric_limits<long>::min();
@@ -145,7 +155,8 @@ int DeckReader::readInt(const char* what) {
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   int value = 0;
   auto res = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || (digits.front() != '-' && !isDigit(digits.front())) || res.ptr != digits.data() + digits.size()) {
+  if (digits.empty() || (digits.front() != '-' && !isDigit(digits.front())) ||
+      res.ptr != digits.data() + digits.size()) {
     failAtLast(std::string("AN INTEGER IS EXPECTED FOR THE ") + what);
   }
   if (res.ec == std::errc::result_out_of_range) failAtLast(std::string("THE ") + what + " IS OUT OF RANGE");
@@ -225,7 +236,8 @@ void readLayers(DeckReader& deck, RunState& st) {
     layer.number = deck.readInt("LAYER NUMBER");
     layer.type = deck.readInt("SOIL TYPE");
     if (!isSoilType(layer.type))
-      deck.failAtLast("SOIL TYPE " + std::to_string(layer.type) + " IS NOT ONE OF 1 TO " + std::to_string(kSoilTypeCount));
+      deck.failAtLast("SOIL TYPE " + std::to_string(layer.type) + " IS NOT ONE OF 1 TO " +
+                      std::to_string(kSoilTypeCount));
     layer.top = deck.readReal("TOP OF LAYER");
     layer.bottom = deck.readReal("BOTTOM OF LAYER");
     st.layerCount = i;
@@ -237,7 +249,8 @@ void readProfiles(DeckReader& deck, RunState& st) {
     const Layer& layer = st.layers[(row + 1) / 2];
     deck.beginRecord();
     st.profileDepth[row] = row % 2 == 1 ? layer.top : layer.bottom;
-    for (std::size_t p = 0; p < st.profile.size(); ++p) st.profile[p][row] = deck.readReal(layer_record::kPropertyNames[p]);
+    for (std::size_t p = 0; p < st.profile.size(); ++p)
+      st.profile[p][row] = deck.readReal(layer_record::kPropertyNames[p]);
     st.profileRows = row;
   }
 }

@@ -23,7 +23,7 @@
 namespace vorten::engine {
 
 class DeckError : public std::runtime_error {
- public:
+public:
   using std::runtime_error::runtime_error;
 };
 
@@ -32,7 +32,7 @@ class DeckError : public std::runtime_error {
 [[noreturn]] void failBeyondRange(const std::string& what);
 
 class DeckReader {
- public:
+public:
   /// Reads the whole file (a symbolic link is followed). Returns false when it cannot be
   /// opened, is not a regular file (a FIFO, a device, a folder) or cannot be read.
   bool open(const std::string& path);
@@ -55,7 +55,7 @@ class DeckReader {
   /// Raises DeckError for the value read last (line and position from 1) with the complaint.
   [[noreturn]] void failAtLast(const std::string& complaint) const;
 
- private:
+private:
   std::string_view nextToken(const char* what);
   void start();
   bool atEnd() const { return lineStart_ >= text_.size(); }
@@ -66,12 +66,12 @@ class DeckReader {
   // The deck's text is kept whole, as read; a cursor walks it line by line. A line ends at
   // LF, and a CR just before the LF (or before the end of the text) is not part of it.
   std::string text_;
-  bool started_ = false;        // the first line has been entered
-  std::size_t line_ = 0;        // number of the current line, from 1
-  std::size_t lineStart_ = 0;   // first character of the current line (text_.size(): past the last line)
-  std::size_t lineEnd_ = 0;     // end of the current line's characters
-  std::size_t col_ = 0;         // next character of the current line
-  int item_ = 0;                // values taken from the current line
+  bool started_ = false;       // the first line has been entered
+  std::size_t line_ = 0;       // number of the current line, from 1
+  std::size_t lineStart_ = 0;  // first character of the current line (text_.size(): past the last line)
+  std::size_t lineEnd_ = 0;    // end of the current line's characters
+  std::size_t col_ = 0;        // next character of the current line
+  int item_ = 0;               // values taken from the current line
   std::size_t lastLine_ = 0;
   int lastItem_ = 0;
 };

@@ -32,8 +32,10 @@ std::string rightAlign(std::string_view body, int width) {
 // Text for values that have no digits: the field shows what the value is.
 void appendNonFinite(std::string& out, float value, int width) {
   std::string_view body;
-  if (std::isnan(value)) body = "NaN";
-  else body = value < 0 ? "-Infinity" : "Infinity";
+  if (std::isnan(value))
+    body = "NaN";
+  else
+    body = value < 0 ? "-Infinity" : "Infinity";
   if (static_cast<int>(body.size()) > width && std::isinf(value)) body = value < 0 ? "-Inf" : "Inf";
   appendRightAligned(out, body, width);
 }
@@ -54,8 +56,10 @@ constexpr auto kPowersOfTen = powersOfTen<long double, kExactPowers>();
 
 template <typename Real>
 Real powerOfTen(int k) {
-  if constexpr (std::is_same_v<Real, double>) return kDoublePowersOfTen[static_cast<std::size_t>(k)];
-  else return kPowersOfTen[static_cast<std::size_t>(k)];
+  if constexpr (std::is_same_v<Real, double>)
+    return kDoublePowersOfTen[static_cast<std::size_t>(k)];
+  else
+    return kPowersOfTen[static_cast<std::size_t>(k)];
 }
 
 // magnitude x 10^k, rounded once (the power is exact). False when 10^|k| is beyond the
@@ -64,8 +68,8 @@ template <typename Real>
 bool scaleByPowerOfTen(double magnitude, int k, Real& scaled) {
   constexpr int largest = std::is_same_v<Real, double> ? kExactDoublePowers : kExactPowers;
   if (k > largest || k < -largest) return false;
-  scaled = k >= 0 ? static_cast<Real>(magnitude) * powerOfTen<Real>(k)
-                  : static_cast<Real>(magnitude) / powerOfTen<Real>(-k);
+  scaled =
+      k >= 0 ? static_cast<Real>(magnitude) * powerOfTen<Real>(k) : static_cast<Real>(magnitude) / powerOfTen<Real>(-k);
   return true;
 }
 
@@ -167,7 +171,8 @@ bool fastFixed(double value, int decimals, char* out, char*& end) {
   if (!roundCertain(scaled, rounded)) return false;
   char digits[24];
   int count = 0;
-  for (std::uint64_t n = rounded; n > 0 || count <= decimals; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
+  for (std::uint64_t n = rounded; n > 0 || count <= decimals; n /= 10)
+    digits[count++] = static_cast<char>('0' + n % 10);
   char* p = out;
   if (std::signbit(value)) *p++ = '-';
   for (int i = count - 1; i >= decimals; --i) *p++ = digits[i];
@@ -264,7 +269,8 @@ FieldLine& FieldLine::F(float value, int width, int decimals) {
 std::string fieldI(long value, int width, int minDigits) {
   const std::string digits = std::to_string(value < 0 ? -value : value);
   std::string body = value < 0 ? "-" : "";
-  if (static_cast<int>(digits.size()) < minDigits) body.append(static_cast<std::size_t>(minDigits) - digits.size(), '0');
+  if (static_cast<int>(digits.size()) < minDigits)
+    body.append(static_cast<std::size_t>(minDigits) - digits.size(), '0');
   body += digits;
   return rightAlign(body, width);
 }
@@ -276,9 +282,12 @@ namespace {
 std::size_t charLength(std::string_view text, std::size_t pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   std::size_t len = 1;
-  if (lead >= 0xF0) len = 4;
-  else if (lead >= 0xE0) len = 3;
-  else if (lead >= 0xC0) len = 2;
+  if (lead >= 0xF0)
+    len = 4;
+  else if (lead >= 0xE0)
+    len = 3;
+  else if (lead >= 0xC0)
+    len = 2;
   for (std::size_t i = 1; i < len; ++i)
     if (pos + i >= text.size() || (static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) return 1;
   return len;

@@ -24,7 +24,7 @@ std::string blanks(int count);
 /// One line built field by field in a buffer that is kept from line to line: the same
 /// fields as above, for the lines a run writes thousands of times.
 class FieldLine {
- public:
+public:
   /// Starts a new line (the buffer's room is kept).
   FieldLine& start() {
     text_.clear();
@@ -39,7 +39,7 @@ class FieldLine {
   FieldLine& F(float value, int width, int decimals);
   std::string_view str() const { return text_; }
 
- private:
+private:
   std::string text_;
 };
 

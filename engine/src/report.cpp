@@ -37,8 +37,8 @@ std::string S(float v) { return fieldS(v, 10, 3) + blanks(2); }
 }  // namespace
 
 void Report::header(const RunControl& control, const std::tm& now) {
-  report.lines({rule('='), "", blanks(20) + "  VORTEN for Windows, Version " + fieldA(trimRight(control.version), 12), "",
-                blanks(20) + "   User Identification Number" + fieldI(control.idNumber, 10), "",
+  report.lines({rule('='), "", blanks(20) + "  VORTEN for Windows, Version " + fieldA(trimRight(control.version), 12),
+                "", blanks(20) + "   User Identification Number" + fieldI(control.idNumber, 10), "",
                 blanks(20) + "   A Program for Computing Load Vs Settlement ",
                 blanks(20) + "           For an Axially Loaded Pile ", "", rule('='), "", ""});
   report.lines({"     This analysis was run for:", "", "     " + trimRight(control.organisation),
@@ -48,8 +48,8 @@ void Report::header(const RunControl& control, const std::tm& now) {
                 "     Name of output file         : " + nameOf(control.reportPath),
                 "     Name of plot output file    : " + nameOf(control.plotPath), ""});
   report.lines({rule('-'), blanks(26) + "Time and Date of Analysis", rule('-'), ""});
-  report.line(blanks(15) + "Date:  " + kMonths[std::clamp(now.tm_mon, 0, 11)] + " " + fieldI(now.tm_mday, 2, 2) +
-              ", " + fieldI(now.tm_year + 1900L, 4) + blanks(5) + "Time:  " + fieldI(now.tm_hour, 2, 2) + ":" +
+  report.line(blanks(15) + "Date:  " + kMonths[std::clamp(now.tm_mon, 0, 11)] + " " + fieldI(now.tm_mday, 2, 2) + ", " +
+              fieldI(now.tm_year + 1900L, 4) + blanks(5) + "Time:  " + fieldI(now.tm_hour, 2, 2) + ":" +
               fieldI(now.tm_min, 2, 2) + ":" + fieldI(now.tm_sec, 2, 2));
 }
 
@@ -64,8 +64,8 @@ void Report::layers() {
   for (int i = 1; i <= st_.layerCount; ++i) {
     const Layer& layer = st_.layers[i];
     report.line(blanks(10) + fieldI(layer.number, 5) + blanks(4) +
-                fieldA(soilMethod(layer.type).reportName, kSoilReportNameWidth) + blanks(2) +
-                S(layer.top) + S(layer.bottom));
+                fieldA(soilMethod(layer.type).reportName, kSoilReportNameWidth) + blanks(2) + S(layer.top) +
+                S(layer.bottom));
   }
 }
 
@@ -75,7 +75,8 @@ void Report::profiles() {
   const auto& p = st_.profile;
   const auto& depth = st_.profileDepth;
   if (soilHeadings())
-    r.lines({"", "", blanks(10) + "    XG1        GAM1", blanks(10) + (si() ? "     M        kN/M**3" : "    IN.       LB/IN**3")});
+    r.lines({"", "", blanks(10) + "    XG1        GAM1",
+             blanks(10) + (si() ? "     M        kN/M**3" : "    IN.       LB/IN**3")});
   for (int row = 1; row <= st_.profileRows; ++row) r.line(blanks(10) + S(depth[row]) + S(p[kUnitWeight][row]));
   if (soilHeadings())
     r.lines({"", "", blanks(7) + "XSTR         C1          EE50        PHI1   BLOW COUNT   UNIT SIDE    UNIT TIP",
@@ -88,7 +89,8 @@ void Report::profiles() {
   for (int i = 1; i <= st_.layerCount; ++i) api = api || isApi(st_.layers[i].type);
   if (api) {
     if (soilHeadings())
-      r.lines({"", "", blanks(7) + "XSTR       ZPEAK     tres/tmax", blanks(7) + (si() ? "  M.         M.      " : " IN.        IN.      ")});
+      r.lines({"", "", blanks(7) + "XSTR       ZPEAK     tres/tmax",
+               blanks(7) + (si() ? "  M.         M.      " : " IN.        IN.      ")});
     for (int row = 1; row <= st_.profileRows; ++row)
       r.line(blanks(3) + S(depth[row]) + S(p[kZPeak][row]) + S(p[kResidualRatio][row]));
   }
@@ -101,8 +103,10 @@ void Report::axialStiffness() {
 }
 
 void Report::pileRecord() {
-  report.lines({"", "", "", blanks(8) + "PILE LENGTH" + blanks(7) + "HEAD COORD." + blanks(6) + "OUTER DIAMETER" + blanks(7) + "TOLERANCE",
-                blanks(12) + length() + blanks(16) + length() + blanks(16) + length() + blanks(15) + length()});
+  report.lines(
+      {"", "", "",
+       blanks(8) + "PILE LENGTH" + blanks(7) + "HEAD COORD." + blanks(6) + "OUTER DIAMETER" + blanks(7) + "TOLERANCE",
+       blanks(12) + length() + blanks(16) + length() + blanks(16) + length() + blanks(15) + length()});
   report.line(fieldS(st_.length, 18, 4) + fieldS(st_.headCoord, 18, 4) + fieldS(st_.diameter, 19, 4) +
               fieldS(st_.tolerance, 18, 4));
 }
@@ -192,22 +196,45 @@ void Report::tipResult(const TipSolution& sol) {
              blanks(2) + length() + blanks(5) + stress() + blanks(10) + force() + blanks(7) + force() + blanks(8) +
                  force() + blanks(6) + length() + blanks(8) + length() + blanks(7) + length()});
     auto node = [&](float depth, float load, float movement) {
-      r.line(line_.start().text(" ").F(depth, 6, 1).blanks(22).S(sign * load, 10, 3).blanks(21)
-                 .S(sign * movement, 10, 3).str());
+      r.line(line_.start()
+                 .text(" ")
+                 .F(depth, 6, 1)
+                 .blanks(22)
+                 .S(sign * load, 10, 3)
+                 .blanks(21)
+                 .S(sign * movement, 10, 3)
+                 .str());
     };
     for (int i = 1; i <= st_.increments; ++i) {
       const IncrementResult& inc = st_.distribution[i];
       node(inc.bottomDepth, inc.bottomLoad, inc.bottomMovement);
-      r.line(line_.start().text(" ").F(inc.middleDepth, 6, 1).text(" ").S(sign * inc.t, 10, 3).text(" ")
-                 .S(sign * inc.transfer, 10, 3).blanks(10).S(sign * inc.averageLoad, 10, 3).text(" ")
-                 .S(sign * inc.compression, 10, 3).blanks(10).S(sign * inc.middleMovement, 10, 3).str());
+      r.line(line_.start()
+                 .text(" ")
+                 .F(inc.middleDepth, 6, 1)
+                 .text(" ")
+                 .S(sign * inc.t, 10, 3)
+                 .text(" ")
+                 .S(sign * inc.transfer, 10, 3)
+                 .blanks(10)
+                 .S(sign * inc.averageLoad, 10, 3)
+                 .text(" ")
+                 .S(sign * inc.compression, 10, 3)
+                 .blanks(10)
+                 .S(sign * inc.middleMovement, 10, 3)
+                 .str());
     }
     node(st_.headCoord, sol.headLoad, sol.headMovement);
   }
   for (int i = 1; i <= st_.increments; ++i) {
     const IncrementResult& inc = st_.distribution[i];
-    plot.line(line_.start().text(" ").S(inc.middleDepth, 10, 3).blanks(3).S(sign * inc.averageLoad, 10, 3).blanks(3)
-                  .S(sign * inc.middleMovement, 10, 3).str());
+    plot.line(line_.start()
+                  .text(" ")
+                  .S(inc.middleDepth, 10, 3)
+                  .blanks(3)
+                  .S(sign * inc.averageLoad, 10, 3)
+                  .blanks(3)
+                  .S(sign * inc.middleMovement, 10, 3)
+                  .str());
   }
 }
 

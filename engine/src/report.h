@@ -20,7 +20,7 @@
 namespace vorten::engine {
 
 class Report {
- public:
+public:
   explicit Report(const RunState& st) : st_(st) {}
 
   TextOut report;  ///< .vt4o
@@ -58,7 +58,7 @@ class Report {
   /// The warning of a stop code (4 to 8) at depth x.
   void stop(int code, float x);
 
- private:
+private:
   const char* length() const { return st_.english() ? "IN." : " M."; }
   const char* force() const { return st_.english() ? "LBS" : "KN."; }
   const char* stress() const { return st_.english() ? "PSI" : "KPA"; }

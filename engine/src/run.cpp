@@ -17,7 +17,7 @@ namespace {
 // The run-control file, opened without blocking (a FIFO or a folder at its name reads as
 // a missing file) and closed at the end.
 class ControlFile {
- public:
+public:
   explicit ControlFile(const std::string& path) : file_(openRegularFileForReading(path)) {}
   ~ControlFile() {
     if (file_) std::fclose(file_);
@@ -39,7 +39,7 @@ class ControlFile {
   }
   bool failed() const { return std::ferror(file_) != 0; }
 
- private:
+private:
   std::FILE* file_;
   char* buffer_ = nullptr;
   std::size_t room_ = 0;

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
-#include <string>
 
 #include "engine/include/vorten/layer_record.h"
 #include "engine/include/vorten/unit_system.h"
@@ -47,7 +47,7 @@ struct Table1 {
 /// the first is made, so a made entry never moves while others are added.
 template <int N, typename T>
 class GrowingTable1 {
- public:
+public:
   T& operator[](int i) {
     const auto index = static_cast<std::size_t>(i);
     if (index >= entries_.size()) {
@@ -61,7 +61,7 @@ class GrowingTable1 {
     return index < entries_.size() ? entries_[index] : kUnused;
   }
 
- private:
+private:
   static constexpr T kUnused{};
   std::vector<T> entries_;
 };
@@ -105,10 +105,10 @@ struct IncrementResult {
   float bottomLoad = 0;
   float bottomMovement = 0;
   float middleDepth = 0;
-  float t = 0;            ///< unit load transfer
-  float transfer = 0;     ///< F = t x As
-  float averageLoad = 0;  ///< Pa
-  float compression = 0;  ///< delta
+  float t = 0;               ///< unit load transfer
+  float transfer = 0;        ///< F = t x As
+  float averageLoad = 0;     ///< Pa
+  float compression = 0;     ///< delta
   float middleMovement = 0;  ///< m' of the last evaluation
 };
 
@@ -148,8 +148,8 @@ struct RunState {
   // Soil layers and profiles.
   int layerCount = 0;
   Table1<kMaxLayers, Layer> layers{};
-  int profileRows = 0;  ///< two per layer: its top, then its bottom
-  Table1<kMaxProfileRows> profileDepth{};  ///< XSTR (= XG1)
+  int profileRows = 0;                                                      ///< two per layer: its top, then its bottom
+  Table1<kMaxProfileRows> profileDepth{};                                   ///< XSTR (= XG1)
   std::array<Table1<kMaxProfileRows>, layer_record::kSlotCount> profile{};  ///< by property
 
   // t-z curves: user curves, the printed set, then the analysis set.

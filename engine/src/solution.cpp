@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/src/curves.h"
@@ -41,7 +41,10 @@ float axialStiffnessAt(const RunState& st, float zm) {
   if (!(na < 2 || d[2] >= zm)) {
     k = 0;
     for (int j = 3; j <= na; ++j) {
-      if (d[j] >= zm) { k = j; break; }
+      if (d[j] >= zm) {
+        k = j;
+        break;
+      }
     }
     if (k == 0) return ae[na];  // below the deepest row
   }
@@ -147,7 +150,7 @@ void generateTipMovements(RunState& st) {
     anyNegative = anyNegative || p < 0;
   }
   int n = 0;
-  auto add = [&st, &n](const float (&set)[9]) {
+  auto add = [&st, &n](const float(&set)[9]) {
     for (float w : set) st.tipMovements[++n] = st.english() ? w : w * kMetresPerInch;
   };
   if (anyNegative) add(kNegativeSet);
@@ -206,9 +209,12 @@ HeadLoadResult searchHeadLoad(RunState& st, float p, float w) {
       return out;
     }
     if (solutions == kMaxSolutions) return out;  // not converged: zeros
-    if (havePositive && haveNegative) w = (wPositive + wNegative) / 2.0f;
-    else if (residual > 0) w = w * 0.98f;
-    else w = w * 1.02f;
+    if (havePositive && haveNegative)
+      w = (wPositive + wNegative) / 2.0f;
+    else if (residual > 0)
+      w = w * 0.98f;
+    else
+      w = w * 1.02f;
   }
 }
 

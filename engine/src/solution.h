@@ -36,8 +36,8 @@ float startingTipMovement(const RunState& st, float p);
 
 /// Result of the search for one head load.
 struct HeadLoadResult {
-  float headLoad = 0;       ///< the target
-  float headMovement = 0;   ///< negated in an uplift case
+  float headLoad = 0;      ///< the target
+  float headMovement = 0;  ///< negated in an uplift case
   float tipMovement = 0;
   float tipLoad = 0;
   bool converged = false;

@@ -15,7 +15,7 @@
 namespace vorten::engine {
 
 class TextOut {
- public:
+public:
   TextOut() = default;
   TextOut(const TextOut&) = delete;
   TextOut& operator=(const TextOut&) = delete;
@@ -49,7 +49,7 @@ class TextOut {
   /// A write or the closing failed since the file was opened.
   bool failed() const { return failed_; }
 
- private:
+private:
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   OpenOutcome outcome_ = OpenOutcome::kOpened;

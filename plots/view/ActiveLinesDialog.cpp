@@ -18,8 +18,7 @@ const char* const kInactiveMarker = " no  : ";
 
 }  // namespace
 
-TActiveLinesDialog::TActiveLinesDialog(const QStringList& names, const std::vector<bool>& active,
-                                       QWidget* parent)
+TActiveLinesDialog::TActiveLinesDialog(const QStringList& names, const std::vector<bool>& active, QWidget* parent)
     : QDialog(parent), fNames(names), fStates(active), fList(new QListWidget(this)) {
   setObjectName(QStringLiteral("frmActiveLines"));
   setWindowTitle(tr("Active Curves"));
@@ -67,8 +66,7 @@ TActiveLinesDialog::TActiveLinesDialog(const QStringList& names, const std::vect
   setMinimumSize(280, 300);
   resize(340, 400);
 
-  connect(fList, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { Flip(fList->row(item)); });
+  connect(fList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { Flip(fList->row(item)); });
   connect(flip, &QPushButton::clicked, this, &TActiveLinesDialog::FlipSelected);
   connect(all, &QPushButton::clicked, this, [this] { SetAll(true); });
   connect(none, &QPushButton::clicked, this, [this] { SetAll(false); });
@@ -80,8 +78,7 @@ TActiveLinesDialog::TActiveLinesDialog(const QStringList& names, const std::vect
 }
 
 void TActiveLinesDialog::ShowEntry(int row) {
-  const QString marker = QString::fromLatin1(fStates[static_cast<std::size_t>(row)] ? kActiveMarker
-                                                                                     : kInactiveMarker);
+  const QString marker = QString::fromLatin1(fStates[static_cast<std::size_t>(row)] ? kActiveMarker : kInactiveMarker);
   fList->item(row)->setText(marker + QStringLiteral("   ") + fNames[row]);
 }
 
@@ -106,8 +103,7 @@ void TActiveLinesDialog::SetAll(bool active) {
 
 bool TActiveLinesDialog::eventFilter(QObject* watched, QEvent* event) {
   // Space flips the selected entries, as a double click flips one.
-  if (watched == fList && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+  if (watched == fList && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
     FlipSelected();
     return true;
   }

@@ -17,8 +17,7 @@ namespace vorten {
 class TActiveLinesDialog : public QDialog {
   Q_OBJECT
 public:
-  TActiveLinesDialog(const QStringList& names, const std::vector<bool>& active,
-                     QWidget* parent = nullptr);
+  TActiveLinesDialog(const QStringList& names, const std::vector<bool>& active, QWidget* parent = nullptr);
 
   /// The state of every curve as the dialog shows it.
   const std::vector<bool>& States() const { return fStates; }

@@ -66,11 +66,9 @@ QString PileSummary(const TElevationInput& project, const TElevationGeometry& ge
   if (geometry.Layers.empty()) return "No soil layers";
   const std::string unit = project.Units == kUnitsEnglish ? " in" : " m";
   auto length = [&](long double value) { return FormatGeneral(value, kDisplayDigits) + unit; };
-  return QString::fromStdString("Length: " + length(project.PLength) +
-                                "\nHead at: " + length(project.HeadCoord) +
-                                "\nTip at: " + length(project.HeadCoord + project.PLength) +
-                                "\nDiameter: " + length(project.OD) +
-                                "\nLayers: " + std::to_string(geometry.Layers.size()));
+  return QString::fromStdString("Length: " + length(project.PLength) + "\nHead at: " + length(project.HeadCoord) +
+                                "\nTip at: " + length(project.HeadCoord + project.PLength) + "\nDiameter: " +
+                                length(project.OD) + "\nLayers: " + std::to_string(geometry.Layers.size()));
 }
 
 }  // namespace
@@ -89,19 +87,15 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    PaintElevation(painter, size(), fView.fGeometry, fView.OmitHatches(), ScreenColors(palette()),
-                   font());
+    PaintElevation(painter, size(), fView.fGeometry, fView.OmitHatches(), ScreenColors(palette()), font());
   }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    fView.ShowDepthAt(event->position().toPoint().y());
-  }
+  void mouseMoveEvent(QMouseEvent* event) override { fView.ShowDepthAt(event->position().toPoint().y()); }
 
 private:
   TDlgSideView& fView;
 };
 
-TDlgSideView::TDlgSideView(TElevationSource source, QWidget* parent)
-    : QWidget(parent), fSource(std::move(source)) {
+TDlgSideView::TDlgSideView(TElevationSource source, QWidget* parent) : QWidget(parent), fSource(std::move(source)) {
   setObjectName("DlgSideView");
   setWindowTitle(kCaption);
 
@@ -232,8 +226,7 @@ void ShowElevationView(QMdiArea* area, TElevationSource source) {
   area->addSubWindow(sub);
   QObject::connect(sub, &QMdiSubWindow::windowStateChanged, view,
                    [view](Qt::WindowStates before, Qt::WindowStates now) {
-                     if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
-                       view->Rebuild();
+                     if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive)) view->Rebuild();
                    });
   gView = view;
   // Taller than wide, as a pile is, but never larger than the area.

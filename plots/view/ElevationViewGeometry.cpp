@@ -2,8 +2,8 @@
 #include "plots/view/ElevationViewGeometry.h"
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 #include "base/NumberFormat.h"
 #include "engine/include/vorten/soil_type.h"
@@ -27,8 +27,7 @@ int Pixel(long double size, long double fraction) {
 }
 
 bool Finite(const TExtent& e) {
-  return std::isfinite(e.Left) && std::isfinite(e.Right) && std::isfinite(e.Top) &&
-         std::isfinite(e.Bottom);
+  return std::isfinite(e.Left) && std::isfinite(e.Right) && std::isfinite(e.Top) && std::isfinite(e.Bottom);
 }
 
 }  // namespace
@@ -61,8 +60,7 @@ TElevationGeometry BuildElevationGeometry(const TElevationInput& input) {
     e.Bottom = std::max({e.Bottom, o.BottomLeft.y, o.BottomRight.y});
   }
   e.Bottom = std::max(e.Bottom, deepest);
-  e = {e.Left * kExtentMargin, e.Right * kExtentMargin, e.Top * kExtentMargin,
-       e.Bottom * kExtentMargin};
+  e = {e.Left * kExtentMargin, e.Right * kExtentMargin, e.Top * kExtentMargin, e.Bottom * kExtentMargin};
 
   if (!Finite(e)) {  // nothing sensible to draw to scale: the bands in the initial extent
     g.Outlines.clear();
@@ -88,8 +86,7 @@ std::optional<TExtent> FitExtent(const TExtent& extent, int width, int height) {
   const long double ew = extent.Right - extent.Left;
   const long double eh = extent.Bottom - extent.Top;
   long double a = 1;
-  if (ew != 0 && eh != 0)
-    a = (static_cast<long double>(width) / height) / (ew / eh);
+  if (ew != 0 && eh != 0) a = (static_cast<long double>(width) / height) / (ew / eh);
   if (!std::isfinite(a) || a <= 0) return std::nullopt;
   if (a >= 1) {
     shown.Left *= a;
@@ -98,8 +95,7 @@ std::optional<TExtent> FitExtent(const TExtent& extent, int width, int height) {
     shown.Top /= a;
     shown.Bottom /= a;
   }
-  if (!Finite(shown) || !(shown.Right > shown.Left) || !(shown.Bottom > shown.Top))
-    return std::nullopt;
+  if (!Finite(shown) || !(shown.Right > shown.Left) || !(shown.Bottom > shown.Top)) return std::nullopt;
   return shown;
 }
 
@@ -117,16 +113,14 @@ long double DepthOfRow(const TExtent& shown, int height, int row) {
 
 std::string DepthReadout(long double depth) {
   char text[64];
-  const auto [end, error] =
-      std::to_chars(text, text + sizeof text, depth, std::chars_format::fixed, 1);
+  const auto [end, error] = std::to_chars(text, text + sizeof text, depth, std::chars_format::fixed, 1);
   std::string s = error == std::errc() ? std::string(text, end) : FormatGeneral(depth, 5);
   if (s == "-0.0") s = "0.0";
   return "  Depth: " + s;
 }
 
 std::string LayerLabel(const TElevationLayer& layer) {
-  return "depth= " + FormatGeneral(layer.Top, kLabelDigits) + " - " +
-         FormatGeneral(layer.Bottom, kLabelDigits) +
+  return "depth= " + FormatGeneral(layer.Top, kLabelDigits) + " - " + FormatGeneral(layer.Bottom, kLabelDigits) +
          (isSand(layer.SoilType) ? "; Sand" : "; Clay");
 }
 

@@ -44,7 +44,7 @@ inline constexpr TExtent kInitialExtent{-10, 10, 0, 10};
 /// One soil layer as drawn: its kind and its top and bottom depths.
 struct TElevationLayer {
   int SoilType = 0;
-  long double Top = 0;     ///< the previous layer's bottom, 0 for the first
+  long double Top = 0;  ///< the previous layer's bottom, 0 for the first
   long double Bottom = 0;
 };
 

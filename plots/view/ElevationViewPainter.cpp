@@ -49,8 +49,8 @@ TElevationColors ScreenColors(const QPalette& palette) {
   return {palette.color(QPalette::Base), palette.color(QPalette::Text)};
 }
 
-void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeometry& geometry,
-                    bool omitHatches, const TElevationColors& colors, const QFont& font) {
+void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeometry& geometry, bool omitHatches,
+                    const TElevationColors& colors, const QFont& font) {
   const int width = size.width();
   const int height = size.height();
   painter.fillRect(QRect(QPoint(0, 0), size), colors.Background);
@@ -94,14 +94,13 @@ void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeomet
   if (geometry.Labels) {
     const int textHeight = QFontMetrics(font, painter.device()).height();
     for (const TElevationLayer& layer : geometry.Layers)
-      DrawLabel(painter, 4, RowOf(shown, height, layer.Top) + textHeight / 4,
-                QString::fromStdString(LayerLabel(layer)), colors.Background);
+      DrawLabel(painter, 4, RowOf(shown, height, layer.Top) + textHeight / 4, QString::fromStdString(LayerLabel(layer)),
+                colors.Background);
   }
   painter.restore();
 }
 
-void PrintElevation(QPainter& painter, const QSize& page, const TElevationGeometry& geometry,
-                    const QFont& font) {
+void PrintElevation(QPainter& painter, const QSize& page, const TElevationGeometry& geometry, const QFont& font) {
   const int W = page.width();
   const int H = page.height();
   const TElevationColors colors = PrintColors();
@@ -110,8 +109,7 @@ void PrintElevation(QPainter& painter, const QSize& page, const TElevationGeomet
   painter.setFont(font);
   painter.setBackgroundMode(Qt::TransparentMode);
   const int left = Percent(W, 10), right = Percent(W, 90);
-  painter.fillRect(QRect(QPoint(left, Percent(H, 10)), QPoint(right, Percent(H, 90))),
-                   colors.Background);
+  painter.fillRect(QRect(QPoint(left, Percent(H, 10)), QPoint(right, Percent(H, 90))), colors.Background);
 
   const long double range = PrintDepthRange(geometry);
   const int ground = PrintRowOf(0, range, H);
@@ -119,8 +117,8 @@ void PrintElevation(QPainter& painter, const QSize& page, const TElevationGeomet
   const int markStart = Percent(H, 35);
   const int markEnd = static_cast<int>(std::lround(0.365 * H));
   for (int i = 1; i <= kPrintMarkCount; ++i)
-    painter.drawLine(markStart + kPrintMarkSpacing * i, ground,
-                     markEnd + kPrintMarkSpacing * i, ground + kPrintMarkDepth);
+    painter.drawLine(markStart + kPrintMarkSpacing * i, ground, markEnd + kPrintMarkSpacing * i,
+                     ground + kPrintMarkDepth);
 
   const int textHeight = QFontMetrics(font, painter.device()).height();
   for (const TElevationLayer& layer : geometry.Layers) {

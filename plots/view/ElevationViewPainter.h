@@ -45,11 +45,10 @@ QBrush SoilHatchBrush(int soilType);
 
 /// Draws the profile into a client area of the given size (nothing but the background
 /// while the area is empty). With omitHatches the bands are filled with the background.
-void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeometry& geometry,
-                    bool omitHatches, const TElevationColors& colors, const QFont& font);
+void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeometry& geometry, bool omitHatches,
+                    const TElevationColors& colors, const QFont& font);
 
 /// Draws the schematic printout on a page of the given size in printer pixels.
-void PrintElevation(QPainter& painter, const QSize& page, const TElevationGeometry& geometry,
-                    const QFont& font);
+void PrintElevation(QPainter& painter, const QSize& page, const TElevationGeometry& geometry, const QFont& font);
 
 }  // namespace vorten

@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/view/UiProvider.h"
 #include "plots/PlotModel.h"
 #include "plots/Workbook.h"
 #include "plots/view/PlotViews.h"
-#include "base/view/UiProvider.h"
 
 namespace vorten {
 
@@ -58,11 +58,10 @@ TExportDialog::TExportDialog(TPlotCatalogue& plots, bool downdrag, QWidget* pare
   top->addWidget(group, 1);
   top->addLayout(side);
 
-  auto* notes = new QLabel(
-      tr("The workbook is saved to a file that you choose and then opened with the program "
-         "for workbooks on this computer (if there is one).\n"
-         "Please wait until all the data has been exported."),
-      this);
+  auto* notes = new QLabel(tr("The workbook is saved to a file that you choose and then opened with the program "
+                              "for workbooks on this computer (if there is one).\n"
+                              "Please wait until all the data has been exported."),
+                           this);
   notes->setWordWrap(true);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
@@ -127,8 +126,8 @@ bool TExportDialog::Generate() {
   }
   fWritten = true;
   QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
-  ui::Ui().Information(this, tr("Export to Excel Completed") + QLatin1Char('\n') +
-                                 tr("The workbook was saved as ") + QDir::toNativeSeparators(fileName));
+  ui::Ui().Information(this, tr("Export to Excel Completed") + QLatin1Char('\n') + tr("The workbook was saved as ") +
+                                 QDir::toNativeSeparators(fileName));
   return true;
 }
 

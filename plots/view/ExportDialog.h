@@ -3,9 +3,9 @@
 // The result plots of the catalogue are offered in its order (TPlotCatalogue::ResultPlots:
 // load, displacement, displacement/soil settlement, load-settlement, t-z curves, Q-w
 // curve); an entry is enabled, and checked at first, when its plot has results and is one
-// of the project's result plots (the down-drag plot only when the project uses down-drag). "Generate Excel File" asks where to save the workbook, writes it (Workbook.h)
-// and opens it with the desktop's program for workbooks; the message after it says where
-// it was saved.
+// of the project's result plots (the down-drag plot only when the project uses down-drag). "Generate Excel File" asks
+// where to save the workbook, writes it (Workbook.h) and opens it with the desktop's program for workbooks; the message
+// after it says where it was saved.
 #pragma once
 
 #include <QDialog>

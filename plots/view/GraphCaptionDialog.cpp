@@ -12,8 +12,8 @@
 namespace vorten {
 
 TGraphCaptionDialog::TGraphCaptionDialog(const QString& caption, bool onTop, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
       fEdit(new QLineEdit(caption, this)),
       fTop(new QRadioButton(tr("&Top"), this)),
       fBottom(new QRadioButton(tr("&Bottom"), this)) {

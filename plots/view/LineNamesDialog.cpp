@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "plots/PlotModel.h"
 #include "base/view/UiProvider.h"
+#include "plots/PlotModel.h"
 
 namespace vorten {
 

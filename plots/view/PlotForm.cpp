@@ -18,12 +18,12 @@
 #include <cmath>
 
 #include "base/NumberFormat.h"
+#include "base/view/UiProvider.h"
 #include "plots/PlotModel.h"
 #include "plots/view/ActiveLinesDialog.h"
 #include "plots/view/GraphCaptionDialog.h"
 #include "plots/view/LineNamesDialog.h"
 #include "plots/view/SaveAttributesDialog.h"
-#include "base/view/UiProvider.h"
 
 namespace vorten {
 
@@ -250,9 +250,12 @@ void TPlotForm::BuildMenu() {
   fMarkersMenu->menuAction()->setObjectName(QStringLiteral("PlotMarkers"));
   auto* markers = new QActionGroup(fMarkersMenu);
   markers->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-  const std::pair<int, QString> markerChoices[] = {
-      {0, tr("&Never")},           {1, tr("Every &Increment")},     {2, tr("Every &2 Increments")},
-      {3, tr("Every &3 Incrments")}, {5, tr("Every &5 Increments")}, {10, tr("Every &10 Incements")}};
+  const std::pair<int, QString> markerChoices[] = {{0, tr("&Never")},
+                                                   {1, tr("Every &Increment")},
+                                                   {2, tr("Every &2 Increments")},
+                                                   {3, tr("Every &3 Incrments")},
+                                                   {5, tr("Every &5 Increments")},
+                                                   {10, tr("Every &10 Incements")}};
   for (const auto& [tag, caption] : markerChoices) {
     QAction* action = add(fMarkersMenu, "", caption, [this, tag = tag] { SetMarkers(tag); });
     action->setObjectName(QStringLiteral("Mark%1").arg(tag));
@@ -266,16 +269,18 @@ void TPlotForm::BuildMenu() {
 
   QMenu* fontSize = fPlotMenu->addMenu(tr("&Font Size"));
   fontSize->menuAction()->setObjectName(QStringLiteral("FontSize"));
-  const std::pair<int, QString> fontChoices[] = {{10, tr("&Default")},        {15, tr("1.5 * Default")},
-                                                 {20, tr("2 * Default")},     {25, tr("2.5 * Default")},
-                                                 {30, tr("3 * Default")},     {40, tr("4 * Default")}};
+  const std::pair<int, QString> fontChoices[] = {{10, tr("&Default")},    {15, tr("1.5 * Default")},
+                                                 {20, tr("2 * Default")}, {25, tr("2.5 * Default")},
+                                                 {30, tr("3 * Default")}, {40, tr("4 * Default")}};
   for (const auto& [tag, caption] : fontChoices)
     add(fontSize, "", caption, [this, tag = tag] { SetFontSize(tag); })->setData(tag);
 
   QMenu* lineWidth = fPlotMenu->addMenu(tr("&Line Width"));
   lineWidth->menuAction()->setObjectName(QStringLiteral("LineWidth"));
-  const std::pair<int, QString> widthChoices[] = {{1, tr("&Default")},   {2, tr("2 * Default")},
-                                                  {4, tr("4 * Default")}, {6, tr("6 * Default")},
+  const std::pair<int, QString> widthChoices[] = {{1, tr("&Default")},
+                                                  {2, tr("2 * Default")},
+                                                  {4, tr("4 * Default")},
+                                                  {6, tr("6 * Default")},
                                                   {10, tr("10 * Default")}};
   for (const auto& [tag, caption] : widthChoices)
     add(lineWidth, "", caption, [this, tag = tag] { SetLineWidth(tag); })->setData(tag);
@@ -299,8 +304,7 @@ void TPlotForm::BuildMenu() {
   add(fPlotMenu, "PlotPrint", tr("&Print..."), [this] { Print(); });
   add(fPlotMenu, "PlotPage", tr("P&age Setup"), [this] { PageSetup(); });
   add(fPlotMenu, "PlotSave", tr("&Save To Disk..."), [this] { SaveToDisk(); });
-  scoped(add(fPlotMenu, "PlotCopy", tr("&Copy Picture"), [this] { CopyToClipboard(); }),
-         QKeySequence::Copy);
+  scoped(add(fPlotMenu, "PlotCopy", tr("&Copy Picture"), [this] { CopyToClipboard(); }), QKeySequence::Copy);
   fCurveSeparator = fPlotMenu->addSeparator();
 
   // Ctrl+Z opens the plot menu.
@@ -315,9 +319,7 @@ void TPlotForm::BuildMenu() {
 }
 
 void TPlotForm::RefreshMenu() {
-  const auto action = [this](const char* name) {
-    return fPlotMenu->findChild<QAction*>(QString::fromLatin1(name));
-  };
+  const auto action = [this](const char* name) { return fPlotMenu->findChild<QAction*>(QString::fromLatin1(name)); };
   QAction* legend = action("PlotLegend");
   legend->setVisible(fPlot.LineCount() > 0);
   legend->setChecked(fPlot.ShowLegend);
@@ -376,8 +378,7 @@ void TPlotForm::RebuildEntries() {
   const QFontMetrics metrics(fLegend->font());
   int width = std::max(fLegend->width(), 21);
   for (int row = 0; row < fLegend->count(); ++row)
-    width = std::max(width, metrics.horizontalAdvance(fLegend->item(row)->text().trimmed() +
-                                                       QStringLiteral(" *")) +
+    width = std::max(width, metrics.horizontalAdvance(fLegend->item(row)->text().trimmed() + QStringLiteral(" *")) +
                                 fCanvas->logicalDpiX() / 4);
   fLegend->resize(width, fLegend->height());
   fLegend->setVisible(fPlot.LineCount() > 0 && fPlot.ShowLegend && !fLegendCurves.empty());
@@ -517,8 +518,7 @@ void TPlotForm::EditLegend() {
 }
 
 void TPlotForm::ApplyLineNames(const QStringList& names) {
-  for (int i = 0; i < fPlot.LineCount() && i < names.size(); ++i)
-    fPlot.Lines(i).SetLineName(names[i].toStdString());
+  for (int i = 0; i < fPlot.LineCount() && i < names.size(); ++i) fPlot.Lines(i).SetLineName(names[i].toStdString());
   RebuildEntries();
   fPlot.AnyChange = true;
 }
@@ -555,8 +555,7 @@ void TPlotForm::Print() {
   printer.setDocName(QString::fromStdString(fPlot.Caption));
   if (!ui::Ui().PrintDialog(this, printer)) return;
   ui::Guarded(this, [&] {
-    if (!PrintPlot(printer, fPlot, View()))
-      ui::Ui().Information(this, tr("The plot could not be printed."));
+    if (!PrintPlot(printer, fPlot, View())) ui::Ui().Information(this, tr("The plot could not be printed."));
   });
   fCanvas->Invalidate();
 }
@@ -644,8 +643,7 @@ void TPlotForm::Relayout(bool dock) {
   fDrawWindow.MessedUp = false;
   fDrawWindow.PrintLegend = false;
   if (dock)
-    fLegend->move(fDrawWindow.GraphArea.Right - fLegend->width(),
-                  fDrawWindow.GraphArea.Bottom - fLegend->height());
+    fLegend->move(fDrawWindow.GraphArea.Right - fLegend->width(), fDrawWindow.GraphArea.Bottom - fLegend->height());
   KeepLegendInside();
   fCanvas->Invalidate();
 }

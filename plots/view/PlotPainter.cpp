@@ -21,9 +21,7 @@ constexpr const char* kPlotFontFamily = "Liberation Serif";
 // zoomed range still gives a line in the right direction and never an overflow.
 constexpr double kPixelLimit = 1 << 28;
 
-int Round(double value) {
-  return static_cast<int>(std::nearbyint(std::clamp(value, -kPixelLimit, kPixelLimit)));
-}
+int Round(double value) { return static_cast<int>(std::nearbyint(std::clamp(value, -kPixelLimit, kPixelLimit))); }
 
 QColor CurveColour(const TDrawArea& area, int index) {
   if (area.Monochrome) return Qt::black;
@@ -98,8 +96,7 @@ QPen HairPen(const QColor& colour, Qt::PenStyle style = Qt::SolidLine) {
 
 // Adds a marker outline, given relative to its centre, as line segments at `at` (drawn
 // together with the curve's other markers in one call), cut to `cut` when given.
-void AddMarker(std::vector<QLineF>& lines, const std::vector<QPoint>& outline, QPoint at,
-               const QRectF* cut = nullptr) {
+void AddMarker(std::vector<QLineF>& lines, const std::vector<QPoint>& outline, QPoint at, const QRectF* cut = nullptr) {
   for (std::size_t k = 1; k < outline.size(); ++k) {
     QPointF a = outline[k - 1] + at;
     QPointF b = outline[k] + at;
@@ -245,8 +242,7 @@ void DrawGridAndTicks(const TGraphPlot& plot, const TFloatRect& bounds, const TD
   }
 }
 
-void DrawCurves(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawArea& area,
-                QPainter& painter) {
+void DrawCurves(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawArea& area, QPainter& painter) {
   if (plot.LineCount() == 0 || plot.Count() <= 1) return;
   painter.save();
   painter.setClipRect(ClipRect(area.GraphArea));
@@ -267,8 +263,7 @@ void DrawCurves(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawAre
     const std::vector<QPoint> outline = MarkerAtOrigin(MarkerShape(i), area);
     for (int j = 0; j < line.Count(); ++j) {
       const TFloatPoint& p = line.Points(j);
-      points.push_back(LogicToPixel(plot, area, bounds, static_cast<double>(p.x),
-                                    static_cast<double>(p.y)));
+      points.push_back(LogicToPixel(plot, area, bounds, static_cast<double>(p.x), static_cast<double>(p.y)));
       if (plot.Markers > 0 && j % plot.Markers == 0 && cut.contains(points.back()))
         AddMarker(markers, outline, points.back(), &cut);
     }
@@ -297,8 +292,7 @@ TFillGeometry HatchGeometry(int pixelsPerInch) {
 
 // The fill of a soil band drawn as shapes, for targets that take no picture brushes (an
 // SVG drawing): the same dots and lines as the tiles of SandTile and HatchTile.
-void FillBandWithShapes(QPainter& painter, const QRect& band, int code, int pixelsPerInch,
-                        bool forPrinter) {
+void FillBandWithShapes(QPainter& painter, const QRect& band, int code, int pixelsPerInch, bool forPrinter) {
   if (code == kLayerFillSand) {
     const auto [pitch, dot] = SandGeometry(pixelsPerInch, forPrinter);
     for (int row = band.top() / pitch; row * pitch <= band.bottom(); ++row)
@@ -310,7 +304,8 @@ void FillBandWithShapes(QPainter& painter, const QRect& band, int code, int pixe
     const auto [period, width] = HatchGeometry(pixelsPerInch);
     painter.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap));
     const QRectF cut(band);
-    for (int c = (band.left() + band.top()) / period * period; c <= band.right() + band.bottom() + period; c += period) {
+    for (int c = (band.left() + band.top()) / period * period; c <= band.right() + band.bottom() + period;
+         c += period) {
       QPointF a(c - band.top(), band.top());  // on the line x + y = c
       QPointF b(c - band.bottom() - 1, band.bottom() + 1);
       if (ClipSegment(a, b, cut)) painter.drawLine(a, b);
@@ -318,8 +313,7 @@ void FillBandWithShapes(QPainter& painter, const QRect& band, int code, int pixe
   }
 }
 
-void DrawSoilLayers(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawArea& area,
-                    QPainter& painter) {
+void DrawSoilLayers(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawArea& area, QPainter& painter) {
   if (plot.LayerLineCount() == 0 || plot.LayerCount() == 0) return;
   const TPixelRect& la = area.LayersArea;
   const int ppi = area.PixelsPerInchY;
@@ -327,8 +321,7 @@ void DrawSoilLayers(const TGraphPlot& plot, const TFloatRect& bounds, const TDra
   const QBrush sand(SandTile(ppi, printer));
   // Qt's hatch patterns are laid out in device pixels and print as a grey haze on a fine
   // target; there the hatch is a tile drawn to the target's scale.
-  const QBrush clay = ppi > kScreenPixelsPerInch ? QBrush(HatchTile(ppi))
-                                                 : QBrush(Qt::black, Qt::BDiagPattern);
+  const QBrush clay = ppi > kScreenPixelsPerInch ? QBrush(HatchTile(ppi)) : QBrush(Qt::black, Qt::BDiagPattern);
   const bool shapesOnly = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::SVG;
   painter.save();
   painter.setClipRect(ClipRect(la));
@@ -372,14 +365,13 @@ void DrawSoilLayers(const TGraphPlot& plot, const TFloatRect& bounds, const TDra
     const QString name = QString::fromStdString(layer.LineName()).trimmed();
     if (name.isEmpty()) continue;
     constexpr int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    const QRect text = metrics.boundingRect(QRect(0, 0, std::max(1, la.Width() - 4), 1 << 20),
-                                            flags, name);
+    const QRect text = metrics.boundingRect(QRect(0, 0, std::max(1, la.Width() - 4), 1 << 20), flags, name);
     // Centred in the part of the band that is in view.
     const int shownTop = std::max(top, la.Top);
     const int shownBottom = std::min(bottom, la.Bottom);
     if (text.height() > shownBottom - shownTop) continue;
-    const QRect place(la.Left + (la.Width() - text.width()) / 2,
-                      (shownTop + shownBottom - text.height()) / 2, text.width(), text.height());
+    const QRect place(la.Left + (la.Width() - text.width()) / 2, (shownTop + shownBottom - text.height()) / 2,
+                      text.width(), text.height());
     painter.fillRect(place.adjusted(-1, 0, 1, 0), Qt::white);
     painter.drawText(place, flags, name);
   }
@@ -455,9 +447,7 @@ void DrawLegendBox(const TGraphPlot& plot, const TDrawArea& area, QPainter& pain
 // ---------------------------------------------------------------------------------------
 // Fonts
 
-int BaseFontHeight(int pixelsPerInchY) {
-  return static_cast<int>(std::nearbyint(8.0 * pixelsPerInchY / 72.0));
-}
+int BaseFontHeight(int pixelsPerInchY) { return static_cast<int>(std::nearbyint(8.0 * pixelsPerInchY / 72.0)); }
 
 int ScaledFontHeight(const TDrawArea& area, const TGraphPlot& plot) {
   return std::abs(BaseFontHeight(area.PixelsPerInchY) * plot.SizeFont / 10);
@@ -541,20 +531,18 @@ void LayoutPage(TDrawArea& area, const TGraphPlot& plot, const TPixelRect& bound
 // ---------------------------------------------------------------------------------------
 // Mapping
 
-QPoint LogicToPixel(const TGraphPlot& plot, const TDrawArea& area, const TFloatRect& bounds,
-                    double x, double y) {
+QPoint LogicToPixel(const TGraphPlot& plot, const TDrawArea& area, const TFloatRect& bounds, double x, double y) {
   const TPixelRect& ga = area.GraphArea;
   const int px = Round((x - bounds.Left) / (bounds.Right - bounds.Left) * ga.Width()) + ga.Left;
   const int d = Round((y - bounds.Top) / (bounds.Bottom - bounds.Top) * ga.Height());
   return QPoint(px, plot.XOnTop ? ga.Top + d : ga.Bottom - d);
 }
 
-QPointF PixelToLogic(const TGraphPlot& plot, const TDrawArea& area, const TFloatRect& bounds,
-                     int px, int py) {
+QPointF PixelToLogic(const TGraphPlot& plot, const TDrawArea& area, const TFloatRect& bounds, int px, int py) {
   const TPixelRect& ga = area.GraphArea;
   const double x = bounds.Left + static_cast<double>(px - ga.Left) / ga.Width() * (bounds.Right - bounds.Left);
-  const double c = plot.XOnTop ? static_cast<double>(py - ga.Top) / ga.Height()
-                               : static_cast<double>(ga.Bottom - py) / ga.Height();
+  const double c =
+      plot.XOnTop ? static_cast<double>(py - ga.Top) / ga.Height() : static_cast<double>(ga.Bottom - py) / ga.Height();
   return QPointF(x, bounds.Top + c * (bounds.Bottom - bounds.Top));
 }
 
@@ -570,8 +558,7 @@ std::vector<int> CurveColourIndices(const TGraphPlot& plot) {
 
 int MarkerShape(int curveIndex) { return (curveIndex % 10 + 10) % 10 + 1; }
 
-std::vector<QPoint> MarkerOutline(int shape, int cx, int cy, int pixelsPerInchX,
-                                  int pixelsPerInchY) {
+std::vector<QPoint> MarkerOutline(int shape, int cx, int cy, int pixelsPerInchX, int pixelsPerInchY) {
   constexpr double pi = std::numbers::pi;
   std::vector<double> angles;
   if (shape == 1) {
@@ -639,8 +626,7 @@ void DrawPlot(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawArea&
   painter.setPen(HairPen(Qt::black));
   DrawAxisCaptions(plot, area, painter);
   const TPixelRect& ga = area.GraphArea;
-  if (const auto ticks =
-          ComputeTickSpacing(bounds, ga.Width(), ga.Height(), ScaledFontHeight(area, plot)))
+  if (const auto ticks = ComputeTickSpacing(bounds, ga.Width(), ga.Height(), ScaledFontHeight(area, plot)))
     DrawGridAndTicks(plot, bounds, area, *ticks, painter);
   DrawCurves(plot, bounds, area, painter);
   if (plot.ShowLayers) DrawSoilLayers(plot, bounds, area, painter);

@@ -77,11 +77,9 @@ void LayoutPage(TDrawArea& area, const TGraphPlot& plot, const TPixelRect& bound
 // Mapping
 
 /// Pixel of a data point in the graph area (rounded, halves to even).
-QPoint LogicToPixel(const TGraphPlot& plot, const TDrawArea& area, const TFloatRect& bounds,
-                    double x, double y);
+QPoint LogicToPixel(const TGraphPlot& plot, const TDrawArea& area, const TFloatRect& bounds, double x, double y);
 /// Data point of a pixel (not rounded).
-QPointF PixelToLogic(const TGraphPlot& plot, const TDrawArea& area, const TFloatRect& bounds,
-                     int px, int py);
+QPointF PixelToLogic(const TGraphPlot& plot, const TDrawArea& area, const TFloatRect& bounds, int px, int py);
 
 // ---------------------------------------------------------------------------------------
 // Curves and markers
@@ -96,8 +94,7 @@ int MarkerShape(int curveIndex);
 
 /// The outline of a marker of `shape` around (cx, cy), a thirty-second of an inch in
 /// radius, as a closed polyline.
-std::vector<QPoint> MarkerOutline(int shape, int cx, int cy, int pixelsPerInchX,
-                                  int pixelsPerInchY);
+std::vector<QPoint> MarkerOutline(int shape, int cx, int cy, int pixelsPerInchX, int pixelsPerInchY);
 
 /// Pen width of the curves on a target: (round(ppi / 300) + 1) times WidthLine.
 int CurvePenWidth(const TDrawArea& area, const TGraphPlot& plot);

@@ -24,10 +24,9 @@ namespace vorten {
 namespace {
 
 // The sixteen colours of a VGA palette, in the order of the Windows 16-colour palette.
-constexpr std::array<QRgb, 16> kVgaColours = {
-    0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
-    0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
-    0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
+constexpr std::array<QRgb, 16> kVgaColours = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
+                                              0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
+                                              0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
 
 // A vector picture is drawn at this resolution at least, so that its points are not held
 // to a coarse grid; never so fine that a side would pass the largest picture side.
@@ -35,9 +34,7 @@ constexpr int kVectorPixelsPerInch = 600;
 
 [[noreturn]] void NotEnoughMemory() { throw EInOutError(kNotEnoughMemoryMessage); }
 
-int DotsPerMetre(int pixelsPerInch) {
-  return static_cast<int>(std::lround(pixelsPerInch / 0.0254));
-}
+int DotsPerMetre(int pixelsPerInch) { return static_cast<int>(std::lround(pixelsPerInch / 0.0254)); }
 
 void PutU16(QByteArray& bytes, int offset, std::uint32_t value) {
   bytes[offset] = static_cast<char>(value & 0xFF);
@@ -49,8 +46,7 @@ void PutU32(QByteArray& bytes, int offset, std::uint32_t value) {
   PutU16(bytes, offset + 2, value >> 16);
 }
 
-TDrawArea PictureArea(QPainter& painter, int pixelsPerInch, TPictureColours colours,
-                      const TPlotView& view) {
+TDrawArea PictureArea(QPainter& painter, int pixelsPerInch, TPictureColours colours, const TPlotView& view) {
   TDrawArea area;
   area.PixelsPerInchX = pixelsPerInch;
   area.PixelsPerInchY = pixelsPerInch;
@@ -71,8 +67,7 @@ int VectorResolution(const TPictureAttributes& attributes) {
   return std::max(attributes.PixelsPerInch, std::min(kVectorPixelsPerInch, finest));
 }
 
-QByteArray EncodeSvg(const TGraphPlot& plot, const TPlotView& view,
-                     const TPictureAttributes& attributes) {
+QByteArray EncodeSvg(const TGraphPlot& plot, const TPlotView& view, const TPictureAttributes& attributes) {
   const int resolution = VectorResolution(attributes);
   const QSize size(static_cast<int>(std::lround(attributes.WidthInches * resolution)),
                    static_cast<int>(std::lround(attributes.HeightInches * resolution)));
@@ -93,8 +88,7 @@ QByteArray EncodeSvg(const TGraphPlot& plot, const TPlotView& view,
   return buffer.data();
 }
 
-QByteArray EncodePdf(const TGraphPlot& plot, const TPlotView& view,
-                     const TPictureAttributes& attributes) {
+QByteArray EncodePdf(const TGraphPlot& plot, const TPlotView& view, const TPictureAttributes& attributes) {
   const int resolution = VectorResolution(attributes);
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
@@ -102,10 +96,9 @@ QByteArray EncodePdf(const TGraphPlot& plot, const TPlotView& view,
   writer.setResolution(resolution);
   writer.setTitle(QString::fromStdString(plot.Caption));
   writer.setCreator(QStringLiteral("VORTEN"));
-  writer.setPageLayout(QPageLayout(
-      QPageSize(QSizeF(attributes.WidthInches, attributes.HeightInches), QPageSize::Inch,
-                QString(), QPageSize::ExactMatch),
-      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  writer.setPageLayout(QPageLayout(QPageSize(QSizeF(attributes.WidthInches, attributes.HeightInches), QPageSize::Inch,
+                                             QString(), QPageSize::ExactMatch),
+                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
   QPainter painter;
   if (!painter.begin(&writer)) NotEnoughMemory();
   TDrawArea area = PictureArea(painter, resolution, attributes.Colours, view);
@@ -127,8 +120,7 @@ TPictureFormat PictureFormatOf(const QString& fileName) {
 }
 
 QString PictureFileFilter() {
-  return QStringLiteral(
-      "Bitmap (*.bmp);;PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)");
+  return QStringLiteral("Bitmap (*.bmp);;PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)");
 }
 
 std::optional<QSize> PictureSize(const TPictureAttributes& attributes) {
@@ -149,8 +141,8 @@ std::optional<TPlotView> DefaultPlotView(const TGraphPlot& plot) {
   return TPlotView{*bounds, std::nullopt};
 }
 
-QImage RenderPlotImage(const TGraphPlot& plot, const TPlotView& view, QSize size,
-                       int pixelsPerInch, TPictureColours colours) {
+QImage RenderPlotImage(const TGraphPlot& plot, const TPlotView& view, QSize size, int pixelsPerInch,
+                       TPictureColours colours) {
   QImage image(size, QImage::Format_RGB32);
   if (image.isNull()) return image;
   image.setDotsPerMeterX(DotsPerMetre(pixelsPerInch));
@@ -167,8 +159,7 @@ QImage ReduceColours(const QImage& image, TPictureColours colours) {
     case TPictureColours::BlackWhite:
       return image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
     case TPictureColours::Colours16:
-      return image.convertToFormat(QImage::Format_Indexed8,
-                                   QList<QRgb>(kVgaColours.begin(), kVgaColours.end()),
+      return image.convertToFormat(QImage::Format_Indexed8, QList<QRgb>(kVgaColours.begin(), kVgaColours.end()),
                                    Qt::ThresholdDither);
     case TPictureColours::Colours256:
       return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
@@ -231,8 +222,7 @@ QByteArray EncodeBmp(const QImage& image, TPictureColours colours) {
 
   char* data = bytes.data();
   for (int y = 0; y < height; ++y) {
-    unsigned char* row =
-        reinterpret_cast<unsigned char*>(data + offset + stride * (height - 1 - y));
+    unsigned char* row = reinterpret_cast<unsigned char*>(data + offset + stride * (height - 1 - y));
     const uchar* line = source.constScanLine(y);
     switch (bits) {
       case 1:  // Format_Mono holds its bits first pixel highest, as a bitmap does
@@ -258,16 +248,15 @@ QByteArray EncodeBmp(const QImage& image, TPictureColours colours) {
   return bytes;
 }
 
-QByteArray EncodePicture(const TGraphPlot& plot, const TPlotView& view,
-                         const TPictureAttributes& attributes, TPictureFormat format) {
+QByteArray EncodePicture(const TGraphPlot& plot, const TPlotView& view, const TPictureAttributes& attributes,
+                         TPictureFormat format) {
   const std::optional<QSize> size = PictureSize(attributes);
   if (!size) NotEnoughMemory();
   try {
     switch (format) {
       case TPictureFormat::Bmp:
       case TPictureFormat::Png: {
-        const QImage image =
-            RenderPlotImage(plot, view, *size, attributes.PixelsPerInch, attributes.Colours);
+        const QImage image = RenderPlotImage(plot, view, *size, attributes.PixelsPerInch, attributes.Colours);
         if (image.isNull()) NotEnoughMemory();
         if (format == TPictureFormat::Bmp) return EncodeBmp(image, attributes.Colours);
         const QImage reduced = ReduceColours(image, attributes.Colours);

@@ -29,8 +29,7 @@ namespace vorten {
 class TGraphPlot;
 
 /// The message of a picture that is too large to make.
-inline constexpr const char* kNotEnoughMemoryMessage =
-    "There is not enough memory to complete this task.";
+inline constexpr const char* kNotEnoughMemoryMessage = "There is not enough memory to complete this task.";
 
 /// The largest side of a picture, in pixels.
 inline constexpr std::int64_t kMaxPictureSide = 32767;
@@ -70,8 +69,8 @@ std::optional<TPlotView> DefaultPlotView(const TGraphPlot& plot);
 
 /// The plot drawn into a new true-colour image of `size` pixels at `pixelsPerInch`, with
 /// the legend box, as for a picture file. A null image when it cannot be allocated.
-QImage RenderPlotImage(const TGraphPlot& plot, const TPlotView& view, QSize size,
-                       int pixelsPerInch, TPictureColours colours = TPictureColours::TrueColour);
+QImage RenderPlotImage(const TGraphPlot& plot, const TPlotView& view, QSize size, int pixelsPerInch,
+                       TPictureColours colours = TPictureColours::TrueColour);
 
 /// The image in the colour depth of a choice: Format_Mono, Format_Indexed8 (16 VGA colours
 /// or up to 256) or Format_RGB32.
@@ -87,8 +86,8 @@ QByteArray EncodeBmp(const QImage& image, TPictureColours colours);
 
 /// The contents of a picture file of the plot. Raises EInOutError with
 /// kNotEnoughMemoryMessage when the picture is too large, and for an unknown extension.
-QByteArray EncodePicture(const TGraphPlot& plot, const TPlotView& view,
-                         const TPictureAttributes& attributes, TPictureFormat format);
+QByteArray EncodePicture(const TGraphPlot& plot, const TPlotView& view, const TPictureAttributes& attributes,
+                         TPictureFormat format);
 
 /// Writes the picture file (replacing an older one only when the new one is complete).
 /// Raises EInOutError as EncodePicture and when the file cannot be written.

@@ -122,8 +122,8 @@ double MajorSpacing(double span, int count) {
   return 10 * power;
 }
 
-std::optional<TTickSpacing> ComputeTickSpacing(const TFloatRect& bounds, int graphWidth,
-                                               int graphHeight, int fontHeight) {
+std::optional<TTickSpacing> ComputeTickSpacing(const TFloatRect& bounds, int graphWidth, int graphHeight,
+                                               int fontHeight) {
   // A font height of 0 (a damaged settings file) would divide by zero: no ticks then.
   if (fontHeight <= 0) return std::nullopt;
   const int labelSpace = 6 * fontHeight;
@@ -172,8 +172,8 @@ std::string FormatTickLabel(double value) {
   const std::string scientific = ToChars(value, std::chars_format::scientific, 3);
   const std::size_t e = scientific.find('e');
   int exponent = 0;
-  std::from_chars(scientific.data() + e + 1 + (scientific[e + 1] == '+' ? 1 : 0),
-                  scientific.data() + scientific.size(), exponent);
+  std::from_chars(scientific.data() + e + 1 + (scientific[e + 1] == '+' ? 1 : 0), scientific.data() + scientific.size(),
+                  exponent);
   if (exponent < 4 && std::fabs(value) >= 0.00001) {
     std::string fixed = ToChars(value, std::chars_format::fixed, std::max(0, 3 - exponent));
     DropTrailingZeros(fixed);
@@ -182,8 +182,7 @@ std::string FormatTickLabel(double value) {
   std::string mantissa = scientific.substr(0, e);
   DropTrailingZeros(mantissa);
   const int magnitude = std::abs(exponent);
-  return mantissa + "E" + (exponent < 0 ? "-" : "") + (magnitude < 10 ? "0" : "") +
-         std::to_string(magnitude);
+  return mantissa + "E" + (exponent < 0 ? "-" : "") + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
 }
 
 TFloatRect ZoomToRect(const TFloatRect& full, double x1, double y1, double x2, double y2) {

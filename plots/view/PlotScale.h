@@ -58,9 +58,9 @@ std::optional<TFloatRect> ComputeLogicBounds(const TGraphPlot& plot);
 
 /// Tick indices of one axis: index k sits at k * Mark; every fifth is a major tick.
 struct TAxisTicks {
-  double Mark = 0;         ///< minor tick spacing
-  std::int64_t Start = 0;  ///< first index: min(0, ceil(low / Mark)), within rounding
-  std::int64_t Finish = 0; ///< last index: max(0, floor(high / Mark)), within rounding
+  double Mark = 0;          ///< minor tick spacing
+  std::int64_t Start = 0;   ///< first index: min(0, ceil(low / Mark)), within rounding
+  std::int64_t Finish = 0;  ///< last index: max(0, floor(high / Mark)), within rounding
 };
 
 struct TTickSpacing {
@@ -75,8 +75,8 @@ double MajorSpacing(double span, int count);
 /// Tick spacing before a rendering: one label about every 6h pixels of the graph area
 /// (h the scaled font height). Empty when the graph area is too small for one label, the
 /// font height is not positive or the range is empty: then no grid, ticks or labels.
-std::optional<TTickSpacing> ComputeTickSpacing(const TFloatRect& bounds, int graphWidth,
-                                               int graphHeight, int fontHeight);
+std::optional<TTickSpacing> ComputeTickSpacing(const TFloatRect& bounds, int graphWidth, int graphHeight,
+                                               int fontHeight);
 
 /// The indices of one axis whose ticks fall inside [low, high] and also inside
 /// Start..Finish, as a first and last index (first > last when there are none). Only these

@@ -21,8 +21,7 @@ namespace {
 // plot, which destroys the handle without touching the window again).
 class TPlotWindowHandle final : public TPlotWindow {
 public:
-  TPlotWindowHandle(TGraphPlot& plot, TPlotForm* form, QMdiSubWindow* sub)
-      : fForm(form), fSub(sub) {
+  TPlotWindowHandle(TGraphPlot& plot, TPlotForm* form, QMdiSubWindow* sub) : fForm(form), fSub(sub) {
     form->SetOnClosed([this, &plot] {
       fForm = nullptr;
       fSub = nullptr;
@@ -69,7 +68,7 @@ void RegisterPlotWindows(QMdiArea* area) {
   const bool toArea = area != nullptr;
   SetPlotWindowFactory([target, toArea](TGraphPlot& plot) -> std::unique_ptr<TPlotWindow> {
     const std::optional<TFloatRect> bounds = ComputeLogicBounds(plot);
-    if (!bounds) return nullptr;  // no range can be shown: the window does not open
+    if (!bounds) return nullptr;            // no range can be shown: the window does not open
     if (toArea && !target) return nullptr;  // the main window is going away
     auto* form = new TPlotForm(plot, *bounds);
     QMdiSubWindow* sub = nullptr;

@@ -16,8 +16,8 @@ namespace vorten {
 
 namespace {
 
-TDataEdit* NewField(QWidget* parent, const char* name, long double value, long double minimum,
-                    long double maximum, bool integerOnly) {
+TDataEdit* NewField(QWidget* parent, const char* name, long double value, long double minimum, long double maximum,
+                    bool integerOnly) {
   auto* field = new TDataEdit(parent);
   field->setObjectName(QString::fromLatin1(name));
   field->SetIntegerOnly(integerOnly);
@@ -45,8 +45,8 @@ TSaveAttributesDialog::TSaveAttributesDialog(QWidget* parent)
   auto* group = new QGroupBox(tr("Colors"), this);
   auto* choices = new QVBoxLayout(group);
   const char* const names[] = {"rbBW", "rb16", "rb256", "rbHigh", "rbTrue"};
-  const QString captions[] = {tr("&Black and White"), tr("1&6 Colors"), tr("25&6 Colors"),
-                              tr("Hi&gh Color (16 bit)"), tr("&True Color (24 bit)")};
+  const QString captions[] = {tr("&Black and White"), tr("1&6 Colors"), tr("25&6 Colors"), tr("Hi&gh Color (16 bit)"),
+                              tr("&True Color (24 bit)")};
   for (std::size_t i = 0; i < fColours.size(); ++i) {
     fColours[i] = new QRadioButton(captions[i], group);
     fColours[i]->setObjectName(QString::fromLatin1(names[i]));

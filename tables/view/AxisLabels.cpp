@@ -12,8 +12,8 @@ namespace {
 // Digits of |value| rounded to `decimals` decimals, as "123456.789" (no sign).
 std::string FixedDigits(long double magnitude, int decimals) {
   char buffer[128];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(magnitude),
-                                    std::chars_format::fixed, decimals);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(magnitude), std::chars_format::fixed, decimals);
   return std::string(buffer, result.ptr);
 }
 
@@ -66,9 +66,12 @@ long double NiceStep(long double range, int wantedIntervals) {
   const long double power = std::pow(10.0L, std::floor(std::log10(raw)));
   const long double fraction = raw / power;
   long double nice = 10;
-  if (fraction <= 1) nice = 1;
-  else if (fraction <= 2) nice = 2;
-  else if (fraction <= 5) nice = 5;
+  if (fraction <= 1)
+    nice = 1;
+  else if (fraction <= 2)
+    nice = 2;
+  else if (fraction <= 5)
+    nice = 5;
   return nice * power;
 }
 

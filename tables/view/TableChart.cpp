@@ -123,8 +123,10 @@ TTableChart::TTableChart(QWidget* parent)
 
 void TTableChart::Show(const TChartData& contents) {
   FillSeries(fSeries1, contents.Series1, Marker(Qt::red, true));
-  if (contents.Series2.Active) FillSeries(fSeries2, contents.Series2, Marker(kGreen, false));
-  else fSeries2->clear();
+  if (contents.Series2.Active)
+    FillSeries(fSeries2, contents.Series2, Marker(kGreen, false));
+  else
+    fSeries2->clear();
   fSeries2->setVisible(contents.Series2.Active);
 
   std::vector<const TChartSeries*> active{&contents.Series1};

@@ -15,12 +15,12 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "base/view/TextEditor.h"
+#include "base/view/UiProvider.h"
 #include "tables/ChartModel.h"
 #include "tables/Table.h"
 #include "tables/TableImport.h"
 #include "tables/view/TableChart.h"
-#include "base/view/TextEditor.h"
-#include "base/view/UiProvider.h"
 
 namespace vorten {
 
@@ -149,8 +149,9 @@ void TTableChartForm::ReadFile() {
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     throw EInOutError("Cannot read file \"" + name.toStdString() + "\": " + file.errorString().toStdString());
-  ReplaceRows(QStringLiteral("Read values from File"),
-              [&] { ImportRowsFromText(*Table(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))); });
+  ReplaceRows(QStringLiteral("Read values from File"), [&] {
+    ImportRowsFromText(*Table(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  });
   RefreshChart();
 }
 

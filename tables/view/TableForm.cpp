@@ -18,13 +18,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/view/FocusGuard.h"
+#include "base/view/UiProvider.h"
 #include "tables/Table.h"
 #include "tables/view/BlockPaste.h"
-#include "base/view/FocusGuard.h"
 #include "tables/view/TableGrid.h"
 #include "tables/view/TableSnapshot.h"
 #include "tables/view/TableUndo.h"
-#include "base/view/UiProvider.h"
 #include "tables/view/WindowSizing.h"
 
 namespace vorten {
@@ -105,9 +105,8 @@ TTableForm::TTableForm(TGridTable& table, QWidget* parent)
   }
   connect(undo, &QAction::triggered, this, [this] { ui::Guarded(this, [this] { Undo(); }); });
   connect(redo, &QAction::triggered, this, [this] { ui::Guarded(this, [this] { Redo(); }); });
-  connect(fPasteAction, &QAction::triggered, this, [this] {
-    ui::Guarded(this, [this] { PasteBlock(QGuiApplication::clipboard()->text()); });
-  });
+  connect(fPasteAction, &QAction::triggered, this,
+          [this] { ui::Guarded(this, [this] { PasteBlock(QGuiApplication::clipboard()->text()); }); });
 }
 
 TTableForm::~TTableForm() {
@@ -224,8 +223,10 @@ void TTableForm::RebuildGrid() {
   if (hadFocus) {
     fGrid->OpenEditor();
     OnCurrentMoved();
-    if (QWidget* editor = fGrid->CurrentEditor()) editor->setFocus();
-    else if (!QApplication::focusWidget() || !fGrid->isAncestorOf(QApplication::focusWidget())) fGrid->setFocus();
+    if (QWidget* editor = fGrid->CurrentEditor())
+      editor->setFocus();
+    else if (!QApplication::focusWidget() || !fGrid->isAncestorOf(QApplication::focusWidget()))
+      fGrid->setFocus();
   }
   ValuesChanged();
 }
@@ -277,7 +278,8 @@ void TTableForm::LayoutWindow(bool fitHost) {
   fColumnsVisible = std::clamp(fColumnsVisible, std::min(1, columns), columns);
   const int first = std::clamp(FirstScrolledColumn(), 0, std::max(columns - 1, 0));
   int shown = 0;
-  for (int k = first; k < first + fColumnsVisible && k < columns; ++k) shown += fColumnWidths[static_cast<std::size_t>(k)];
+  for (int k = first; k < first + fColumnsVisible && k < columns; ++k)
+    shown += fColumnWidths[static_cast<std::size_t>(k)];
   const bool vScroll = fRowsVisible < rows;
   const bool hScroll = fColumnsVisible < columns;
   const int frame = fGrid->frameWidth();
@@ -335,7 +337,8 @@ void TTableForm::SyncControls(int row) {
   for (int k = 0; k < static_cast<int>(fControls.size()); ++k) {
     TColumn* column = fModel->ColumnAt(k);
     if (!column || !column->HasControl()) continue;
-    for (int j = 0; j < column->ControlCount() && j < static_cast<int>(fControls[static_cast<std::size_t>(k)].size()); ++j) {
+    for (int j = 0; j < column->ControlCount() && j < static_cast<int>(fControls[static_cast<std::size_t>(k)].size());
+         ++j) {
       const TColumnControl& control = column->GetControl(j);
       if (control.Row != row) continue;
       QWidget* widget = fControls[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)];

@@ -3,13 +3,13 @@
 #include <QLineEdit>
 #include <QUndoStack>
 
+#include "base/view/UiProvider.h"
 #include "tables/Table.h"
 #include "tables/view/BlockPaste.h"
 #include "tables/view/TableForm.h"
 #include "tables/view/TableGrid.h"
 #include "tables/view/TableSnapshot.h"
 #include "tables/view/TableUndo.h"
-#include "base/view/UiProvider.h"
 
 namespace vorten {
 // ---------------------------------------------------------------------------------------

@@ -7,14 +7,14 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include "base/view/FocusGuard.h"
+#include "base/view/UiProvider.h"
 #include "tables/Table.h"
 #include "tables/view/BlockPaste.h"
-#include "base/view/FocusGuard.h"
 #include "tables/view/TableForm.h"
 #include "tables/view/TableGrid.h"
 #include "tables/view/TableSnapshot.h"
 #include "tables/view/TableUndo.h"
-#include "base/view/UiProvider.h"
 
 namespace vorten {
 // ---------------------------------------------------------------------------------------
@@ -40,8 +40,8 @@ std::optional<std::string> TTableForm::StoreCurrentCell() {
   } catch (const EVortenError& e) {
     return std::string(e.what());
   }
-  fUndo->push(new TRowsEditCommand(*fTable, first, std::move(before), CaptureRows(*fTable, first, 3),
-                                   QStringLiteral("Entry")));
+  fUndo->push(
+      new TRowsEditCommand(*fTable, first, std::move(before), CaptureRows(*fTable, first, 3), QStringLiteral("Entry")));
   // The cell shows the stored value: "2*3" becomes "6".
   editor->setText(QString::fromStdString(column->GetStringValue(row)));
   return std::nullopt;
@@ -169,8 +169,8 @@ bool TTableForm::EditorShortcut(QLineEdit* editor, QKeyEvent* event) {
   const bool tableRedo = (event->matches(QKeySequence::Redo) ||
                           (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier)) &&
                          !editor->isRedoAvailable();
-  const bool block = event->matches(QKeySequence::Paste) &&
-                     IsNumberBlock(QGuiApplication::clipboard()->text().toStdString());
+  const bool block =
+      event->matches(QKeySequence::Paste) && IsNumberBlock(QGuiApplication::clipboard()->text().toStdString());
   if (tableUndo || tableRedo || block) {
     event->ignore();
     return true;

@@ -12,10 +12,16 @@ namespace {
 TCellSnapshot CaptureCell(const TColumn& column, int row) {
   TCellSnapshot cell;
   switch (column.Kind()) {
-    case TColumnKind::Float: cell.Float = column.GetFloatValue(row); break;
+    case TColumnKind::Float:
+      cell.Float = column.GetFloatValue(row);
+      break;
     case TColumnKind::Int:
-    case TColumnKind::Enum: cell.Int = column.GetIntValue(row); break;
-    case TColumnKind::String: cell.Text = column.GetStringValue(row); break;
+    case TColumnKind::Enum:
+      cell.Int = column.GetIntValue(row);
+      break;
+    case TColumnKind::String:
+      cell.Text = column.GetStringValue(row);
+      break;
     case TColumnKind::Table:
       if (auto* sub = dynamic_cast<const TGridTable*>(column.GetObjValue(row)))
         cell.SubTable = std::make_shared<TTableSnapshot>(CaptureTable(*sub));
@@ -55,9 +61,7 @@ std::vector<TRowSnapshot> CaptureRows(const TGridTable& table, int first, int co
   return rows;
 }
 
-TTableSnapshot CaptureTable(const TGridTable& table) {
-  return TTableSnapshot{CaptureRows(table, 0, table.RowCount())};
-}
+TTableSnapshot CaptureTable(const TGridTable& table) { return TTableSnapshot{CaptureRows(table, 0, table.RowCount())}; }
 
 void RestoreRows(TGridTable& table, int first, const std::vector<TRowSnapshot>& rows) {
   const int columns = table.ColCount();

@@ -36,8 +36,8 @@ private:
 /// Rows first .. first + n - 1 changed their values (a cell entry, a drop-down choice).
 class TRowsEditCommand : public TTableCommand {
 public:
-  TRowsEditCommand(TGridTable& table, int first, std::vector<TRowSnapshot> before,
-                   std::vector<TRowSnapshot> after, const QString& text);
+  TRowsEditCommand(TGridTable& table, int first, std::vector<TRowSnapshot> before, std::vector<TRowSnapshot> after,
+                   const QString& text);
 
 protected:
   void Undo(TGridTable& table) override;

@@ -8,10 +8,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/view/UiProvider.h"
 #include "tables/Table.h"
 #include "tables/view/TableChartForm.h"
 #include "tables/view/TableForm.h"
-#include "base/view/UiProvider.h"
 #include "tables/view/WindowSizing.h"
 
 namespace vorten {
@@ -109,9 +109,9 @@ TTableWindow::TTableWindow(TGridTable& table, TTableWindowKind kind, QMdiArea* a
       break;
     }
     case TTableWindowKind::Modal: {
-      auto* dialog = new TModalDialog(fArea ? fArea->window() : nullptr,
-                                      Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                          Qt::WindowCloseButtonHint);
+      auto* dialog =
+          new TModalDialog(fArea ? fArea->window() : nullptr,
+                           Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
       auto* layout = new QVBoxLayout(dialog);
       layout->setContentsMargins(0, 0, 0, 0);
       layout->addWidget(form);
@@ -176,8 +176,10 @@ void TTableWindow::Show() {
   if (!fHost) return;
   if (QMdiSubWindow* sub = SubWindow()) {
     const bool first = !sub->isVisible();
-    if (sub->isMinimized()) sub->showNormal();
-    else sub->show();
+    if (sub->isMinimized())
+      sub->showNormal();
+    else
+      sub->show();
     if (first) FitHost();
     BringToFront();
   } else {
@@ -269,8 +271,7 @@ void TTableWindow::Snap(const QRect& before, const QRect& proposed) {
   grid.ChromeHeight += frame.height();
   grid.LeastWidth += frame.width();
   TSizeCandidate chosen;
-  if (!ui::Guarded(sub, [&] { chosen = ChooseWindowSize(grid, dragged, proposed.width(), proposed.height()); }))
-    return;
+  if (!ui::Guarded(sub, [&] { chosen = ChooseWindowSize(grid, dragged, proposed.width(), proposed.height()); })) return;
   fForm->ApplySize(chosen);
   const QSize size = sub->sizeHint();
   QRect target(proposed.topLeft(), size);

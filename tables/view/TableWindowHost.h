@@ -74,7 +74,7 @@ private:
   QPointer<QWidget> fHost;
   QPointer<TTableForm> fForm;
   QPointer<QObject> fWatcher;  // child of the host: gone when the host goes first
-  QRect fGeometry;  // the sub-window's geometry as last seen
+  QRect fGeometry;             // the sub-window's geometry as last seen
   bool fModal = false;
   bool fOpened = false;
   bool fSnapping = false;

@@ -11,9 +11,7 @@ namespace {
 
 int ColumnCount(const TGridGeometry& grid) { return static_cast<int>(grid.ColumnWidths.size()); }
 
-int ColumnWidth(const TGridGeometry& grid, int column) {
-  return grid.ColumnWidths[static_cast<std::size_t>(column)];
-}
+int ColumnWidth(const TGridGeometry& grid, int column) { return grid.ColumnWidths[static_cast<std::size_t>(column)]; }
 
 int BaseWidth(const TGridGeometry& grid, bool vScroll) {
   return grid.ChromeWidth + (vScroll ? grid.VScrollBarWidth : 0);
@@ -55,8 +53,7 @@ void FitRows(const TGridGeometry& grid, bool hScroll, int proposedHeight, TSizeC
   c.Height = WindowHeightFor(grid, count, hScroll);
 }
 
-TSizeCandidate Candidate(const TGridGeometry& grid, TDraggedEdges dragged, int w, int h, bool vScroll,
-                         bool hScroll) {
+TSizeCandidate Candidate(const TGridGeometry& grid, TDraggedEdges dragged, int w, int h, bool vScroll, bool hScroll) {
   TSizeCandidate c;
   c.VScroll = vScroll;
   c.HScroll = hScroll;
@@ -108,8 +105,8 @@ int WindowHeightFor(const TGridGeometry& grid, int rows, bool hScroll) {
   return grid.ChromeHeight + rows * grid.RowHeight + (hScroll ? grid.HScrollBarHeight : 0);
 }
 
-std::vector<TSizeCandidate> SizeCandidates(const TGridGeometry& grid, TDraggedEdges dragged,
-                                           int proposedWidth, int proposedHeight) {
+std::vector<TSizeCandidate> SizeCandidates(const TGridGeometry& grid, TDraggedEdges dragged, int proposedWidth,
+                                           int proposedHeight) {
   if (grid.ColumnWidths.empty()) throw EVortenError(kTwoColumnsMessage);
   return {Candidate(grid, dragged, proposedWidth, proposedHeight, false, false),
           Candidate(grid, dragged, proposedWidth, proposedHeight, true, false),

@@ -61,12 +61,12 @@ inline constexpr const char* kTwoColumnsMessage = "There must be at least 2 colu
 
 /// The four candidates for a proposed size, in the order above (EVortenError with
 /// kTwoColumnsMessage when the grid has no data column).
-std::vector<TSizeCandidate> SizeCandidates(const TGridGeometry& grid, TDraggedEdges dragged,
-                                           int proposedWidth, int proposedHeight);
+std::vector<TSizeCandidate> SizeCandidates(const TGridGeometry& grid, TDraggedEdges dragged, int proposedWidth,
+                                           int proposedHeight);
 
 /// The cheapest candidate.
-TSizeCandidate ChooseWindowSize(const TGridGeometry& grid, TDraggedEdges dragged,
-                                int proposedWidth, int proposedHeight);
+TSizeCandidate ChooseWindowSize(const TGridGeometry& grid, TDraggedEdges dragged, int proposedWidth,
+                                int proposedHeight);
 
 /// Width of the window for the columns firstColumn .. firstColumn + count - 1 (at least
 /// the least useful width), and height for count rows, with or without scroll bars.

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "base/Errors.h"
 #include "base/SafeFile.h"
@@ -200,7 +200,8 @@ TEST(SafeFile, RefusesAFolderAndASocket) {
   const struct {
     const char* Name;
     const char* Reason;
-  } cases[] = {{"folder.csv", "it is a folder"}, {"link.csv", "it is a folder"},
+  } cases[] = {{"folder.csv", "it is a folder"},
+               {"link.csv", "it is a folder"},
                {"socket.csv", "it is not a file, a device or a pipe"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

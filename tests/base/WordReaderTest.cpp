@@ -4,11 +4,11 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
-#include <functional>
-#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -57,16 +57,21 @@ TEST_P(SplitWordsTest, SplitsAtBlanksAndTabs) {
   EXPECT_EQ(TWordContainer::SplitWords(GetParam().line), GetParam().words);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SplitWordsTest,
-    testing::Values(SplitCase{"", {}}, SplitCase{"   \t  \t", {}},
-                    SplitCase{"1 2 3", {"1", "2", "3"}},
-                    SplitCase{" \t 10\t\t2.5  \t -3 \t", {"10", "2.5", "-3"}},
-                    SplitCase{"\x01" "a b\x02", {"a", "b"}},
-                    SplitCase{"a\x01" "b c", {"a\x01" "b", "c"}},  // only blank and tab split
-                    SplitCase{"a \x01 b", {"a", "b"}},
-                    SplitCase{"Pile \xC2\xB0 1", {"Pile", "\xC2\xB0", "1"}}),
-    [](const testing::TestParamInfo<SplitCase>& row) { return RowName(row.index, ""); });
+INSTANTIATE_TEST_SUITE_P(Rows, SplitWordsTest,
+                         testing::Values(SplitCase{"", {}}, SplitCase{"   \t  \t", {}},
+                                         SplitCase{"1 2 3", {"1", "2", "3"}},
+                                         SplitCase{" \t 10\t\t2.5  \t -3 \t", {"10", "2.5", "-3"}},
+                                         SplitCase{"\x01"
+                                                   "a b\x02",
+                                                   {"a", "b"}},
+                                         SplitCase{"a\x01"
+                                                   "b c",
+                                                   {"a\x01"
+                                                    "b",
+                                                    "c"}},  // only blank and tab split
+                                         SplitCase{"a \x01 b", {"a", "b"}},
+                                         SplitCase{"Pile \xC2\xB0 1", {"Pile", "\xC2\xB0", "1"}}),
+                         [](const testing::TestParamInfo<SplitCase>& row) { return RowName(row.index, ""); });
 
 struct IntegerCase {
   const char* word;
@@ -87,16 +92,17 @@ TEST_P(ReadIntegerTest, AcceptsWholeNumbersInRange) {
     ExpectInOutError([&] { reader.ReadInteger(); }, IntegerMessage(1, 2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ReadIntegerTest,
-    testing::Values(IntegerCase{"3", true, 3}, IntegerCase{"3.0", true, 3},
-                    IntegerCase{"-0", true, 0}, IntegerCase{"1E2", true, 100},
-                    IntegerCase{"2147483647", true, INT32_MAX},
-                    IntegerCase{"-2147483648", true, INT32_MIN}, IntegerCase{"3.5", false, 0},
-                    IntegerCase{"2147483648", false, 0}, IntegerCase{"-2147483649", false, 0},
-                    IntegerCase{"1e99999", false, 0}, IntegerCase{"abc", false, 0},
-                    IntegerCase{"$FF", false, 0}, IntegerCase{"1,5", false, 0}),
-    [](const testing::TestParamInfo<IntegerCase>& row) { return RowName(row.index, row.param.word); });
+INSTANTIATE_TEST_SUITE_P(Rows, ReadIntegerTest,
+                         testing::Values(IntegerCase{"3", true, 3}, IntegerCase{"3.0", true, 3},
+                                         IntegerCase{"-0", true, 0}, IntegerCase{"1E2", true, 100},
+                                         IntegerCase{"2147483647", true, INT32_MAX},
+                                         IntegerCase{"-2147483648", true, INT32_MIN}, IntegerCase{"3.5", false, 0},
+                                         IntegerCase{"2147483648", false, 0}, IntegerCase{"-2147483649", false, 0},
+                                         IntegerCase{"1e99999", false, 0}, IntegerCase{"abc", false, 0},
+                                         IntegerCase{"$FF", false, 0}, IntegerCase{"1,5", false, 0}),
+                         [](const testing::TestParamInfo<IntegerCase>& row) {
+                           return RowName(row.index, row.param.word);
+                         });
 
 struct FloatCase {
   const char* word;
@@ -121,11 +127,9 @@ TEST_P(ReadFloatTest, AcceptsRealNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ReadFloatTest,
-    testing::Values(FloatCase{"1.5E+003", true, 1500}, FloatCase{"-0.25", true, -0.25L},
-                    FloatCase{"1e-5", true, 1e-5L}, FloatCase{".5", true, 0.5L},
-                    FloatCase{"2,5", false, 0}, FloatCase{"1.5E", false, 0},
-                    FloatCase{"inf", false, 0}, FloatCase{"1e5000", false, 0},
-                    FloatCase{"12a", false, 0}),
+    testing::Values(FloatCase{"1.5E+003", true, 1500}, FloatCase{"-0.25", true, -0.25L}, FloatCase{"1e-5", true, 1e-5L},
+                    FloatCase{".5", true, 0.5L}, FloatCase{"2,5", false, 0}, FloatCase{"1.5E", false, 0},
+                    FloatCase{"inf", false, 0}, FloatCase{"1e5000", false, 0}, FloatCase{"12a", false, 0}),
     [](const testing::TestParamInfo<FloatCase>& row) { return RowName(row.index, row.param.word); });
 
 TEST(WordReaderTest, ErrorNamesLineAndItemOfBadWord) {
@@ -197,18 +201,19 @@ TEST_P(LineSplitTest, SplitsAtLineEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, LineSplitTest,
     testing::Values(
-        LinesCase{"EmptyFileHasOneLine", "", {""}},
-        LinesCase{"CrLf", "a 1\r\nb 2\r\n", {"a 1", "b 2"}},
-        LinesCase{"Lf", "a 1\nb 2\n", {"a 1", "b 2"}},
-        LinesCase{"NoFinalLineEnd", "a\r\nb", {"a", "b"}},
+        LinesCase{"EmptyFileHasOneLine", "", {""}}, LinesCase{"CrLf", "a 1\r\nb 2\r\n", {"a 1", "b 2"}},
+        LinesCase{"Lf", "a 1\nb 2\n", {"a 1", "b 2"}}, LinesCase{"NoFinalLineEnd", "a\r\nb", {"a", "b"}},
         LinesCase{"TrailingEmptyLine", "a\n\n", {"a", ""}},
-        LinesCase{"ByteOrderMarkDropped", "\xEF\xBB\xBF" "5\r\n", {"5"}},
+        LinesCase{"ByteOrderMarkDropped",
+                  "\xEF\xBB\xBF"
+                  "5\r\n",
+                  {"5"}},
         LinesCase{"Utf8Kept", "Pf\xC3\xA4hle \xE2\x82\xAC\n", {"Pf\xC3\xA4hle \xE2\x82\xAC"}},
         // a line that is not UTF-8 is Windows-1252; each line is decided on its own
-        LinesCase{"Windows1252Decoded", "Pf\xE4hle \x80 \x93x\x94\r\nPf\xC3\xA4hle\r\n",
+        LinesCase{"Windows1252Decoded",
+                  "Pf\xE4hle \x80 \x93x\x94\r\nPf\xC3\xA4hle\r\n",
                   {"Pf\xC3\xA4hle \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D", "Pf\xC3\xA4hle"}},
-        LinesCase{"Windows1252UndefinedBytes", "\x81\x8D\x8F\x90\x9D",
-                  {"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"}},
+        LinesCase{"Windows1252UndefinedBytes", "\x81\x8D\x8F\x90\x9D", {"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"}},
         LinesCase{"OverlongUtf8IsWindows1252", "\xC0\xAF", {"\xC3\x80\xC2\xAF"}}),
     [](const testing::TestParamInfo<LinesCase>& row) { return std::string(row.param.name); });
 
@@ -223,7 +228,9 @@ TEST(WordReaderTest, EmptyFileHasNoWords) {
 // A small deck as the Windows program writes it: CR LF and a Windows-1252 title.
 TEST(WordReaderFileTest, ReadsWindowsDeck) {
   TWordReader reader(kData + "deck_windows1252_crlf.vt4d");
-  EXPECT_EQ(reader.ReadLine(), "Pf\xC3\xA4hle am \xC3\x9C" "fer \xE2\x80\x93 1");
+  EXPECT_EQ(reader.ReadLine(),
+            "Pf\xC3\xA4hle am \xC3\x9C"
+            "fer \xE2\x80\x93 1");
   EXPECT_EQ(reader.ReadInteger(), 50);
   EXPECT_EQ(reader.ReadInteger(), 1);
   EXPECT_EQ(reader.ReadInteger(), 2);
@@ -261,8 +268,7 @@ TEST(WordReaderFileTest, OnlyRegularFilesAreRead) {
   fs::create_symlink(folder / "pipe.vt4p", folder / "link-to-pipe.vt4p");
   for (const char* name : {"device.vt4p", "pipe.vt4p", "link-to-pipe.vt4p"}) {
     const std::string path = (folder / name).string();
-    ExpectInOutError([&] { TWordReader reader(path); },
-                     "Cannot open file \"" + path + "\": Not a regular file");
+    ExpectInOutError([&] { TWordReader reader(path); }, "Cannot open file \"" + path + "\": Not a regular file");
   }
   ExpectInOutError([&] { TWordReader reader(folder.string()); },
                    "Cannot open file \"" + folder.string() + "\": Is a directory");

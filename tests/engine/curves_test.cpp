@@ -17,7 +17,10 @@ namespace {
 struct Soil {
   std::unique_ptr<RunState> st = std::make_unique<RunState>();
 
-  Soil& units(int u) { st->units = u; return *this; }
+  Soil& units(int u) {
+    st->units = u;
+    return *this;
+  }
   Soil& layer(int type, float top, float bottom, std::array<float, kSlotCount> topRow,
               std::array<float, kSlotCount> bottomRow) {
     const int i = ++st->layerCount;
@@ -42,8 +45,8 @@ struct Soil {
 };
 
 // Profile row: unit weight, c, phi, e50, blow count, z peak, tres/tmax, unit side, unit tip.
-std::array<float, kSlotCount> row(float gam, float c, float phi, float e50, float n, float zpeak, float res,
-                                  float side, float tip) {
+std::array<float, kSlotCount> row(float gam, float c, float phi, float e50, float n, float zpeak, float res, float side,
+                                  float tip) {
   return {gam, c, phi, e50, n, zpeak, res, side, tip};
 }
 
@@ -68,7 +71,8 @@ int stopCode(const std::function<void()>& f) {
 
 Soil oneClayLayer() {
   Soil s;
-  s.units(1).layer(1, 0, 120, row(0.0361f, 5, 0, 0.01f, 0, 0, 0, 10, 0), row(0.0361f, 5, 0, 0.01f, 0, 0, 0, 10, 0))
+  s.units(1)
+      .layer(1, 0, 120, row(0.0361f, 5, 0, 0.01f, 0, 0, 0, 10, 0), row(0.0361f, 5, 0, 0.01f, 0, 0, 0, 10, 0))
       .pile(12, 120, 0, 12, 113.1f);
   return s;
 }
@@ -83,11 +87,15 @@ TEST(ProfileLookup, IntervalsBoundariesAndTheBottom) {
     st.profileDepth[i + 1] = depth[i];
     st.profile[kUnitSide][i + 1] = value[i];
   }
-  struct Case { float x; bool found; float v; };
+  struct Case {
+    float x;
+    bool found;
+    float v;
+  };
   const Case cases[] = {
-      {5, true, 1.5f}, {10, true, 5},    // a layer boundary takes the lower layer's row
-      {15, true, 5.5f}, {20, true, 6},   // the deepest row itself
-      {-10, true, 0},                    // above the first row: the first interval extended
+      {5, true, 1.5f},     {10, true, 5},  // a layer boundary takes the lower layer's row
+      {15, true, 5.5f},    {20, true, 6},  // the deepest row itself
+      {-10, true, 0},                      // above the first row: the first interval extended
       {20.001f, false, 0},
   };
   for (const Case& c : cases) {
@@ -121,8 +129,16 @@ TEST(TzGeneration, ClayLayerAnalysisAndPrintedSets) {
   for (int k = 1; k <= 12; ++k) {
     const TzCurve& c = s.st->curves[k];
     EXPECT_FLOAT_EQ(c.depth, 10.0f * static_cast<float>(k) - 5.0f);
-    expectPoints(c, {{0, 0}, {1.8f, 0.01f}, {3.8f, 0.02f}, {7.9f, 0.04f}, {9.7f, 0.06f}, {10, 0.08f},
-                     {9.7f, 0.12f}, {9.3f, 0.16f}, {9.3f, 0.5f}, {9.3f, 10}});
+    expectPoints(c, {{0, 0},
+                     {1.8f, 0.01f},
+                     {3.8f, 0.02f},
+                     {7.9f, 0.04f},
+                     {9.7f, 0.06f},
+                     {10, 0.08f},
+                     {9.7f, 0.12f},
+                     {9.3f, 0.16f},
+                     {9.3f, 0.5f},
+                     {9.3f, 10}});
   }
 }
 
@@ -131,8 +147,9 @@ TEST(TzGeneration, CurvesAboveTheSoilAndBelowTheProfile) {
   TzCurve c;
   s.st->layers[1].top = 10;  // soil starts at 10: a curve at 5 carries nothing
   generateCurve(*s.st, c, 5, 3);
-  expectPoints(c, {{0, 0}, {0, 0.01f}, {0, 0.02f}, {0, 0.04f}, {0, 0.06f}, {0, 0.08f}, {0, 0.12f}, {0, 0.16f},
-                   {0, 0.5f}, {0, 10}});
+  expectPoints(
+      c,
+      {{0, 0}, {0, 0.01f}, {0, 0.02f}, {0, 0.04f}, {0, 0.06f}, {0, 0.08f}, {0, 0.12f}, {0, 0.16f}, {0, 0.5f}, {0, 10}});
   s.pile(12, 130, 0, 12, 113.1f);  // the lowest increment middle lies at 124.6
   EXPECT_EQ(stopCode([&] { generateAnalysisSet(*s.st); }), 6);
   EXPECT_EQ(s.st->curveCount, 12);  // curves made before the stop stay in the store
@@ -160,11 +177,20 @@ TEST(TzGeneration, MethodShapes) {
 
   // API clay with z peak 0 and D = 24: zp = 0.24; residual ratio 0 gives 0.9.
   Soil api;
-  api.units(1).layer(5, 0, 100, row(0.04f, 5, 0, 0.01f, 0, 0, 0, 8, 0), row(0.04f, 5, 0, 0.01f, 0, 0, 0, 8, 0))
+  api.units(1)
+      .layer(5, 0, 100, row(0.04f, 5, 0, 0.01f, 0, 0, 0, 8, 0), row(0.04f, 5, 0, 0.01f, 0, 0, 0, 8, 0))
       .pile(10, 90, 0, 24, 450);
   generateCurve(*api.st, c, 50, 5);
-  expectPoints(c, {{0, 0}, {2.4f, 0.16f * 0.24f}, {4, 0.31f * 0.24f}, {6, 0.57f * 0.24f}, {7.2f, 0.8f * 0.24f},
-                   {8, 0.24f}, {7.2f, 0.48f}, {7.2f, 0.72f}, {7.2f, 1.2f}, {7.2f, 4.8f}});
+  expectPoints(c, {{0, 0},
+                   {2.4f, 0.16f * 0.24f},
+                   {4, 0.31f * 0.24f},
+                   {6, 0.57f * 0.24f},
+                   {7.2f, 0.8f * 0.24f},
+                   {8, 0.24f},
+                   {7.2f, 0.48f},
+                   {7.2f, 0.72f},
+                   {7.2f, 1.2f},
+                   {7.2f, 4.8f}});
   // API sand never softens; its z peak comes from the profile.
   api.st->profile[kZPeak][1] = api.st->profile[kZPeak][2] = 0.1f;
   api.st->profile[kResidualRatio][1] = api.st->profile[kResidualRatio][2] = 0.7f;
@@ -185,21 +211,23 @@ TEST(TzGeneration, MethodShapes) {
 }
 
 TEST(FrictionCorrelation, CurvesAndBlends) {
-  struct Case { float n, s2, phi; };
+  struct Case {
+    float n, s2, phi;
+  };
   const Case cases[] = {
-      {4, 0, 34},    {4, 10, 32},     {1, 0, 16},     {15, 20, 34},   {15, 0, 42},    {30, 10, 42},
-      {55, 10, 48},  {55, 20, 45},    {70, 30, 43.5f}, {90, 10, 45.5f}, {95, 10, 50},  {5, 30, 30},
-      {8, 30, 31},   {30, 30, 37.5f}, {90, 30, 44.5f}, {5, 50, 30.5f}, {50, 50, 39},   {90, 50, 44},
-      {95, 50, 50},  {12, 40, 31.4f},
+      {4, 0, 34},      {4, 10, 32},     {1, 0, 16},      {15, 20, 34}, {15, 0, 42},  {30, 10, 42},    {55, 10, 48},
+      {55, 20, 45},    {70, 30, 43.5f}, {90, 10, 45.5f}, {95, 10, 50}, {5, 30, 30},  {8, 30, 31},     {30, 30, 37.5f},
+      {90, 30, 44.5f}, {5, 50, 30.5f},  {50, 50, 39},    {90, 50, 44}, {95, 50, 50}, {12, 40, 31.4f},
   };
   for (const Case& c : cases) EXPECT_NEAR(frictionFromBlowCount(c.n, c.s2), c.phi, 1e-4f) << c.n << " " << c.s2;
 }
 
 TEST(FrictionCorrelation, EffectiveStressFromTheMeanUnitWeight) {
   Soil s;
-  s.units(1).layer(2, 0, 200, row(0.04f, 0, 0, 0, 20, 0, 0, 5, 0), row(0.06f, 0, 0, 0, 20, 0, 0, 5, 0))
+  s.units(1)
+      .layer(2, 0, 200, row(0.04f, 0, 0, 0, 20, 0, 0, 5, 0), row(0.06f, 0, 0, 0, 20, 0, 0, 5, 0))
       .layer(2, 200, 400, row(0.05f, 0, 0, 0, 20, 0, 0, 5, 0), row(0.05f, 0, 0, 0, 20, 0, 0, 5, 0));
-  EXPECT_FLOAT_EQ(meanUnitWeight(*s.st, 100), 0.045f);         // mean of 0.04 .. 0.05
+  EXPECT_FLOAT_EQ(meanUnitWeight(*s.st, 100), 0.045f);  // mean of 0.04 .. 0.05
   EXPECT_NEAR(meanUnitWeight(*s.st, 400), (10 + 10) / 400.0f, 1e-7f);
   EXPECT_FLOAT_EQ(meanUnitWeight(*s.st, -5), 0);
   EXPECT_FLOAT_EQ(meanUnitWeight(*s.st, 0), 0.04f);
@@ -251,7 +279,8 @@ TEST(TzFactors, MultiplierRows) {
 
 TEST(TipCurve, DrilledShaftInClay) {
   Soil s;  // unit tip 100 with tip area 1 gives Qu = 100
-  s.units(1).layer(3, 0, 200, row(0.04f, 5, 0, 0.01f, 0, 0, 0, 5, 100), row(0.04f, 5, 0, 0.01f, 0, 0, 0, 5, 100))
+  s.units(1)
+      .layer(3, 0, 200, row(0.04f, 5, 0, 0.01f, 0, 0, 0, 5, 100), row(0.04f, 5, 0, 0.01f, 0, 0, 0, 5, 100))
       .pile(10, 100, 0, 1, 1);
   generateTipCurve(*s.st);
   const QwCurve& q = s.st->tipCurve;
@@ -266,7 +295,8 @@ TEST(TipCurve, DrilledShaftInClay) {
 
 TEST(TipCurve, DrivenPileInClayParabola) {
   Soil s;  // Qu = 10000 lb from unit tip 10000 on area 1; e50 0.01, D 12
-  s.units(1).layer(1, 0, 200, row(0.04f, 5, 0, 0.01f, 0, 0, 0, 5, 10000), row(0.04f, 5, 0, 0.01f, 0, 0, 0, 5, 10000))
+  s.units(1)
+      .layer(1, 0, 200, row(0.04f, 5, 0, 0.01f, 0, 0, 0, 5, 10000), row(0.04f, 5, 0, 0.01f, 0, 0, 0, 5, 10000))
       .pile(10, 100, 0, 12, 1);
   generateTipCurve(*s.st);
   const QwCurve& q = s.st->tipCurve;
@@ -287,7 +317,8 @@ TEST(TipCurve, DrivenPileInClayParabola) {
 TEST(TipCurve, DrivenPileInClayWithoutResistance) {
   // No tip resistance at all: zero loads on the movements of the parabola (wu = 4 z50).
   Soil s;
-  s.units(1).layer(1, 0, 200, row(0.04f, 0, 0, 0.01f, 0, 0, 0, 5, 0), row(0.04f, 0, 0, 0.01f, 0, 0, 0, 5, 0))
+  s.units(1)
+      .layer(1, 0, 200, row(0.04f, 0, 0, 0.01f, 0, 0, 0, 5, 0), row(0.04f, 0, 0, 0.01f, 0, 0, 0, 5, 0))
       .pile(10, 100, 0, 12, 1);
   generateTipCurve(*s.st);
   const QwCurve& q = s.st->tipCurve;
@@ -301,14 +332,16 @@ TEST(TipCurve, DrivenPileInClayWithoutResistance) {
 TEST(TipCurve, UltimateResistanceFromStrengthOrFriction) {
   // Clay: unit tip 0 and shear strength 5 give q = 45; API clay and sand share one shape.
   Soil clay;
-  clay.units(1).layer(5, 0, 700, row(0.07f, 5, 0, 0.01f, 0, 0, 0, 5, 0), row(0.07f, 5, 0, 0.01f, 0, 0, 0, 5, 0))
+  clay.units(1)
+      .layer(5, 0, 700, row(0.07f, 5, 0, 0.01f, 0, 0, 0, 5, 0), row(0.07f, 5, 0, 0.01f, 0, 0, 0, 5, 0))
       .pile(10, 600, 0, 10, 2);
   generateTipCurve(*clay.st);
   EXPECT_FLOAT_EQ(clay.st->tipCurve.q[8], 90);  // r = 1.0 at w = 0.1 D
   EXPECT_FLOAT_EQ(clay.st->tipCurve.w[8], 1.0f);
   // Sand: phi 30, mean unit weight 0.07, tip at 600: q = 0.07 x 600 x Nq(30), Nq ~ 18.4.
   Soil sand;
-  sand.units(1).layer(6, 0, 700, row(0.07f, 0, 30, 0, 0, 0, 0, 5, 0), row(0.07f, 0, 30, 0, 0, 0, 0, 5, 0))
+  sand.units(1)
+      .layer(6, 0, 700, row(0.07f, 0, 30, 0, 0, 0, 0, 5, 0), row(0.07f, 0, 30, 0, 0, 0, 0, 5, 0))
       .pile(10, 600, 0, 10, 1);
   generateTipCurve(*sand.st);
   const double nq = std::exp(3.1416 * std::tan(30 * 3.1416 / 180)) * std::pow(std::tan((45 + 15) * 3.1416 / 180), 2);
@@ -339,7 +372,8 @@ TEST(TipCurve, TipOutsideTheSoil) {
   // A layer that reaches the tip while the profile does not (layers out of order):
   // clay stops with 5, sand with 8 at its friction-angle lookup.
   Soil bad;
-  bad.units(1).layer(1, 0, 150, row(0.04f, 5, 0, 0.01f, 0, 0, 0, 5, 0), row(0.04f, 5, 0, 0.01f, 0, 0, 0, 5, 0))
+  bad.units(1)
+      .layer(1, 0, 150, row(0.04f, 5, 0, 0.01f, 0, 0, 0, 5, 0), row(0.04f, 5, 0, 0.01f, 0, 0, 0, 5, 0))
       .layer(1, 150, 100, row(0.04f, 5, 0, 0.01f, 0, 0, 0, 5, 0), row(0.04f, 5, 0, 0.01f, 0, 0, 0, 5, 0))
       .pile(10, 150, 0, 12, 100);
   EXPECT_EQ(stopCode([&] { generateTipCurve(*bad.st); }), 5);
@@ -364,7 +398,7 @@ TEST(TipCurve, LoadLookupAndFactors) {
   }
   EXPECT_FLOAT_EQ(tipLoadAt(full, 98), 980);
   EXPECT_FLOAT_EQ(tipLoadAt(QwCurve{}, 1), 0);  // empty curve
-  QwCurve single;  // one point at the origin: nothing to extend
+  QwCurve single;                               // one point at the origin: nothing to extend
   single.points = 1;
   EXPECT_FLOAT_EQ(tipLoadAt(single, 1), 0);
 

@@ -52,7 +52,11 @@ TEST(DeckReader, RealsInEveryWrittenForm) {
 }
 
 TEST(DeckReader, BadValuesNameTheirLineAndPosition) {
-  struct Case { const char* text; bool integer; const char* message; };
+  struct Case {
+    const char* text;
+    bool integer;
+    const char* message;
+  };
   const Case cases[] = {
       {"1 2\n3 x4\n", false, "INPUT DECK LINE 2, VALUE 2: A NUMBER IS EXPECTED FOR THE VALUE"},
       {"1 2\n3 3.0\n", true, "INPUT DECK LINE 2, VALUE 2: AN INTEGER IS EXPECTED FOR THE VALUE"},
@@ -79,7 +83,11 @@ TEST(DeckReader, BadValuesNameTheirLineAndPosition) {
 }
 
 TEST(DeckReader, LinesEndAtLfWithOrWithoutCrAndTheLastMayLackAnEnd) {
-  struct Case { const char* text; const char* title; const char* message; };
+  struct Case {
+    const char* text;
+    const char* title;
+    const char* message;
+  };
   const Case cases[] = {
       {"T\r\n1\r\n\r\n", "T", "THE INPUT DECK ENDS EARLY AFTER LINE 3: THE B IS MISSING"},
       {"T\n1\n\n\n", "T", "THE INPUT DECK ENDS EARLY AFTER LINE 4: THE B IS MISSING"},

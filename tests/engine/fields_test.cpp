@@ -16,17 +16,18 @@
 using namespace vorten::engine;
 
 TEST(Fields, ScientificAndZeroLeadForms) {
-  struct Case { float value; int w, d; const char* s; const char* z; };
+  struct Case {
+    float value;
+    int w, d;
+    const char* s;
+    const char* z;
+  };
   const Case cases[] = {
-      {123.4f, 10, 3, " 1.234E+02", " 0.123E+03"},
-      {0.5f, 10, 3, " 5.000E-01", " 0.500E+00"},
-      {-0.5f, 10, 3, "-5.000E-01", "-0.500E+00"},
-      {0.0f, 10, 3, " 0.000E+00", " 0.000E+00"},
-      {-0.0f, 10, 3, " 0.000E+00", " 0.000E+00"},
-      {123.4f, 16, 4, "      1.2340E+02", "      0.1234E+03"},
+      {123.4f, 10, 3, " 1.234E+02", " 0.123E+03"},     {0.5f, 10, 3, " 5.000E-01", " 0.500E+00"},
+      {-0.5f, 10, 3, "-5.000E-01", "-0.500E+00"},      {0.0f, 10, 3, " 0.000E+00", " 0.000E+00"},
+      {-0.0f, 10, 3, " 0.000E+00", " 0.000E+00"},      {123.4f, 16, 4, "      1.2340E+02", "      0.1234E+03"},
       {9.99996f, 10, 3, " 1.000E+01", " 0.100E+02"},  // rounding carries into the exponent
-      {1e-20f, 12, 4, "  1.0000E-20", "  0.1000E-19"},
-      {-3.4e38f, 12, 4, " -3.4000E+38", " -0.3400E+39"},
+      {1e-20f, 12, 4, "  1.0000E-20", "  0.1000E-19"}, {-3.4e38f, 12, 4, " -3.4000E+38", " -0.3400E+39"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fieldS(c.value, c.w, c.d), c.s) << c.value;

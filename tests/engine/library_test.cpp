@@ -1,14 +1,14 @@
 // The shared library through its one entry point.
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "tests/engine/engine_fixture.h"
 #include "engine/include/vorten/call_guard.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace vorten::test;
@@ -32,7 +32,7 @@ std::int32_t callIn(const fs::path& folder, Entry entry, std::int32_t guard, std
 }  // namespace
 
 class Library : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     handle_ = dlopen((kBin / vorten::kEngineLibraryName).c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle_, nullptr) << dlerror();
@@ -76,7 +76,6 @@ TEST_F(Library, ShortOrMissingRunControlFileIsNoCrash) {
   WriteFile(dir / "names.dat", Crlf("2021.4.2\n\n\n0\n"));
   EXPECT_EQ(callIn(dir.path(), entry_, vorten::kCallGuard, 2), vorten::kRunFileError);
 }
-
 
 TEST_F(Library, AFifoAtNamesDatOrAtARunFileNameDoesNotHoldTheCall) {
   // names.dat itself a FIFO: read as missing, without waiting for a writer.

@@ -25,10 +25,14 @@ enum class Kind { kFifo, kFolder, kSocket, kDevice };
 
 const char* kindName(Kind kind) {
   switch (kind) {
-    case Kind::kFifo: return "FIFO";
-    case Kind::kFolder: return "folder";
-    case Kind::kSocket: return "socket";
-    case Kind::kDevice: return "device";
+    case Kind::kFifo:
+      return "FIFO";
+    case Kind::kFolder:
+      return "folder";
+    case Kind::kSocket:
+      return "socket";
+    case Kind::kDevice:
+      return "device";
   }
   return "?";
 }
@@ -71,10 +75,14 @@ bool isKind(const fs::path& path, Kind kind) {
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0) return false;
   switch (kind) {
-    case Kind::kFifo: return S_ISFIFO(st.st_mode);
-    case Kind::kFolder: return S_ISDIR(st.st_mode);
-    case Kind::kSocket: return S_ISSOCK(st.st_mode);
-    case Kind::kDevice: return S_ISCHR(st.st_mode);
+    case Kind::kFifo:
+      return S_ISFIFO(st.st_mode);
+    case Kind::kFolder:
+      return S_ISDIR(st.st_mode);
+    case Kind::kSocket:
+      return S_ISSOCK(st.st_mode);
+    case Kind::kDevice:
+      return S_ISCHR(st.st_mode);
   }
   return false;
 }

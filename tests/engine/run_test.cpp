@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "tests/engine/engine_fixture.h"
 #include "engine/include/vorten/call_guard.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace vorten::test;
@@ -70,7 +70,8 @@ TEST(DeckLayout, ValuesMaySpreadOverLinesAndExtraValuesAreLost) {
   ASSERT_EQ(expected.result, 0);
   const std::pair<std::string, std::string> variants[] = {
       // Q-w pairs on one line, AE pairs on one line.
-      {"5\r\n0 0\r\n20000 0.1\r\n40000 0.3\r\n50000 0.6\r\n52000 2\r\n", "5\r\n0 0 20000 0.1 40000 0.3 50000 0.6 52000 2\r\n"},
+      {"5\r\n0 0\r\n20000 0.1\r\n40000 0.3\r\n50000 0.6\r\n52000 2\r\n",
+       "5\r\n0 0 20000 0.1 40000 0.3 50000 0.6 52000 2\r\n"},
       {"2\r\n4.2E8 0\r\n4.2E8 480\r\n", "2\r\n4.2E8 0 4.2E8 480\r\n"},
       // The pile record on two lines.
       {"0.0001 480 0 14 153.94\r\n", "0.0001 480 0\r\n14 153.94\r\n"},
@@ -131,10 +132,10 @@ TEST(PlotData, CurveNumbersCountsAndEmptyTipMovements) {
     props += "0.0361 5 0.0  0.01 0 0.0  0.0  10 0\r\n0.0361 5 0.0  0.01 0 0.0  0.0  10 0\r\n";
   }
   TempDir b;
-  const RunOutput many = runDeckText(
-      b, replaced(baseClayDeck(),
-                  "1\r\n1 1 0.0  1.20000000000000E+0002\r\n0.0361 5 0.0  0.01 0 0.0  0.0  10 0\r\n0.0361 5 0.0  0.01 0 0.0  0.0  10 0\r\n",
-                  layers + props));
+  const RunOutput many = runDeckText(b, replaced(baseClayDeck(),
+                                                 "1\r\n1 1 0.0  1.20000000000000E+0002\r\n0.0361 5 0.0  0.01 0 0.0  "
+                                                 "0.0  10 0\r\n0.0361 5 0.0  0.01 0 0.0  0.0  10 0\r\n",
+                                                 layers + props));
   ASSERT_EQ(many.result, 0);
   EXPECT_EQ(lines(many.plot)[0], " 30");
   EXPECT_NE(many.report.find("     40         10      0.1200E+03"), std::string::npos);
@@ -170,21 +171,29 @@ TEST(Stops, DepthsOutsideTheProfileEndTheRunWithTheirWarning) {
   TempDir b, c;
   const RunOutput clay = runDeckText(b, replaced(userTz, "TYPE", "1"));
   EXPECT_EQ(clay.result, vorten::kStopTipStrength);
-  EXPECT_EQ(lastLines(clay.report, 1), "     THE VALUE OF X = 0.15E+03IS BEYOND THE EXTENT OF/     THE INPUT STRENGTH CURVE\n");
+  EXPECT_EQ(lastLines(clay.report, 1),
+            "     THE VALUE OF X = 0.15E+03IS BEYOND THE EXTENT OF/     THE INPUT STRENGTH CURVE\n");
   const RunOutput sand = runDeckText(c, replaced(userTz, "TYPE", "2"));
   EXPECT_EQ(sand.result, vorten::kStopProperty);
-  EXPECT_EQ(lastLines(sand.report, 1), "     THE VALUE OF X = 0.15E+03IS BEYOND THE EXTENT OF/     THE INPUT STRENGTH CURVE\n");
+  EXPECT_EQ(lastLines(sand.report, 1),
+            "     THE VALUE OF X = 0.15E+03IS BEYOND THE EXTENT OF/     THE INPUT STRENGTH CURVE\n");
   EXPECT_EQ(lines(sand.plot)[0], " 1");  // the user curves were written before the stop
 }
 
 TEST(DeckErrors, DamagedDecksEndWithAWarningAndResultThree) {
-  struct Case { const char* from; const char* to; const char* message; };
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* message;
+  };
   const Case cases[] = {
       {"12 1 1", "12 1 x", "     INPUT DECK LINE 2, VALUE 3: AN INTEGER IS EXPECTED FOR THE UNIT SYSTEM"},
-      {"12 1 1", "201 1 1", "     INPUT DECK LINE 2, VALUE 1: THE NUMBER OF INCREMENTS 201 EXCEEDS THE CAPACITY OF 200"},
+      {"12 1 1", "201 1 1",
+       "     INPUT DECK LINE 2, VALUE 1: THE NUMBER OF INCREMENTS 201 EXCEEDS THE CAPACITY OF 200"},
       {"12 1 1", "0 1 1", "     INPUT DECK LINE 2, VALUE 1: THE NUMBER OF INCREMENTS MUST BE AT LEAST 1"},
       {"1 1 0.0", "1 7 0.0", "     INPUT DECK LINE 5, VALUE 2: SOIL TYPE 7 IS NOT ONE OF 1 TO 6"},
-      {"0.0001 120 0 12 113.1", "0.0001 120 0 0 113.1", "     INPUT DECK LINE 11, VALUE 4: THE OUTSIDE DIAMETER MUST BE POSITIVE"},
+      {"0.0001 120 0 12 113.1", "0.0001 120 0 0 113.1",
+       "     INPUT DECK LINE 11, VALUE 4: THE OUTSIDE DIAMETER MUST BE POSITIVE"},
       // A driven pile in clay without e50 at its tip: the tip curve cannot be made.
       {"0.0361 5 0.0  0.01 0 0.0  0.0  10 0\r\n2", "0.0361 5 0.0  0 0 0.0  0.0  10 0\r\n2",
        "     THE E50 AT THE PILE TIP IS NOT POSITIVE: THE TIP CURVE OF A DRIVEN PILE IN CLAY NEEDS IT"},
@@ -192,14 +201,18 @@ TEST(DeckErrors, DamagedDecksEndWithAWarningAndResultThree) {
        "     INPUT DECK LINE 7, VALUE 8: A NUMBER IS EXPECTED FOR THE UNIT SIDE FRICTION"},
       {"2\r\n1E9 0", "0\r\n1E9 0", "     INPUT DECK LINE 8, VALUE 1: THE AXIAL STIFFNESS TABLE HAS NO ROWS"},
       {"1E9 120", "-1E9 120", "     INPUT DECK LINE 10, VALUE 1: THE AXIAL STIFFNESS MUST BE POSITIVE"},
-      {" 0\r\n 0\r\n 0\r\n 0\r\n 0\r\n", " 51\r\n", "     INPUT DECK LINE 12, VALUE 1: THE NUMBER OF TIP MOVEMENTS 51 EXCEEDS THE CAPACITY OF 50"},
-      {" 0\r\n 0\r\n 0\r\n 0\r\n 0\r\n", " 0\r\n 1\r\n", "     THE INPUT DECK ENDS EARLY AFTER LINE 13: THE HEAD LOAD IS MISSING"},
+      {" 0\r\n 0\r\n 0\r\n 0\r\n 0\r\n", " 51\r\n",
+       "     INPUT DECK LINE 12, VALUE 1: THE NUMBER OF TIP MOVEMENTS 51 EXCEEDS THE CAPACITY OF 50"},
+      {" 0\r\n 0\r\n 0\r\n 0\r\n 0\r\n", " 0\r\n 1\r\n",
+       "     THE INPUT DECK ENDS EARLY AFTER LINE 13: THE HEAD LOAD IS MISSING"},
   };
   for (const Case& c : cases) {
     TempDir dir;
     const RunOutput out = runDeckText(dir, replaced(baseClayDeck(), c.from, c.to));
     EXPECT_EQ(out.result, vorten::kRunDeckError) << c.to;
-    EXPECT_EQ(lastLines(out.report, 3), std::string("\n                             **** WARNING ****\n") + c.message + "\n") << c.to;
+    EXPECT_EQ(lastLines(out.report, 3),
+              std::string("\n                             **** WARNING ****\n") + c.message + "\n")
+        << c.to;
     EXPECT_TRUE(fs::exists(dir / "DECK.vt4r"));
   }
 }
@@ -234,9 +247,9 @@ TEST(Files, RunControlAndRunNotes) {
   TempDir dir;
   WriteFile(dir / "DECK.vt4d", baseClayDeck());
   const std::string org(300, 'O');
-  WriteFile(dir / "names.dat", Crlf("2021.4.2 and more\n" + org + "\nSome Town, ST  \n42\n" + (dir / "DECK.vt4d").string() +
-                                    "\n" + (dir / "DECK.vt4o").string() + "\n" + (dir / "DECK.vt4p").string() + "\n" +
-                                    (dir / "DECK.vt4r").string() + "\n"));
+  WriteFile(dir / "names.dat", Crlf("2021.4.2 and more\n" + org + "\nSome Town, ST  \n42\n" +
+                                    (dir / "DECK.vt4d").string() + "\n" + (dir / "DECK.vt4o").string() + "\n" +
+                                    (dir / "DECK.vt4p").string() + "\n" + (dir / "DECK.vt4r").string() + "\n"));
   const auto control = vorten::engine::readRunControl((dir / "names.dat").string());
   EXPECT_EQ(control.version, "2021.4.2 and");
   EXPECT_EQ(control.organisation.size(), 256u);
@@ -300,7 +313,7 @@ namespace {
 // A limit on the size of the files this process writes, for the life of the object:
 // writes beyond it fail (EFBIG) instead of raising SIGXFSZ.
 class FileSizeLimit {
- public:
+public:
   explicit FileSizeLimit(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &saved_);
     savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
@@ -315,7 +328,7 @@ class FileSizeLimit {
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
- private:
+private:
   rlimit saved_{};
   void (*savedSignal_)(int) = nullptr;
 };
@@ -377,7 +390,8 @@ TEST(Files, RunControlPathsAreTakenWholeAndExactlyAsWritten) {
     EXPECT_EQ(control.deckPath, stem + ".vt4d" + end);
     EXPECT_EQ(control.notesPath, stem + ".vt4r" + end);
     EXPECT_EQ(vorten::engine::runAnalysis(control), vorten::kRunFinished) << deep;
-    for (const char* written : {"P.vt4o", "P.vt4p", "P.vt4r"}) EXPECT_TRUE(fs::exists(folder / (written + end))) << written;
+    for (const char* written : {"P.vt4o", "P.vt4p", "P.vt4r"})
+      EXPECT_TRUE(fs::exists(folder / (written + end))) << written;
     // Nothing was written elsewhere: beside names.dat, along the path, under the other names.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), deep ? 4 : 5);
@@ -395,7 +409,10 @@ TEST(Overflow, ValuesBeyondTheSinglePrecisionRangeEndTheRunLikeADamagedDeck) {
       "Overflow in the head-load search\n1 1 1\n2 2 \n1\n1 0 2\n0 0\n0 1\n2\n0 0 1E10 1\n1\n1E-29 0\n"
       "0.0001 120 0 12 113.1\n2\n1E-6 1E-3\n1\n3.5E7\n 0\n 0\n 0\n");
   const std::string pile = "0.0001 120 0 12 113.1";
-  struct Case { std::string deck; const char* message; };
+  struct Case {
+    std::string deck;
+    const char* message;
+  };
   const Case cases[] = {
       // An outside diameter of 1E38: the side area of every increment.
       {replaced(baseClayDeck(), pile, "0.0001 120 0 1E38 113.1"), "THE SOLUTION FOR TIP MOVEMENT 1.000E-04"},
@@ -411,10 +428,11 @@ TEST(Overflow, ValuesBeyondTheSinglePrecisionRangeEndTheRunLikeADamagedDeck) {
     TempDir dir;
     const RunOutput out = runDeckText(dir, c.deck);
     EXPECT_EQ(out.result, vorten::kRunDeckError) << c.message;
-    EXPECT_EQ(lastLines(out.report, 3), std::string("\n                             **** WARNING ****\n     ") + c.message +
-                                            " EXCEEDS THE RANGE OF SINGLE-PRECISION NUMBERS\n");
+    EXPECT_EQ(lastLines(out.report, 3), std::string("\n                             **** WARNING ****\n     ") +
+                                            c.message + " EXCEEDS THE RANGE OF SINGLE-PRECISION NUMBERS\n");
     for (const std::string& text : {out.report, out.plot})
-      for (const char* word : {"Inf", "NaN"}) EXPECT_EQ(text.find(word), std::string::npos) << c.message << ": " << word;
+      for (const char* word : {"Inf", "NaN"})
+        EXPECT_EQ(text.find(word), std::string::npos) << c.message << ": " << word;
   }
 }
 

@@ -81,8 +81,8 @@ TEST(Lookups, AxialStiffness) {
   EXPECT_FLOAT_EQ(axialStiffnessAt(st, 5), 150);
   EXPECT_FLOAT_EQ(axialStiffnessAt(st, 10), 200);  // at a step: the upper row
   EXPECT_FLOAT_EQ(axialStiffnessAt(st, 15), 50);
-  EXPECT_FLOAT_EQ(axialStiffnessAt(st, 25), 50);   // below the deepest row: the deepest AE
-  st.aeDepth = {{0, 5, 5, 10, 20}};  // a step at the first pair of rows
+  EXPECT_FLOAT_EQ(axialStiffnessAt(st, 25), 50);  // below the deepest row: the deepest AE
+  st.aeDepth = {{0, 5, 5, 10, 20}};               // a step at the first pair of rows
   st.ae = {{0, 100, 200, 300, 300}};
   EXPECT_FLOAT_EQ(axialStiffnessAt(st, 2), 200);
 }

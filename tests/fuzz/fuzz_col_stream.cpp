@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "tables/ChartModel.h"
 #include "base/Errors.h"
+#include "tables/ChartModel.h"
 #include "tables/Table.h"
 #include "tables/TableImport.h"
 

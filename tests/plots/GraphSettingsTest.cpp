@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "base/WordReader.h"
 #include "plots/GraphSettings.h"
 #include "plots/ResultLoading.h"
-#include "base/WordReader.h"
 
 namespace vorten {
 namespace {
@@ -115,8 +115,7 @@ TEST_F(GraphSettingsFileTest, NothingIsWrittenUnlessResultsAreShownAndAPlotChang
   EXPECT_FALSE(plots.PltQW.AnyChange);
   const std::string text = ReadAll(settings);
   EXPECT_EQ(text, FormatGraphSettings(std::as_const(plots).ResultPlots(false)));
-  EXPECT_EQ(text.rfind(":Plot Caption\r\nLoad Distribution\r\n6 20   :LineCount, Count\r\n", 0),
-            0u);
+  EXPECT_EQ(text.rfind(":Plot Caption\r\nLoad Distribution\r\n6 20   :LineCount, Count\r\n", 0), 0u);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
@@ -222,11 +221,9 @@ TEST_F(GraphSettingsFileTest, ValuesAreHeldToTheMenusChoices) {
     int expectedWidth;
   };
   const TCase cases[] = {
-      {"0", "0", "0", 0, 10, 1},      // a font size of 0 would divide by zero when drawing
-      {"4", "15", "6", 3, 15, 6},     // between two marker choices: the lower
-      {"7", "99", "12", 5, 40, 10},
-      {"-3", "-20", "-1", 0, 10, 1},
-      {"1000", "25", "10", 10, 25, 10},
+      {"0", "0", "0", 0, 10, 1},   // a font size of 0 would divide by zero when drawing
+      {"4", "15", "6", 3, 15, 6},  // between two marker choices: the lower
+      {"7", "99", "12", 5, 40, 10}, {"-3", "-20", "-1", 0, 10, 1}, {"1000", "25", "10", 10, 25, 10},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.markers) + " " + c.font + " " + c.width);
@@ -321,8 +318,7 @@ TEST_F(GraphSettingsFileTest, FailedWriteKeepsTheOldFileAndTheChangeFlags) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
   // A folder that does not exist.
-  EXPECT_THROW(WriteGraphSettings((folder / "none" / "x.vt4g").string(), plots, false, true, true),
-               EInOutError);
+  EXPECT_THROW(WriteGraphSettings((folder / "none" / "x.vt4g").string(), plots, false, true, true), EInOutError);
 
   // A good file is replaced as a whole.
   std::ofstream(settings) << "old";

@@ -124,8 +124,8 @@ TEST_P(PlotUnitsTest, UnitsAreKeptWithinOneToThree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlotUnitsTest,
-                         testing::Values(UnitsCase{0, 1}, UnitsCase{-4, 1}, UnitsCase{1, 1},
-                                         UnitsCase{2, 2}, UnitsCase{3, 3}, UnitsCase{7, 3}),
+                         testing::Values(UnitsCase{0, 1}, UnitsCase{-4, 1}, UnitsCase{1, 1}, UnitsCase{2, 2},
+                                         UnitsCase{3, 3}, UnitsCase{7, 3}),
                          [](const testing::TestParamInfo<UnitsCase>& row) {
                            return RowName(row.index, std::to_string(row.param.set));
                          });
@@ -147,19 +147,15 @@ TEST_P(AxisTitleTest, CaptionWithExpandedUnits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, AxisTitleTest,
-    testing::Values(AxisCase{"Depth ", "L2", 1, "Depth  (ft)"},
-                    AxisCase{"Depth ", "L2", 2, "Depth  (m)"},
+    testing::Values(AxisCase{"Depth ", "L2", 1, "Depth  (ft)"}, AxisCase{"Depth ", "L2", 2, "Depth  (m)"},
                     AxisCase{"Unit Skin Friction", "F1/L2^2", 1, "Unit Skin Friction (kips/ft^2)"},
                     AxisCase{"Unit Load Transfer, t", "F/L^2", 1, "Unit Load Transfer, t (lbs/in^2)"},
                     AxisCase{"Unit Load Transfer, t", "F/L^2", 2, "Unit Load Transfer, t (kN/m^2)"},
                     AxisCase{"Axial Displacement", "L1", 2, "Axial Displacement (mm)"},
                     // Only one kind of force code is replaced: F2 wins, F1 stays.
-                    AxisCase{"Mixed", "F2/F1", 1, "Mixed (tons/F1)"},
-                    AxisCase{"Codes", "F/L^2", 3, "Codes (F/L^2)"},
+                    AxisCase{"Mixed", "F2/F1", 1, "Mixed (tons/F1)"}, AxisCase{"Codes", "F/L^2", 3, "Codes (F/L^2)"},
                     AxisCase{"w", "", 1, "w"}),
-    [](const testing::TestParamInfo<AxisCase>& row) {
-      return RowName(row.index, row.param.title);
-    });
+    [](const testing::TestParamInfo<AxisCase>& row) { return RowName(row.index, row.param.title); });
 
 TEST(PlotCatalogueTest, AxisTitlesFollowThePlotsUnitSystem) {
   TPlotCatalogue plots;
@@ -201,8 +197,7 @@ TEST(PlotColorsTest, ColoursRepeatEverySeventeenCurves) {
 TPlotProjectData LayeredProject(int units) {
   TPlotProjectData project;
   project.Units = units;
-  for (int type = 1; type <= 6; ++type)
-    project.Layers.push_back({type, static_cast<long double>(120 * type)});
+  for (int type = 1; type <= 6; ++type) project.Layers.push_back({type, static_cast<long double>(120 * type)});
   return project;
 }
 
@@ -349,12 +344,11 @@ TEST_F(PlotShowTest, WindowGoesWithItsPlot) {
 
 TEST(PlotCatalogueTest, ResultPlotsInExportOrderWithTheDowndragPlotOnlyWithDowndrag) {
   TPlotCatalogue plots;
-  EXPECT_EQ(plots.ResultPlots(true),
-            (std::vector<TGraphPlot*>{&plots.pltLoad, &plots.pltDisp, &plots.pltDispDown,
-                                      &plots.pltAxial, &plots.pltTZcurves, &plots.PltQW}));
+  EXPECT_EQ(plots.ResultPlots(true), (std::vector<TGraphPlot*>{&plots.pltLoad, &plots.pltDisp, &plots.pltDispDown,
+                                                               &plots.pltAxial, &plots.pltTZcurves, &plots.PltQW}));
   EXPECT_EQ(std::as_const(plots).ResultPlots(false),
-            (std::vector<const TGraphPlot*>{&plots.pltLoad, &plots.pltDisp, &plots.pltAxial,
-                                            &plots.pltTZcurves, &plots.PltQW}));
+            (std::vector<const TGraphPlot*>{&plots.pltLoad, &plots.pltDisp, &plots.pltAxial, &plots.pltTZcurves,
+                                            &plots.PltQW}));
 }
 
 TEST(PlotShowWithoutViewTest, ShowDoesNothingWithoutAFactory) {

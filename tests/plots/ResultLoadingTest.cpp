@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/Errors.h"
-#include "plots/ResultLoading.h"
 #include "base/WordReader.h"
+#include "plots/ResultLoading.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/RowName.h"
@@ -17,8 +17,7 @@
 namespace vorten {
 
 void PrintTo(const TLoadSettlementRecord& r, std::ostream* os) {
-  *os << "{" << r.HeadLoad << ", " << r.HeadMovement << ", " << r.TipMovement << ", " << r.TipLoad
-      << "}";
+  *os << "{" << r.HeadLoad << ", " << r.HeadMovement << ", " << r.TipMovement << ", " << r.TipLoad << "}";
 }
 
 namespace {
@@ -40,8 +39,7 @@ void LoadText(const std::string& text, TPlotCatalogue& plots, const TPlotProject
 
 TEST(ReadPlotDataTest, EnglishFileFillsEveryPlotInPlotUnits) {
   TPlotCatalogue plots;
-  const TPlotDataResult result =
-      ReadPlotData(kData + "clay-english.vt4p", true, plots, EnglishLayers());
+  const TPlotDataResult result = ReadPlotData(kData + "clay-english.vt4p", true, plots, EnglishLayers());
   ASSERT_TRUE(result.Ok) << result.Error;
   EXPECT_TRUE(result.Message.empty());
 
@@ -185,15 +183,13 @@ class FirstLoadTest : public testing::TestWithParam<FirstLoadCase> {};
 
 TEST_P(FirstLoadTest, CurveStartsAtTheOriginOnlyAfterAPositiveFirstLoad) {
   TPlotCatalogue plots;
-  LoadText(std::string("0\n0\n1 1 2\n5 6 7\n") + GetParam().load + " -0.4 -0.5 0\n", plots,
-           TPlotProjectData{});
+  LoadText(std::string("0\n0\n1 1 2\n5 6 7\n") + GetParam().load + " -0.4 -0.5 0\n", plots, TPlotProjectData{});
   ASSERT_EQ(plots.pltAxial.Count(), 2);
   EXPECT_EQ(plots.pltAxial.Data(0, 0), GetParam().origin);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FirstLoadTest,
-                         testing::Values(FirstLoadCase{"1000", {0, 0}},
-                                         FirstLoadCase{"0", {0, -0.4L}},
+                         testing::Values(FirstLoadCase{"1000", {0, 0}}, FirstLoadCase{"0", {0, -0.4L}},
                                          FirstLoadCase{"-1000", {-1000, -0.4L}}),
                          [](const testing::TestParamInfo<FirstLoadCase>& row) {
                            return RowName(row.index, row.param.load);
@@ -231,8 +227,7 @@ TEST(ReadPlotDataTest, NoCurvesAndNoDistributionsReadWithoutInventingPoints) {
 
 TEST(ReadPlotDataTest, ShortFileFailsAndOnlyTheRunReportsIt) {
   TPlotCatalogue plots;
-  const TPlotDataResult quiet =
-      ReadPlotData(kData + "short-in-distributions.vt4p", false, plots, EnglishLayers());
+  const TPlotDataResult quiet = ReadPlotData(kData + "short-in-distributions.vt4p", false, plots, EnglishLayers());
   EXPECT_FALSE(quiet.Ok);
   EXPECT_TRUE(quiet.Message.empty());
   EXPECT_EQ(quiet.Error, kIncompleteFileMessage);
@@ -240,20 +235,17 @@ TEST(ReadPlotDataTest, ShortFileFailsAndOnlyTheRunReportsIt) {
   EXPECT_EQ(plots.pltTZcurves.LineCount(), 10);
   EXPECT_EQ(plots.PltQW.Count(), 10);
 
-  const TPlotDataResult reported =
-      ReadPlotData(kData + "short-in-distributions.vt4p", true, plots, EnglishLayers());
+  const TPlotDataResult reported = ReadPlotData(kData + "short-in-distributions.vt4p", true, plots, EnglishLayers());
   EXPECT_FALSE(reported.Ok);
   EXPECT_EQ(reported.Message, "An error occured in running the main program.");
 }
 
 TEST(ReadPlotDataTest, WordThatIsNotANumberFails) {
   TPlotCatalogue plots;
-  const TPlotDataResult result =
-      ReadPlotData(kData + "letter-in-qw.vt4p", true, plots, EnglishLayers());
+  const TPlotDataResult result = ReadPlotData(kData + "letter-in-qw.vt4p", true, plots, EnglishLayers());
   EXPECT_FALSE(result.Ok);
   EXPECT_EQ(result.Message, kPlotDataErrorMessage);
-  EXPECT_EQ(result.Error,
-            "Error on Line 114 Item 1\rA floating point number was expected but not found.");
+  EXPECT_EQ(result.Error, "Error on Line 114 Item 1\rA floating point number was expected but not found.");
 }
 
 TEST(ReadPlotDataTest, MissingFileFails) {
@@ -279,16 +271,14 @@ TEST_P(DamagedPlotDataTest, IsRefusedAsAnInputError) {
   EXPECT_THROW(LoadPlotData(reader, plots, EnglishLayers()), EInOutError);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, DamagedPlotDataTest,
-    testing::Values(
-        DamagedCase{"MoreThan101Curves", "102\n" + std::string(102 * 3, '1')},
-        DamagedCase{"HugeCurvePointCount", "1\n1 2000000000 5\n1 1\n"},
-        DamagedCase{"HugeQwPointCount", "0\n2147483647\n1 2\n"},
-        DamagedCase{"HugeDistributionCount", "0\n0\n2147483647 2147483647 1\n1 2 3\n"},
-        DamagedCase{"HugeIncrementCount", "0\n0\n1 2000000000 1\n1 2 3\n"},
-        DamagedCase{"EmptyFile", ""}),
-    [](const testing::TestParamInfo<DamagedCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedPlotDataTest,
+                         testing::Values(DamagedCase{"MoreThan101Curves", "102\n" + std::string(102 * 3, '1')},
+                                         DamagedCase{"HugeCurvePointCount", "1\n1 2000000000 5\n1 1\n"},
+                                         DamagedCase{"HugeQwPointCount", "0\n2147483647\n1 2\n"},
+                                         DamagedCase{"HugeDistributionCount", "0\n0\n2147483647 2147483647 1\n1 2 3\n"},
+                                         DamagedCase{"HugeIncrementCount", "0\n0\n1 2000000000 1\n1 2 3\n"},
+                                         DamagedCase{"EmptyFile", ""}),
+                         [](const testing::TestParamInfo<DamagedCase>& row) { return std::string(row.param.name); });
 
 // The summary alone, read without the plots: the records LoadPlotData keeps, from every
 // example's plot data, and the same refusal of short files and of counts beyond the file.
@@ -341,31 +331,24 @@ TEST(ReadPlotDataTest, SummaryKeepsEveryLoadSettlementRecordAsWritten) {
   const std::string golden = std::string(VORTEN_TEST_DATA) + "/engine/golden/";
   TPlotCatalogue plots;
   const TLoadSettlementSummary& summary = plots.Summary;
-  ASSERT_TRUE(
-      ReadPlotData(golden + "01-driven-pile-clay-english.vt4p", true, plots, EnglishLayers()).Ok);
+  ASSERT_TRUE(ReadPlotData(golden + "01-driven-pile-clay-english.vt4p", true, plots, EnglishLayers()).Ok);
   EXPECT_EQ(summary.Units, kUnitsEnglish);
   ASSERT_EQ(summary.TipMovements.size(), 9u);
-  EXPECT_EQ(summary.TipMovements.front(),
-            (TLoadSettlementRecord{471.54L, 2.4361E-04L, 1.0E-04L, 10.055L}));
-  EXPECT_EQ(summary.TipMovements.back(),
-            (TLoadSettlementRecord{2.0466E+05L, 5.0777L, 5.0L, 2.9010E+04L}));
-  EXPECT_EQ(summary.HeadLoads, (std::vector<TLoadSettlementRecord>{
-                                   {5.0E+04L, 2.49E-02L, 1.0006E-02L, 1.0062E+03L},
-                                   {1.0E+05L, 4.9056E-02L, 1.9093E-02L, 1.9198E+03L}}));
+  EXPECT_EQ(summary.TipMovements.front(), (TLoadSettlementRecord{471.54L, 2.4361E-04L, 1.0E-04L, 10.055L}));
+  EXPECT_EQ(summary.TipMovements.back(), (TLoadSettlementRecord{2.0466E+05L, 5.0777L, 5.0L, 2.9010E+04L}));
+  EXPECT_EQ(summary.HeadLoads, (std::vector<TLoadSettlementRecord>{{5.0E+04L, 2.49E-02L, 1.0006E-02L, 1.0062E+03L},
+                                                                   {1.0E+05L, 4.9056E-02L, 1.9093E-02L, 1.9198E+03L}}));
 
   // An uplift head load keeps its sign.
-  ASSERT_TRUE(
-      ReadPlotData(golden + "06-user-tz-downdrag-english.vt4p", true, plots, EnglishLayers()).Ok);
+  ASSERT_TRUE(ReadPlotData(golden + "06-user-tz-downdrag-english.vt4p", true, plots, EnglishLayers()).Ok);
   ASSERT_EQ(summary.HeadLoads.size(), 2u);
-  EXPECT_EQ(summary.HeadLoads[0],
-            (TLoadSettlementRecord{-4.0E+04L, 5.7889E-02L, 2.3753E-02L, 4.9962E+04L}));
+  EXPECT_EQ(summary.HeadLoads[0], (TLoadSettlementRecord{-4.0E+04L, 5.7889E-02L, 2.3753E-02L, 4.9962E+04L}));
 
   // S.I. values stay in kN and metres; a file without head loads has none.
   ASSERT_TRUE(ReadPlotData(kData + "sand-si.vt4p", true, plots, {}).Ok);
   EXPECT_EQ(summary.Units, kUnitsSI);
   ASSERT_EQ(summary.TipMovements.size(), 8u);
-  EXPECT_EQ(summary.TipMovements.front(),
-            (TLoadSettlementRecord{274.24L, 8.1279E-04L, 1.0E-04L, 180.49L}));
+  EXPECT_EQ(summary.TipMovements.front(), (TLoadSettlementRecord{274.24L, 8.1279E-04L, 1.0E-04L, 180.49L}));
   EXPECT_TRUE(summary.HeadLoads.empty());
 
   // A load that fails keeps only what it read before the failure.
@@ -378,8 +361,7 @@ TEST(ReadPlotDataTest, HeadLoadRecordsEndAtAWordThatIsNotANumberOrAShortRecord) 
   const std::string start = "0\n0\n1 1 1\n12 100 0.5\n100 0.5 0.1 10\n";
   TPlotCatalogue plots;
   LoadText(start + "200 1 0.2 20\n300 x 0.3 30\n400 4 0.4 40\n", plots, {});
-  EXPECT_EQ(plots.Summary.TipMovements,
-            (std::vector<TLoadSettlementRecord>{{100, 0.5L, 0.1L, 10}}));
+  EXPECT_EQ(plots.Summary.TipMovements, (std::vector<TLoadSettlementRecord>{{100, 0.5L, 0.1L, 10}}));
   EXPECT_EQ(plots.Summary.HeadLoads, (std::vector<TLoadSettlementRecord>{{200, 1, 0.2L, 20}}));
   LoadText(start + "200 1 0.2 20\n300 3\n", plots, {});
   EXPECT_EQ(plots.Summary.HeadLoads, (std::vector<TLoadSettlementRecord>{{200, 1, 0.2L, 20}}));

@@ -42,9 +42,7 @@ extern "C" int open(const char* path, int flags, ...) {
     va_end(args);
   }
   const int fd = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
-  if (fd < 0 || gFullFolder.empty() || (flags & O_CREAT) == 0 ||
-      fs::path(path).parent_path() != gFullFolder)
-    return fd;
+  if (fd < 0 || gFullFolder.empty() || (flags & O_CREAT) == 0 || fs::path(path).parent_path() != gFullFolder) return fd;
   // The file stays under its name (the library removes it); what it gets is a file of
   // size 0 sealed against growing.
   ::close(fd);
@@ -69,30 +67,25 @@ void PrintTo(const XmlCase& c, std::ostream* os) { *os << c.name; }
 
 class CompleteXmlTest : public testing::TestWithParam<XmlCase> {};
 
-TEST_P(CompleteXmlTest, OnlyAWholeDocumentIsComplete) {
-  EXPECT_EQ(IsCompleteXml(GetParam().xml), GetParam().complete);
-}
+TEST_P(CompleteXmlTest, OnlyAWholeDocumentIsComplete) { EXPECT_EQ(IsCompleteXml(GetParam().xml), GetParam().complete); }
 
 const std::string kPart =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
     "<workbook xmlns=\"x\"><sheets><sheet name=\"a>b\" sheetId=\"1\"/></sheets>"
     "<!-- </workbook> --><t><![CDATA[</sheets>]]></t></workbook>\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CompleteXmlTest,
-    testing::Values(XmlCase{"Whole", kPart, true},
-                    XmlCase{"EmptyRoot", "<a/>", true},
-                    XmlCase{"Empty", "", false},
-                    XmlCase{"BlankOnly", " \r\n", false},
-                    XmlCase{"DeclarationOnly", kPart.substr(0, kPart.find('\n') + 1), false},
-                    XmlCase{"CutInsideATag", kPart.substr(0, kPart.find("sheetId")), false},
-                    XmlCase{"CutBeforeTheRootEnds", kPart.substr(0, kPart.rfind("</workbook>")),
-                            false},
-                    XmlCase{"CutInsideTheRootEnd", kPart.substr(0, kPart.size() - 3), false},
-                    XmlCase{"EndTagsCrossed", "<a><b></a></b>", false},
-                    XmlCase{"ZerosAfterTheRoot", kPart + std::string(4, '\0'), false},
-                    XmlCase{"SecondRoot", "<a/><b/>", false}),
-    [](const testing::TestParamInfo<XmlCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, CompleteXmlTest,
+                         testing::Values(XmlCase{"Whole", kPart, true}, XmlCase{"EmptyRoot", "<a/>", true},
+                                         XmlCase{"Empty", "", false}, XmlCase{"BlankOnly", " \r\n", false},
+                                         XmlCase{"DeclarationOnly", kPart.substr(0, kPart.find('\n') + 1), false},
+                                         XmlCase{"CutInsideATag", kPart.substr(0, kPart.find("sheetId")), false},
+                                         XmlCase{"CutBeforeTheRootEnds", kPart.substr(0, kPart.rfind("</workbook>")),
+                                                 false},
+                                         XmlCase{"CutInsideTheRootEnd", kPart.substr(0, kPart.size() - 3), false},
+                                         XmlCase{"EndTagsCrossed", "<a><b></a></b>", false},
+                                         XmlCase{"ZerosAfterTheRoot", kPart + std::string(4, '\0'), false},
+                                         XmlCase{"SecondRoot", "<a/><b/>", false}),
+                         [](const testing::TestParamInfo<XmlCase>& row) { return std::string(row.param.name); });
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -105,8 +98,7 @@ std::string Part(const fs::path& zip, const std::string& part) {
   FILE* pipe = popen(("unzip -p '" + zip.string() + "' '" + part + "' 2>/dev/null").c_str(), "r");
   if (!pipe) return out;
   char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    out.append(buffer, got);
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
   pclose(pipe);
   return out;
 }

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <ostream>
 #include <regex>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,14 +33,11 @@ void PrintTo(const LettersCase& c, std::ostream* os) { *os << c.column; }
 
 class ColumnLettersTest : public testing::TestWithParam<LettersCase> {};
 
-TEST_P(ColumnLettersTest, OneOrTwoLettersUpToZZ) {
-  EXPECT_EQ(ColumnLetters(GetParam().column), GetParam().letters);
-}
+TEST_P(ColumnLettersTest, OneOrTwoLettersUpToZZ) { EXPECT_EQ(ColumnLetters(GetParam().column), GetParam().letters); }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ColumnLettersTest,
-                         testing::Values(LettersCase{1, "A"}, LettersCase{26, "Z"},
-                                         LettersCase{27, "AA"}, LettersCase{52, "AZ"},
-                                         LettersCase{53, "BA"}, LettersCase{702, "ZZ"},
+                         testing::Values(LettersCase{1, "A"}, LettersCase{26, "Z"}, LettersCase{27, "AA"},
+                                         LettersCase{52, "AZ"}, LettersCase{53, "BA"}, LettersCase{702, "ZZ"},
                                          LettersCase{703, ""}, LettersCase{0, ""}),
                          [](const testing::TestParamInfo<LettersCase>& row) {
                            return RowName(row.index, std::to_string(row.param.column));
@@ -75,8 +72,7 @@ std::string Part(const std::string& zip, const std::string& part) {
 std::vector<std::string> Matches(const std::string& text, const std::string& pattern) {
   std::vector<std::string> found;
   const std::regex re(pattern);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
-       ++it)
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
     found.push_back((*it)[1].str());
   return found;
 }
@@ -84,8 +80,7 @@ std::vector<std::string> Matches(const std::string& text, const std::string& pat
 // The value axes of a chart part, in order, each as its XML text.
 std::vector<std::string> ValueAxes(const std::string& chart) {
   std::vector<std::string> axes;
-  for (std::size_t at = chart.find("<c:valAx>"); at != std::string::npos;
-       at = chart.find("<c:valAx>", at + 1))
+  for (std::size_t at = chart.find("<c:valAx>"); at != std::string::npos; at = chart.find("<c:valAx>", at + 1))
     axes.push_back(chart.substr(at, chart.find("</c:valAx>", at) - at));
   return axes;
 }
@@ -106,8 +101,7 @@ protected:
   }
 
   std::size_t FilesInFolder() const {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
   }
 
   fs::path folder;
@@ -125,10 +119,8 @@ TEST_F(WorkbookFileTest, SecondAndFifthEntriesGiveLegendThenDataAndChartSheets) 
 
   // Legend: headers in row 2, one row per plot from row 3, links to the data sheets.
   const std::string legend = Part(book, "xl/worksheets/sheet1.xml");
-  EXPECT_EQ(Matches(legend, "<hyperlink ref=\"(D[0-9]+)\" location=\"Page_1!A1\""),
-            std::vector<std::string>{"D3"});
-  EXPECT_EQ(Matches(legend, "<hyperlink ref=\"(D[0-9]+)\" location=\"Page_2!A1\""),
-            std::vector<std::string>{"D4"});
+  EXPECT_EQ(Matches(legend, "<hyperlink ref=\"(D[0-9]+)\" location=\"Page_1!A1\""), std::vector<std::string>{"D3"});
+  EXPECT_EQ(Matches(legend, "<hyperlink ref=\"(D[0-9]+)\" location=\"Page_2!A1\""), std::vector<std::string>{"D4"});
   EXPECT_EQ(Matches(legend, "<row r=\"([0-9]+)\""), (std::vector<std::string>{"2", "3", "4"}));
   // Every row fills the columns B to F with texts: the number, caption, sheet, chart, status.
   for (const char* row : {"2", "3", "4"})
@@ -137,11 +129,10 @@ TEST_F(WorkbookFileTest, SecondAndFifthEntriesGiveLegendThenDataAndChartSheets) 
         << "row " << row;
   const std::string strings = Part(book, "xl/sharedStrings.xml");
   for (const char* text :
-       {">     N    <", ">                             Plot Name                             <",
-        ">  Sheet Name  <", ">  Chart Name  <", ">          Status          <",
-        ">Displacement Distribution<", ">t-z Curves<", ">Complete<", ">Axial Displacement (in)<",
-        ">Depth  (ft)<", ">Unit Load Transfer, t (lbs/in^2)<", ">60 in<", "<t>1</t>", "<t>2</t>",
-        ">Page_2<", ">Plot_2<"})
+       {">     N    <", ">                             Plot Name                             <", ">  Sheet Name  <",
+        ">  Chart Name  <", ">          Status          <", ">Displacement Distribution<", ">t-z Curves<", ">Complete<",
+        ">Axial Displacement (in)<", ">Depth  (ft)<", ">Unit Load Transfer, t (lbs/in^2)<", ">60 in<", "<t>1</t>",
+        "<t>2</t>", ">Page_2<", ">Plot_2<"})
     EXPECT_NE(strings.find(text), std::string::npos) << text;
 
   // First chart: one series per curve over rows 6 to 5 + Count, named by the curve.
@@ -162,11 +153,9 @@ TEST_F(WorkbookFileTest, SecondAndFifthEntriesGiveLegendThenDataAndChartSheets) 
   EXPECT_NE(dispAxes[0].find("<c:orientation val=\"minMax\"/>"), std::string::npos);
   EXPECT_NE(dispAxes[1].find("<c:orientation val=\"maxMin\"/>"), std::string::npos);
   EXPECT_NE(dispAxes[1].find("<a:t>Depth  (ft)</a:t>"), std::string::npos);
-  for (const std::string& axis : dispAxes)
-    EXPECT_NE(axis.find("<c:majorGridlines/>"), std::string::npos);
+  for (const std::string& axis : dispAxes) EXPECT_NE(axis.find("<c:majorGridlines/>"), std::string::npos);
   const std::string tz = Part(book, "xl/charts/chart2.xml");
-  for (const std::string& axis : ValueAxes(tz))
-    EXPECT_EQ(axis.find("maxMin"), std::string::npos);
+  for (const std::string& axis : ValueAxes(tz)) EXPECT_EQ(axis.find("maxMin"), std::string::npos);
   EXPECT_NE(tz.find("<c:tx><c:v>60 in</c:v></c:tx>"), std::string::npos);
   EXPECT_NE(tz.find("<c:f>Page_2!$C$6:$C15</c:f>"), std::string::npos);
 
@@ -176,8 +165,7 @@ TEST_F(WorkbookFileTest, SecondAndFifthEntriesGiveLegendThenDataAndChartSheets) 
     ASSERT_NE(at, std::string::npos);
     const std::string box = chart.substr(at, chart.find("</c:legend>", at) - at);
     EXPECT_NE(box.find("<a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill>"), std::string::npos);
-    EXPECT_NE(box.find("<a:ln><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>"),
-              std::string::npos);
+    EXPECT_NE(box.find("<a:ln><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>"), std::string::npos);
   }
 
   // The chart sheets show the charts.
@@ -201,8 +189,7 @@ TEST_F(WorkbookFileTest, DataSheetHoldsCaptionAxisTitlesNamesAndPoints) {
 
   const std::string sheet = Part(book, "xl/worksheets/sheet2.xml");
   // Numbers from row 6: the first curve runs to row 10, the short one stops at row 8.
-  EXPECT_EQ(Matches(sheet, "<c r=\"(A[0-9]+)\"><v>"),
-            (std::vector<std::string>{"A6", "A7", "A8", "A9", "A10"}));
+  EXPECT_EQ(Matches(sheet, "<c r=\"(A[0-9]+)\"><v>"), (std::vector<std::string>{"A6", "A7", "A8", "A9", "A10"}));
   EXPECT_EQ(Matches(sheet, "<c r=\"B10\"><v>([^<]*)</v>"), std::vector<std::string>{"-5"});
   EXPECT_EQ(Matches(sheet, "<c r=\"(C[0-9]+)\"><v>"), (std::vector<std::string>{"C6", "C7", "C8"}));
   EXPECT_EQ(Matches(sheet, "<c r=\"(A[1-5]|B[2-3]|[A-D]5|C4)\" t=\"s\">").size(), 11u);
@@ -214,8 +201,7 @@ TEST_F(WorkbookFileTest, DataSheetHoldsCaptionAxisTitlesNamesAndPoints) {
   const std::vector<std::string> ranges = Matches(chart, "<c:f>([^<]*)</c:f>");
   // The series of the short curve still runs to row 5 + Count; a name that would read as
   // a formula is taken from its cell.
-  EXPECT_EQ(ranges, (std::vector<std::string>{"Page_1!$A$4", "Page_1!$A$6:$A10",
-                                              "Page_1!$B$6:$B10", "Page_1!$C$6:$C10",
+  EXPECT_EQ(ranges, (std::vector<std::string>{"Page_1!$A$4", "Page_1!$A$6:$A10", "Page_1!$B$6:$B10", "Page_1!$C$6:$C10",
                                               "Page_1!$D$6:$D10"}));
   EXPECT_EQ(Matches(chart, "(<c:symbol val=\"none\"/>)").size(), 2u);
 }
@@ -247,14 +233,12 @@ TEST_F(WorkbookFileTest, MoreThan351CurvesAreRefusedBeforeAnythingIsWritten) {
             "The plot \"Wide\" has 352 curves; at most 351 curves of a plot can be exported to "
             "a workbook.");
   std::ifstream file(book);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
-            "previous workbook");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), "previous workbook");
   EXPECT_EQ(FilesInFolder(), 1u);
 
   wide.SetLineCount(351);
   ASSERT_TRUE(WriteWorkbook(book, {&wide}, true).Ok);
-  const std::vector<std::string> ranges =
-      Matches(Part(book, "xl/charts/chart1.xml"), "<c:f>([^<]*)</c:f>");
+  const std::vector<std::string> ranges = Matches(Part(book, "xl/charts/chart1.xml"), "<c:f>([^<]*)</c:f>");
   ASSERT_EQ(ranges.size(), 702u);
   EXPECT_EQ(ranges.back(), "Page_1!$ZZ$6:$ZZ7");
 }
@@ -272,17 +256,16 @@ TEST_F(WorkbookFileTest, ValuesAWorkbookCannotHoldLeaveTheirCellsEmpty) {
   const std::string sheet = Part(book, "xl/worksheets/sheet2.xml");
   EXPECT_EQ(sheet.find("inf"), std::string::npos);
   EXPECT_EQ(sheet.find("nan"), std::string::npos);
-  EXPECT_NE(sheet.find("<c r=\"B6\""), std::string::npos) << sheet;   // y of the first point
-  EXPECT_EQ(sheet.find("<c r=\"A6\""), std::string::npos) << sheet;   // its x left empty
-  EXPECT_EQ(sheet.find("<c r=\"B8\""), std::string::npos) << sheet;   // the infinite y
+  EXPECT_NE(sheet.find("<c r=\"B6\""), std::string::npos) << sheet;  // y of the first point
+  EXPECT_EQ(sheet.find("<c r=\"A6\""), std::string::npos) << sheet;  // its x left empty
+  EXPECT_EQ(sheet.find("<c r=\"B8\""), std::string::npos) << sheet;  // the infinite y
 }
 
 TEST_F(WorkbookFileTest, UnwritablePlaceGivesAMessage) {
   const std::string missing = (folder / "no-folder" / "plots.xlsx").string();
   const TWorkbookResult result = WriteWorkbook(missing, {&plots.pltAxial}, true);
   EXPECT_FALSE(result.Ok);
-  EXPECT_EQ(result.Message.rfind("Cannot write file \"" + missing + "\": ", 0), 0u)
-      << result.Message;
+  EXPECT_EQ(result.Message.rfind("Cannot write file \"" + missing + "\": ", 0), 0u) << result.Message;
   EXPECT_EQ(FilesInFolder(), 0u);
 }
 

@@ -55,8 +55,6 @@ inline std::string Crlf(const std::string& lfText) {
 }
 
 /// An example deck of the repository.
-inline std::string ExampleDeck(const std::string& name) {
-  return std::string(VORTEN_SOURCE_DIR) + "/examples/" + name;
-}
+inline std::string ExampleDeck(const std::string& name) { return std::string(VORTEN_SOURCE_DIR) + "/examples/" + name; }
 
 }  // namespace vorten::test

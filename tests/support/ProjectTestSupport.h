@@ -19,9 +19,7 @@
 
 namespace vorten::test {
 
-inline std::string DataFile(const std::string& name) {
-  return std::string(VORTEN_TEST_DATA) + "/project/" + name;
-}
+inline std::string DataFile(const std::string& name) { return std::string(VORTEN_TEST_DATA) + "/project/" + name; }
 
 /// A test with its own catalogue of the project's tables (one catalogue at a time).
 class ProjectTest : public ::testing::Test {

@@ -20,9 +20,9 @@ public:
   RecordingUi(const RecordingUi&) = delete;
   RecordingUi& operator=(const RecordingUi&) = delete;
 
-  QStringList messages;    ///< texts of information boxes, in order
-  QStringList questions;   ///< texts of question boxes, in order
-  QStringList dialogs;     ///< captions of file dialogs, in order
+  QStringList messages;             ///< texts of information boxes, in order
+  QStringList questions;            ///< texts of question boxes, in order
+  QStringList dialogs;              ///< captions of file dialogs, in order
   std::deque<ui::TAnswer> answers;  ///< answers to questions (Cancel when empty)
   std::deque<QString> openNames;    ///< answers to open dialogs (cancelled when empty)
   std::deque<QString> saveNames;    ///< answers to save dialogs (cancelled when empty)

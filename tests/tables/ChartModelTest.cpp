@@ -75,10 +75,8 @@ TEST(ChartModelTest, ModificationFactorsShowTwoSeriesAgainstAnInvertedDepthAxis)
   EXPECT_TRUE(chart.LegendVisible);
   EXPECT_EQ(chart.Series1.Title, "t-Multiplier");
   EXPECT_EQ(chart.Series2.Title, "z-Multiplier");
-  EXPECT_EQ(Points(chart.Series1),
-            (std::vector<std::pair<long double, long double>>{{1, 0}, {0.8L, 120}}));
-  EXPECT_EQ(Points(chart.Series2),
-            (std::vector<std::pair<long double, long double>>{{1.2L, 0}, {1, 120}}));
+  EXPECT_EQ(Points(chart.Series1), (std::vector<std::pair<long double, long double>>{{1, 0}, {0.8L, 120}}));
+  EXPECT_EQ(Points(chart.Series2), (std::vector<std::pair<long double, long double>>{{1.2L, 0}, {1, 120}}));
   EXPECT_TRUE(chart.Vertical.Inverted);
   EXPECT_FALSE(chart.Horizontal.Inverted);
   EXPECT_EQ(chart.Vertical.Title, "Depth (in)  ");
@@ -148,8 +146,7 @@ TEST(ChartModelTest, OneVisibleColumnPlotsAgainstTheRowNumber) {
   table.SetFloatValue(0, 0, 0.5L);
   table.SetFloatValue(0, 1, 0.7L);
   const TChartData chart = ComputeChart(table);
-  EXPECT_EQ(Points(chart.Series1),
-            (std::vector<std::pair<long double, long double>>{{0, 0.5L}, {1, 0.7L}}));
+  EXPECT_EQ(Points(chart.Series1), (std::vector<std::pair<long double, long double>>{{0, 0.5L}, {1, 0.7L}}));
   EXPECT_EQ(chart.Horizontal.Title, "N");
   EXPECT_FALSE(chart.Series1.MarksVisible);
   EXPECT_EQ(chart.Horizontal.ValueFormat, "#,##0");
@@ -182,14 +179,10 @@ TEST_P(AxisValueFormatTest, ChoosesByMagnitude) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, AxisValueFormatTest,
-                         testing::Values(FormatCase{0, 0, "#,##0.###"},
-                                         FormatCase{0, 100000, "#,##0.###"},
-                                         FormatCase{0, 100001, "#.0##E-0"},
-                                         FormatCase{-200000, 5, "#.0##E-0"},
-                                         FormatCase{0, 0.0005L, "#.0##E-0"},
-                                         FormatCase{0.0001L, 0.002L, "#,##0.###"},
-                                         FormatCase{-0.0009L, 0.0009L, "#.0##E-0"},
-                                         FormatCase{1, 2, "#,##0.###"}));
+                         testing::Values(FormatCase{0, 0, "#,##0.###"}, FormatCase{0, 100000, "#,##0.###"},
+                                         FormatCase{0, 100001, "#.0##E-0"}, FormatCase{-200000, 5, "#.0##E-0"},
+                                         FormatCase{0, 0.0005L, "#.0##E-0"}, FormatCase{0.0001L, 0.002L, "#,##0.###"},
+                                         FormatCase{-0.0009L, 0.0009L, "#.0##E-0"}, FormatCase{1, 2, "#,##0.###"}));
 
 // ---------------------------------------------------------------------------------------
 // Chart-bearing tables
@@ -238,8 +231,8 @@ TEST(ChartTableTest, CopiesTakeTheChartSettingsAndTheBooleanProperties) {
   auto copy = TGridTable::CreateCopy(nullptr, 1, source);
   auto* chart = dynamic_cast<TGridTableChart*>(copy.get());
   ASSERT_NE(chart, nullptr);
-  EXPECT_TRUE(chart->VisibleChart && chart->RowsOption && chart->GetDataFromFile &&
-              chart->OKCancelButtons && chart->InvertedXAxis && chart->InvertedYAxis);
+  EXPECT_TRUE(chart->VisibleChart && chart->RowsOption && chart->GetDataFromFile && chart->OKCancelButtons &&
+              chart->InvertedXAxis && chart->InvertedYAxis);
   EXPECT_EQ(chart->XColumn, 1);
   EXPECT_EQ(chart->YColumn, 2);
   EXPECT_EQ(chart->X2Column, 3);

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/ErrorMessage.h"
-#include "tables/ColStream.h"
 #include "base/Errors.h"
+#include "tables/ColStream.h"
 #include "tables/Table.h"
+#include "tests/support/ErrorMessage.h"
 
 #include "tests/support/RowName.h"
 
@@ -81,15 +81,24 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"int min", [](auto& w) { w.WriteInteger(INT32_MIN); }, Hex("04 00 00 00 80")},
         WriteCase{"extended 1", [](auto& w) { w.WriteFloat(1.0L); }, Hex("05 00 00 00 00 00 00 00 80 FF 3F")},
         WriteCase{"extended -2", [](auto& w) { w.WriteFloat(-2.0L); }, Hex("05 00 00 00 00 00 00 00 80 00 C0")},
-        WriteCase{"booleans", [](auto& w) { w.WriteBoolean(false); w.WriteBoolean(true); }, Hex("08 09")},
-        WriteCase{"list", [](auto& w) { w.WriteListBegin(); w.WriteListEnd(); }, Hex("01 00")},
+        WriteCase{"booleans",
+                  [](auto& w) {
+                    w.WriteBoolean(false);
+                    w.WriteBoolean(true);
+                  },
+                  Hex("08 09")},
+        WriteCase{"list",
+                  [](auto& w) {
+                    w.WriteListBegin();
+                    w.WriteListEnd();
+                  },
+                  Hex("01 00")},
         WriteCase{"empty text", [](auto& w) { w.WriteString(""); }, Hex("12 00 00 00 00")},
         WriteCase{"ascii", [](auto& w) { w.WriteString("abc"); }, Hex(R"(06 03 "abc")")},
         WriteCase{"latin", [](auto& w) { w.WriteString("\xC3\xA9"); }, Hex("06 01 E9")},
         WriteCase{"euro", [](auto& w) { w.WriteString("\xE2\x82\xAC"); }, Hex("06 01 80")},
         WriteCase{"greek", [](auto& w) { w.WriteString("\xCE\xA9"); }, Hex("12 01 00 00 00 A9 03")},
-        WriteCase{"astral", [](auto& w) { w.WriteString("\xF0\x9F\x98\x80"); },
-                  Hex("12 02 00 00 00 3D D8 00 DE")},
+        WriteCase{"astral", [](auto& w) { w.WriteString("\xF0\x9F\x98\x80"); }, Hex("12 02 00 00 00 3D D8 00 DE")},
         WriteCase{"not utf8", [](auto& w) { w.WriteString("\xFF"); }, Hex("06 01 FF")},
         WriteCase{"long", [](auto& w) { w.WriteString(std::string(256, 'x')); },
                   Hex("0C 00 01 00 00") + std::string(256, 'x')}),
@@ -120,18 +129,19 @@ TEST_P(StreamReadTextTest, ReadsEveryStringKindAsUtf8) {
   EXPECT_TRUE(r.AtEnd());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, StreamReadTextTest,
-    testing::Values(TextCase{"short", Hex(R"(06 02 "ab")"), "ab"},
-                    TextCase{"short 1252", Hex("06 02 E9 80"), "\xC3\xA9\xE2\x82\xAC"},
-                    TextCase{"long", Hex(R"(0C 02 00 00 00 "ab")"), "ab"},
-                    TextCase{"wide", Hex("12 02 00 00 00 41 00 A9 03"), "A\xCE\xA9"},
-                    TextCase{"wide pair", Hex("12 02 00 00 00 3D D8 00 DE"), "\xF0\x9F\x98\x80"},
-                    TextCase{"wide unpaired", Hex("12 02 00 00 00 00 D8 41 00"), "\xEF\xBF\xBD" "A"},
-                    TextCase{"wide empty", Hex("12 00 00 00 00"), ""},
-                    TextCase{"utf8", Hex("14 02 00 00 00 C3 A9"), "\xC3\xA9"},
-                    TextCase{"utf8 invalid", Hex("14 01 00 00 00 E9"), "\xC3\xA9"}),
-    [](const auto& row) { return RowName(row.index, row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, StreamReadTextTest,
+                         testing::Values(TextCase{"short", Hex(R"(06 02 "ab")"), "ab"},
+                                         TextCase{"short 1252", Hex("06 02 E9 80"), "\xC3\xA9\xE2\x82\xAC"},
+                                         TextCase{"long", Hex(R"(0C 02 00 00 00 "ab")"), "ab"},
+                                         TextCase{"wide", Hex("12 02 00 00 00 41 00 A9 03"), "A\xCE\xA9"},
+                                         TextCase{"wide pair", Hex("12 02 00 00 00 3D D8 00 DE"), "\xF0\x9F\x98\x80"},
+                                         TextCase{"wide unpaired", Hex("12 02 00 00 00 00 D8 41 00"),
+                                                  "\xEF\xBF\xBD"
+                                                  "A"},
+                                         TextCase{"wide empty", Hex("12 00 00 00 00"), ""},
+                                         TextCase{"utf8", Hex("14 02 00 00 00 C3 A9"), "\xC3\xA9"},
+                                         TextCase{"utf8 invalid", Hex("14 01 00 00 00 E9"), "\xC3\xA9"}),
+                         [](const auto& row) { return RowName(row.index, row.param.name); });
 
 struct BadCase {
   const char* name;
@@ -148,11 +158,21 @@ TEST_P(StreamReadBadTest, FailsWithoutReadingPastTheEnd) {
   TStreamReader r(c.bytes);
   const std::string message = MessageOf([&] {
     switch (c.kind) {
-      case 0: r.ReadInteger(); break;
-      case 1: r.ReadString(); break;
-      case 2: r.ReadFloat(); break;
-      case 3: r.ReadBoolean(); break;
-      default: r.ReadListBegin(); break;
+      case 0:
+        r.ReadInteger();
+        break;
+      case 1:
+        r.ReadString();
+        break;
+      case 2:
+        r.ReadFloat();
+        break;
+      case 3:
+        r.ReadBoolean();
+        break;
+      default:
+        r.ReadListBegin();
+        break;
     }
   });
   EXPECT_EQ(message, c.message);
@@ -160,23 +180,22 @@ TEST_P(StreamReadBadTest, FailsWithoutReadingPastTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StreamReadBadTest,
-    testing::Values(
-        BadCase{"empty", "", 0, "Stream read error"},
-        BadCase{"int cut", Hex("04 01 02"), 0, "Stream read error"},
-        BadCase{"int of string", Hex("06 00"), 0, "Invalid property value"},
-        BadCase{"short text cut", Hex(R"(06 05 "ab")"), 1, "Stream read error"},
-        BadCase{"long text huge", Hex("0C FF FF FF FF 41"), 1, "Stream read error"},
-        BadCase{"wide text huge", Hex("12 FF FF FF FF 41 00"), 1, "Stream read error"},
-        BadCase{"wide text odd", Hex("12 01 00 00 00 41"), 1, "Stream read error"},
-        BadCase{"text of int", Hex("02 00"), 1, "Invalid property value"},
-        BadCase{"extended cut", Hex("05 00 00 00"), 2, "Stream read error"},
-        BadCase{"infinity", Hex("05 00 00 00 00 00 00 00 80 FF 7F"), 2, "Invalid property value"},
-        BadCase{"nan", Hex("05 00 00 00 00 00 00 00 C0 FF FF"), 2, "Invalid property value"},
-        BadCase{"unnormal", Hex("05 00 00 00 00 00 00 00 40 FF 3F"), 2, "Invalid property value"},
-        BadCase{"pseudo-denormal", Hex("05 00 00 00 00 00 00 00 80 00 00"), 2, "Invalid property value"},
-        BadCase{"extended of int", Hex("02 01"), 2, "Invalid property value"},
-        BadCase{"boolean of int", Hex("02 01"), 3, "Invalid property value"},
-        BadCase{"list of end", Hex("00"), 4, "Invalid property value"}),
+    testing::Values(BadCase{"empty", "", 0, "Stream read error"},
+                    BadCase{"int cut", Hex("04 01 02"), 0, "Stream read error"},
+                    BadCase{"int of string", Hex("06 00"), 0, "Invalid property value"},
+                    BadCase{"short text cut", Hex(R"(06 05 "ab")"), 1, "Stream read error"},
+                    BadCase{"long text huge", Hex("0C FF FF FF FF 41"), 1, "Stream read error"},
+                    BadCase{"wide text huge", Hex("12 FF FF FF FF 41 00"), 1, "Stream read error"},
+                    BadCase{"wide text odd", Hex("12 01 00 00 00 41"), 1, "Stream read error"},
+                    BadCase{"text of int", Hex("02 00"), 1, "Invalid property value"},
+                    BadCase{"extended cut", Hex("05 00 00 00"), 2, "Stream read error"},
+                    BadCase{"infinity", Hex("05 00 00 00 00 00 00 00 80 FF 7F"), 2, "Invalid property value"},
+                    BadCase{"nan", Hex("05 00 00 00 00 00 00 00 C0 FF FF"), 2, "Invalid property value"},
+                    BadCase{"unnormal", Hex("05 00 00 00 00 00 00 00 40 FF 3F"), 2, "Invalid property value"},
+                    BadCase{"pseudo-denormal", Hex("05 00 00 00 00 00 00 00 80 00 00"), 2, "Invalid property value"},
+                    BadCase{"extended of int", Hex("02 01"), 2, "Invalid property value"},
+                    BadCase{"boolean of int", Hex("02 01"), 3, "Invalid property value"},
+                    BadCase{"list of end", Hex("00"), 4, "Invalid property value"}),
     [](const auto& row) { return RowName(row.index, row.param.name); });
 
 TEST(StreamReadTest, ZeroAndDenormalExtendedValuesAreNumbers) {
@@ -364,8 +383,7 @@ class ColDamagedTest : public testing::TestWithParam<DamagedCase> {};
 
 TEST_P(ColDamagedTest, FailsWithItsMessage) {
   const DamagedCase& c = GetParam();
-  std::unique_ptr<TGridTable> table =
-      c.chart ? std::make_unique<TGridTableChart>() : std::make_unique<TGridTable>();
+  std::unique_ptr<TGridTable> table = c.chart ? std::make_unique<TGridTableChart>() : std::make_unique<TGridTable>();
   EXPECT_EQ(MessageOf([&] { table->ReadCol(c.bytes); }), c.message);
   EXPECT_EQ(table->ColCount(), c.columnsLeft);
 }
@@ -375,26 +393,25 @@ const std::string kFloatColumn = Hex(R"(02 02 01 00 09 08 08 06 0C "FLOATCOLUMN2
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ColDamagedTest,
-    testing::Values(
-        DamagedCase{"empty", "", false, "Error reading column count", 0},
-        DamagedCase{"count is text", Hex(R"(06 01 "5")"), false, "Error reading column count", 0},
-        DamagedCase{"code 7", Hex("02 01 02 07"), false,
-                    "Error occured when creating column 0: Error Column Class not defined", 0},
-        DamagedCase{"code 7 second", Hex("02 02") + kFloatColumn + Hex("02 07"), false,
-                    "Error occured when creating column 1: Error Column Class not defined", 1},
-        DamagedCase{"cut in column 1", Hex("02 02") + kFloatColumn + Hex("02 02 01"), false,
-                    "Error occured when creating column 1: Stream read error", 1},
-        DamagedCase{"missing column", Hex("02 02") + kFloatColumn, false,
-                    "Error occured when creating column 1: Stream read error", 1},
-        DamagedCase{"visible is int", Hex("02 01 02 02 01 00 02 01"), false,
-                    "Error occured when creating column 0: Invalid property value", 0},
-        DamagedCase{"nan default", Hex(R"(02 01 02 02 01 00 09 08 08 06 0C "FLOATCOLUMN2" 12 00 00 00 00
+    testing::Values(DamagedCase{"empty", "", false, "Error reading column count", 0},
+                    DamagedCase{"count is text", Hex(R"(06 01 "5")"), false, "Error reading column count", 0},
+                    DamagedCase{"code 7", Hex("02 01 02 07"), false,
+                                "Error occured when creating column 0: Error Column Class not defined", 0},
+                    DamagedCase{"code 7 second", Hex("02 02") + kFloatColumn + Hex("02 07"), false,
+                                "Error occured when creating column 1: Error Column Class not defined", 1},
+                    DamagedCase{"cut in column 1", Hex("02 02") + kFloatColumn + Hex("02 02 01"), false,
+                                "Error occured when creating column 1: Stream read error", 1},
+                    DamagedCase{"missing column", Hex("02 02") + kFloatColumn, false,
+                                "Error occured when creating column 1: Stream read error", 1},
+                    DamagedCase{"visible is int", Hex("02 01 02 02 01 00 02 01"), false,
+                                "Error occured when creating column 0: Invalid property value", 0},
+                    DamagedCase{"nan default", Hex(R"(02 01 02 02 01 00 09 08 08 06 0C "FLOATCOLUMN2" 12 00 00 00 00
                                          05 00 00 00 00 00 00 00 C0 FF 7F)"),
-                    false, "Error occured when creating column 0: Invalid property value", 0},
-        DamagedCase{"no chart settings", Hex("02 01") + kFloatColumn, true,
-                    "Error reading graphic parameters", 1},
-        DamagedCase{"chart settings cut", Hex("02 01") + kFloatColumn + Hex("09 08 02 01 02"), true,
-                    "Error reading graphic parameters", 1}),
+                                false, "Error occured when creating column 0: Invalid property value", 0},
+                    DamagedCase{"no chart settings", Hex("02 01") + kFloatColumn, true,
+                                "Error reading graphic parameters", 1},
+                    DamagedCase{"chart settings cut", Hex("02 01") + kFloatColumn + Hex("09 08 02 01 02"), true,
+                                "Error reading graphic parameters", 1}),
     [](const auto& row) { return RowName(row.index, row.param.name); });
 
 TEST(ColDamagedTest, EveryTruncationFailsWithAReadMessage) {
@@ -402,8 +419,7 @@ TEST(ColDamagedTest, EveryTruncationFailsWithAReadMessage) {
     const std::string full = chart ? kColumnsLayout + kChartSettings : kColumnsLayout;
     for (std::size_t length = 0; length < full.size(); ++length) {
       SCOPED_TRACE(testing::Message() << (chart ? "chart " : "plain ") << length);
-      std::unique_ptr<TGridTable> table =
-          chart ? std::make_unique<TGridTableChart>() : std::make_unique<TGridTable>();
+      std::unique_ptr<TGridTable> table = chart ? std::make_unique<TGridTableChart>() : std::make_unique<TGridTable>();
       const std::string message = MessageOf([&] { table->ReadCol(full.substr(0, length)); });
       EXPECT_EQ(message.rfind("Error", 0), 0u) << message;
     }

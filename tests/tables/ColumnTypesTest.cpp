@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/ErrorMessage.h"
-#include "tables/ColumnTypes.h"
 #include "base/Errors.h"
-#include "tests/tables/FakeTableWindow.h"
+#include "tables/ColumnTypes.h"
 #include "tables/Table.h"
+#include "tests/support/ErrorMessage.h"
+#include "tests/tables/FakeTableWindow.h"
 
 #include "tests/support/RowName.h"
 
@@ -217,16 +217,14 @@ TEST_P(EnumEntryTest, EntersAWholeNumberOrFails) {
   CheckEntry(table, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EnumEntryTest,
-    testing::Values(EntryCase{"2", 2, ""},
-                    EntryCase{"3", 3, ""},  // not compared with the number of items
-                    EntryCase{"2*2", 4, ""},
-                    EntryCase{"-7", -7, ""},
-                    EntryCase{"2.5", std::nullopt, "Value must be an integer."},
-                    EntryCase{"1e10", std::nullopt, "Value must be an integer."},
-                    EntryCase{"-2147483649", std::nullopt, "Value must be an integer."}),
-    [](const auto& row) { return RowName(row.index, row.param.text); });
+INSTANTIATE_TEST_SUITE_P(Cases, EnumEntryTest,
+                         testing::Values(EntryCase{"2", 2, ""},
+                                         EntryCase{"3", 3, ""},  // not compared with the number of items
+                                         EntryCase{"2*2", 4, ""}, EntryCase{"-7", -7, ""},
+                                         EntryCase{"2.5", std::nullopt, "Value must be an integer."},
+                                         EntryCase{"1e10", std::nullopt, "Value must be an integer."},
+                                         EntryCase{"-2147483649", std::nullopt, "Value must be an integer."}),
+                         [](const auto& row) { return RowName(row.index, row.param.text); });
 
 class IntEntryWindowOpenTest : public testing::TestWithParam<EntryCase> {};
 
@@ -241,17 +239,15 @@ TEST_P(IntEntryWindowOpenTest, ChecksWholeNumbersAndLimits) {
   CheckEntry(table, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IntEntryWindowOpenTest,
-    testing::Values(EntryCase{"3", 3, ""},
-                    EntryCase{"3.00000000001", 3, ""},
-                    EntryCase{"10", 10, ""},
-                    EntryCase{"11", std::nullopt, "Entry must be between 1 and 10."},
-                    EntryCase{"0", std::nullopt, "Entry must be between 1 and 10."},
-                    EntryCase{"2.5", std::nullopt, "Entry must be an integer."},
-                    EntryCase{"-2.5", std::nullopt, "Entry must be an integer."},
-                    EntryCase{"3.0000001", std::nullopt, "Entry must be an integer."}),
-    [](const auto& row) { return RowName(row.index, row.param.text); });
+INSTANTIATE_TEST_SUITE_P(Cases, IntEntryWindowOpenTest,
+                         testing::Values(EntryCase{"3", 3, ""}, EntryCase{"3.00000000001", 3, ""},
+                                         EntryCase{"10", 10, ""},
+                                         EntryCase{"11", std::nullopt, "Entry must be between 1 and 10."},
+                                         EntryCase{"0", std::nullopt, "Entry must be between 1 and 10."},
+                                         EntryCase{"2.5", std::nullopt, "Entry must be an integer."},
+                                         EntryCase{"-2.5", std::nullopt, "Entry must be an integer."},
+                                         EntryCase{"3.0000001", std::nullopt, "Entry must be an integer."}),
+                         [](const auto& row) { return RowName(row.index, row.param.text); });
 
 class IntEntryWindowClosedTest : public testing::TestWithParam<EntryCase> {};
 
@@ -265,9 +261,8 @@ TEST_P(IntEntryWindowClosedTest, RoundsHalvesToEvenWithoutChecks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IntEntryWindowClosedTest,
-                         testing::Values(EntryCase{"11", 11, ""}, EntryCase{"2.5", 2, ""},
-                                         EntryCase{"3.5", 4, ""}, EntryCase{"-2.5", -2, ""},
-                                         EntryCase{"-0.4", 0, ""}),
+                         testing::Values(EntryCase{"11", 11, ""}, EntryCase{"2.5", 2, ""}, EntryCase{"3.5", 4, ""},
+                                         EntryCase{"-2.5", -2, ""}, EntryCase{"-0.4", 0, ""}),
                          [](const auto& row) { return RowName(row.index, row.param.text); });
 
 TEST(IntColumnTest, AValueBeyondTheIntegerRangeIsAMathErrorWhenTheWindowIsClosed) {
@@ -449,8 +444,7 @@ TEST(ColumnTest, EnumHelpersForwardOnlyToEnumeratedColumns) {
 class TableColumnTest : public testing::Test {
 protected:
   void SetUp() override {
-    const std::pair<TGridTable*, const char*> templates[] = {{&clay, "Clay Layer Data"},
-                                                             {&sand, "Sand Layer Data"}};
+    const std::pair<TGridTable*, const char*> templates[] = {{&clay, "Clay Layer Data"}, {&sand, "Sand Layer Data"}};
     for (auto [t, caption] : templates) {
       t->SetCaption(caption);
       t->SetMinRows(2);

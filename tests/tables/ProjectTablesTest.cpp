@@ -12,9 +12,9 @@
 #include "tables/ChartModel.h"
 #include "tables/ProjectTables.h"
 #include "tables/TableImport.h"
-#include "tests/tables/FakeTableWindow.h"
 #include "tests/support/ProjectTestSupport.h"
 #include "tests/support/RowName.h"
+#include "tests/tables/FakeTableWindow.h"
 
 namespace vorten::test {
 namespace {
@@ -51,40 +51,107 @@ const std::vector<const char*> kLayerUnits = {"F/L^3", "F/L^2", "", "", "", "L",
 constexpr ChartCase kNoChart{false, "", "", false};
 
 const TableCase kTables[] = {
-    {"D2", "Soil Layers ", 1, 30, "",
+    {"D2",
+     "Soil Layers ",
+     1,
+     30,
+     "",
      {"Soil Type" + std::string(58, ' '), "Bottom of Layer (in)  ", "Layer Data"},
-     "1,0,\r\n", {"L"}, kNoChart},
-    {"tblDataClay2", "Clay Layer Data ", 2, 2, kCorner, {kWeight, kShear, "e50", kSide, kTip},
-     "0,0,0,0,0,0,0.9,0,0,0\r\n0,0,0,0,0,0,0.9,0,0,0\r\n", kLayerUnits, kNoChart},
-    {"tblDataSand2", "Sand Layer Data ", 2, 2, kCorner, {kWeight, kFriction, kBlows, kSide, kTip},
-     "0,0,0,0,0,0,0.9,0,0,0\r\n0,0,0,0,0,0,0.9,0,0,0\r\n", kLayerUnits, kNoChart},
-    {"TblTZDepth2", "Depths for User-Defined t-z Curves ", 2, 100, "",
+     "1,0,\r\n",
+     {"L"},
+     kNoChart},
+    {"tblDataClay2",
+     "Clay Layer Data ",
+     2,
+     2,
+     kCorner,
+     {kWeight, kShear, "e50", kSide, kTip},
+     "0,0,0,0,0,0,0.9,0,0,0\r\n0,0,0,0,0,0,0.9,0,0,0\r\n",
+     kLayerUnits,
+     kNoChart},
+    {"tblDataSand2",
+     "Sand Layer Data ",
+     2,
+     2,
+     kCorner,
+     {kWeight, kFriction, kBlows, kSide, kTip},
+     "0,0,0,0,0,0,0.9,0,0,0\r\n0,0,0,0,0,0,0.9,0,0,0\r\n",
+     kLayerUnits,
+     kNoChart},
+    {"TblTZDepth2",
+     "Depths for User-Defined t-z Curves ",
+     2,
+     100,
+     "",
      {"Depth below ground surface,  (in)  ", "t-z Data  (click each button for data entry)  "},
-     "0,\r\n0,\r\n", {"L"}, kNoChart},
-    {"TblTZCurves2", "t-z curve ", 2, 100, "",
-     {"Load Transfer (t), (lbs/in^2)  ", "Pile Movement (z), (in)  "}, "0,0\r\n0,0\r\n",
-     {"F/L^2", "L"}, ChartCase{true, "Pile Movement (z), (in)  ", "Load Transfer (t), (lbs/in^2)  ", false}},
-    {"TblQwcurve2", "Tip Load vs. Tip Movement ", 2, 50, "",
-     {"Total Tip Load (Q), (lbs)  ", "Tip Movement (w), (in)  "}, "0,0\r\n0,0\r\n", {"F", "L"},
+     "0,\r\n0,\r\n",
+     {"L"},
+     kNoChart},
+    {"TblTZCurves2",
+     "t-z curve ",
+     2,
+     100,
+     "",
+     {"Load Transfer (t), (lbs/in^2)  ", "Pile Movement (z), (in)  "},
+     "0,0\r\n0,0\r\n",
+     {"F/L^2", "L"},
+     ChartCase{true, "Pile Movement (z), (in)  ", "Load Transfer (t), (lbs/in^2)  ", false}},
+    {"TblQwcurve2",
+     "Tip Load vs. Tip Movement ",
+     2,
+     50,
+     "",
+     {"Total Tip Load (Q), (lbs)  ", "Tip Movement (w), (in)  "},
+     "0,0\r\n0,0\r\n",
+     {"F", "L"},
      ChartCase{true, "Tip Movement (w), (in)  ", "Total Tip Load (Q), (lbs)  ", false}},
-    {"TblSettlement2", "Soil Settlement Profile ", 2, 100, "", {"Depth, (in)  ", "Settlement, (in)  "},
-     "0,0\r\n0,0\r\n", {"L", "L"}, ChartCase{true, "Settlement, (in)  ", "Depth, (in)  ", true}},
-    {"TblTZFactors2", "Modification Factors on t-z Curves ", 2, 50, "",
-     {"Depth (in)  ", "t-Multiplier", "z-Multiplier"}, "0,1,1\r\n0,1,1\r\n", {"L", "", ""},
+    {"TblSettlement2",
+     "Soil Settlement Profile ",
+     2,
+     100,
+     "",
+     {"Depth, (in)  ", "Settlement, (in)  "},
+     "0,0\r\n0,0\r\n",
+     {"L", "L"},
+     ChartCase{true, "Settlement, (in)  ", "Depth, (in)  ", true}},
+    {"TblTZFactors2",
+     "Modification Factors on t-z Curves ",
+     2,
+     50,
+     "",
+     {"Depth (in)  ", "t-Multiplier", "z-Multiplier"},
+     "0,1,1\r\n0,1,1\r\n",
+     {"L", "", ""},
      ChartCase{true, "t-Multiplier", "Depth (in)  ", true}},
-    {"TblAE2", "Axial Stiffness (AE) of Pile Sections ", 2, 50, "",
-     {"Depth (from pile top) (in)  ", "Axial Stiffness  AE, (lbs)  "}, "0,0\r\n0,0\r\n", {"L", "F"},
+    {"TblAE2",
+     "Axial Stiffness (AE) of Pile Sections ",
+     2,
+     50,
+     "",
+     {"Depth (from pile top) (in)  ", "Axial Stiffness  AE, (lbs)  "},
+     "0,0\r\n0,0\r\n",
+     {"L", "F"},
      ChartCase{true, "Axial Stiffness  AE, (lbs)  ", "Depth (from pile top) (in)  ", true}},
-    {"tblDataClayAPI", "Clay Layer Data ", 2, 2, kCorner,
+    {"tblDataClayAPI",
+     "Clay Layer Data ",
+     2,
+     2,
+     kCorner,
      {kWeight, kShear, "e50", "Z peak (*) (in)  ", "tres/tmax (**)", kSide, kTip},
-     "0,0,0,0,0,0,0,0,0,0\r\n0,0,0,0,0,0,0,0,0,0\r\n", kLayerUnits, kNoChart},
-    {"tblDataSandAPI", "Sand Layer Data ", 2, 2, kCorner,
+     "0,0,0,0,0,0,0,0,0,0\r\n0,0,0,0,0,0,0,0,0,0\r\n",
+     kLayerUnits,
+     kNoChart},
+    {"tblDataSandAPI",
+     "Sand Layer Data ",
+     2,
+     2,
+     kCorner,
      {kWeight, kFriction, kBlows, "Z peak (*) (in)  ", kSide, kTip},
-     "0,0,0,0,0,0,0.9,0,0,0\r\n0,0,0,0,0,0,0.9,0,0,0\r\n", kLayerUnits, kNoChart},
-    {"TblTipMove", "Tip Movements ", 2, 100, "", {"Tip Movement,  (in)  "}, "0\r\n0\r\n", {"L"},
-     std::nullopt},
-    {"TblTopload", "Pile-Head Loads ", 1, 50, "", {"Axial Load at Pile Head (lbs)  "}, "0\r\n", {"F"},
-     std::nullopt},
+     "0,0,0,0,0,0,0.9,0,0,0\r\n0,0,0,0,0,0,0.9,0,0,0\r\n",
+     kLayerUnits,
+     kNoChart},
+    {"TblTipMove", "Tip Movements ", 2, 100, "", {"Tip Movement,  (in)  "}, "0\r\n0\r\n", {"L"}, std::nullopt},
+    {"TblTopload", "Pile-Head Loads ", 1, 50, "", {"Axial Load at Pile Head (lbs)  "}, "0\r\n", {"F"}, std::nullopt},
 };
 
 class CatalogueTableTest : public ProjectTest, public ::testing::WithParamInterface<int> {
@@ -172,8 +239,8 @@ TEST_P(CatalogueTableTest, SwitchingToSIConvertsEveryFloatColumnByItsUnit) {
   for (TColumn* column : floats) column->SetFloatValue(0, 1);
   table.SetUnits(kUnitsSI);
   for (std::size_t k = 0; k < floats.size(); ++k)
-    EXPECT_EQ(floats[k]->GetFloatValue(0), UnitConversionFactor(kUnitsEnglish, kUnitsSI, Case().Units[k],
-                                                                UnitCodeSetOf(table.Family())))
+    EXPECT_EQ(floats[k]->GetFloatValue(0),
+              UnitConversionFactor(kUnitsEnglish, kUnitsSI, Case().Units[k], UnitCodeSetOf(table.Family())))
         << "float column " << k << " in " << Case().Units[k];
 }
 
@@ -187,8 +254,7 @@ TEST_P(CatalogueTableTest, APasteOfManyLinesStopsAtTheRowLimit) {
   EXPECT_EQ(table.RowCount(), Case().MostRows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueTableTest,
-                         ::testing::Range(0, static_cast<int>(std::size(kTables))),
+INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueTableTest, ::testing::Range(0, static_cast<int>(std::size(kTables))),
                          [](const auto& row) {
                            return RowName(static_cast<std::size_t>(row.param), kTables[row.param].Name);
                          });
@@ -203,19 +269,17 @@ std::vector<int> VisibleColumns(const TGridTable& table) {
 TEST_F(ProjectTest, SoilTypeItemsAndTemplatesByIdentifier) {
   auto* soilType = dynamic_cast<TEnumColumn*>(Tables().D2->GetColumn(0));
   ASSERT_NE(soilType, nullptr);
-  EXPECT_EQ(soilType->Names(),
-            (std::vector<std::string>{"Driven Pile in Clay (Coyle & Reese)", "Driven Pile in Sand (Mosher)",
-                                      "Drilled Shaft in Clay (Reese & O'Neill)",
-                                      "Drilled Shaft in Sand (Reese & O'Neill)", "Driven Pile in Clay (API)",
-                                      "Driven Pile in Sand (API)"}));
+  EXPECT_EQ(soilType->Names(), (std::vector<std::string>{
+                                   "Driven Pile in Clay (Coyle & Reese)", "Driven Pile in Sand (Mosher)",
+                                   "Drilled Shaft in Clay (Reese & O'Neill)", "Drilled Shaft in Sand (Reese & O'Neill)",
+                                   "Driven Pile in Clay (API)", "Driven Pile in Sand (API)"}));
   auto* layerData = dynamic_cast<TTableColumn*>(Tables().D2->GetColumn(2));
   ASSERT_NE(layerData, nullptr);
   const TGridTableList& templates = layerData->Templates();
   ASSERT_EQ(templates.Count(), 6);
   const std::vector<int> identifiers = {1, 2, 1, 2, 9, 10};
-  const std::vector<TGridTable*> expected = {Tables().tblDataClay2, Tables().tblDataSand2,
-                                             Tables().tblDataClay2, Tables().tblDataSand2,
-                                             Tables().tblDataClayAPI, Tables().tblDataSandAPI};
+  const std::vector<TGridTable*> expected = {Tables().tblDataClay2, Tables().tblDataSand2,   Tables().tblDataClay2,
+                                             Tables().tblDataSand2, Tables().tblDataClayAPI, Tables().tblDataSandAPI};
   for (int i = 0; i < 6; ++i) {
     EXPECT_TRUE(templates.Entry(i).ByIdentifier);
     EXPECT_EQ(templates.Entry(i).value, identifiers[static_cast<std::size_t>(i)]);
@@ -235,8 +299,9 @@ TEST_F(ProjectTest, CommentsShownUnderTheGrids) {
   EXPECT_EQ(Tables().tblDataClay2->Comments(), layer);
   EXPECT_EQ(Tables().tblDataSand2->Comments(), layer);
   EXPECT_EQ(Tables().tblDataClayAPI->Comments(),
-            layer + "\r(*) Enter zero to use Default (Z peak = 0.01 D)\r(**) Enter zero to use Default "
-                    "(tres/tmax = 0.9)");
+            layer +
+                "\r(*) Enter zero to use Default (Z peak = 0.01 D)\r(**) Enter zero to use Default "
+                "(tres/tmax = 0.9)");
   EXPECT_EQ(Tables().tblDataSandAPI->Comments(), layer + "\r(*) Enter zero to use Default (Z peak = 0.01 D)");
   EXPECT_EQ(Tables().TblTopload->Comments(),
             "Enter a positive number for Compression Load \rEnter a negative number for Uplift Load \r");

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/tables/FakeTableWindow.h"
 #include "tables/Table.h"
 #include "tables/TableImport.h"
+#include "tests/tables/FakeTableWindow.h"
 
 #include "tests/support/RowName.h"
 
@@ -30,23 +30,17 @@ TEST_P(ParseNumberLineTest, ReadsTheNumbersOfALine) {
   EXPECT_EQ(numbers, GetParam().numbers);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ParseNumberLineTest,
-    testing::Values(LineCase{"0 0", '.', {0, 0}},
-                    LineCase{"1.5,0.1", '.', {1.5L, 0.1L}},
-                    LineCase{"2;0.3", '.', {}},  // ";" is no separator: one unreadable token
-                    LineCase{" \t 1\t2  3 ", '.', {1, 2, 3}},
-                    LineCase{"1,2,x,4", '.', {1, 2}},
-                    LineCase{"t z", '.', {}},
-                    LineCase{"", '.', {}},
-                    LineCase{"7\r", '.', {7}},
-                    LineCase{"-1e3, +.5", '.', {-1000, 0.5L}},
-                    LineCase{"1 , 2", '.', {1}},
-                    LineCase{"1,5;2", ',', {1.5L, 2}},
-                    LineCase{"1.5;2", ',', {}},
-                    LineCase{"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17", '.',
-                             {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}}),
-    [](const auto& row) { return RowName(row.index, row.param.line); });
+INSTANTIATE_TEST_SUITE_P(Lines, ParseNumberLineTest,
+                         testing::Values(LineCase{"0 0", '.', {0, 0}}, LineCase{"1.5,0.1", '.', {1.5L, 0.1L}},
+                                         LineCase{"2;0.3", '.', {}},  // ";" is no separator: one unreadable token
+                                         LineCase{" \t 1\t2  3 ", '.', {1, 2, 3}}, LineCase{"1,2,x,4", '.', {1, 2}},
+                                         LineCase{"t z", '.', {}}, LineCase{"", '.', {}}, LineCase{"7\r", '.', {7}},
+                                         LineCase{"-1e3, +.5", '.', {-1000, 0.5L}}, LineCase{"1 , 2", '.', {1}},
+                                         LineCase{"1,5;2", ',', {1.5L, 2}}, LineCase{"1.5;2", ',', {}},
+                                         LineCase{"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17",
+                                                  '.',
+                                                  {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}}),
+                         [](const auto& row) { return RowName(row.index, row.param.line); });
 
 TEST(ListSeparatorTest, SemicolonOnlyWithTheDecimalComma) {
   EXPECT_EQ(ListSeparatorFor('.'), ',');
@@ -98,8 +92,7 @@ TEST_F(ImportTest, RowsOverwrittenInPlaceMarkTheTableChanged) {
   EXPECT_EQ(table.RowCount(), 2) << "no row was added or deleted";
   EXPECT_TRUE(table.Changed());
   table.SetChanged(false);
-  EXPECT_EQ(PasteRowsFromText(table, std::string("5 6\r\n7 8\r\n")),
-            "2 row(s) were copied from the Clipboard");
+  EXPECT_EQ(PasteRowsFromText(table, std::string("5 6\r\n7 8\r\n")), "2 row(s) were copied from the Clipboard");
   EXPECT_EQ(Rows(), (std::vector<std::string>{"5 6", "7 8"}));
   EXPECT_TRUE(table.Changed());
 }
@@ -148,8 +141,7 @@ TEST_F(ImportTest, AnEntryErrorStopsTheImportWithTheColumnsMessage) {
 
 TEST_F(ImportTest, PastingCountsRowsAndKeepsToMaxRows) {
   table.SetRowCount(5);
-  EXPECT_EQ(PasteRowsFromText(table, std::string("1 1\r\n2 2\r\n3 3\r\n")),
-            "3 row(s) were copied from the Clipboard");
+  EXPECT_EQ(PasteRowsFromText(table, std::string("1 1\r\n2 2\r\n3 3\r\n")), "3 row(s) were copied from the Clipboard");
   EXPECT_EQ(table.RowCount(), 3);
 
   table.SetMaxRows(50);
@@ -171,12 +163,10 @@ TEST_F(ImportTest, PastingNothingUsable) {
 
 TEST_F(ImportTest, PastingTakesLinesEndedByCarriageReturnOrLineFeedAndALastLineWithoutEnd) {
   table.SetRowCount(2);
-  EXPECT_EQ(PasteRowsFromText(table, std::string("1 2\r3 4\n5 6\r\n7 8")),
-            "4 row(s) were copied from the Clipboard");
+  EXPECT_EQ(PasteRowsFromText(table, std::string("1 2\r3 4\n5 6\r\n7 8")), "4 row(s) were copied from the Clipboard");
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1 2", "3 4", "5 6", "7 8"}));
   // Text copied on Linux: line feeds only.
-  EXPECT_EQ(PasteRowsFromText(table, std::string("0 0\n10 0.5\n")),
-            "2 row(s) were copied from the Clipboard");
+  EXPECT_EQ(PasteRowsFromText(table, std::string("0 0\n10 0.5\n")), "2 row(s) were copied from the Clipboard");
   EXPECT_EQ(Rows(), (std::vector<std::string>{"0 0", "10 0.5"}));
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ErrorMessage.h"
 #include "base/Errors.h"
-#include "tests/tables/FakeTableWindow.h"
 #include "tables/Table.h"
+#include "tests/support/ErrorMessage.h"
+#include "tests/tables/FakeTableWindow.h"
 
 namespace vorten {
 namespace {
@@ -218,8 +218,8 @@ TEST(TableColumnsTest, InsertReplaceAndDeleteColumns) {
 TEST(TableColumnsTest, ColumnTypeRegistriesAreKeptPerFamily) {
   const auto& plain = TColumnTypeRegistry::Of(TTableFamily::Plain);
   const auto& chart = TColumnTypeRegistry::Of(TTableFamily::Chart);
-  const TColumnKind kinds[] = {TColumnKind::Enum, TColumnKind::Int, TColumnKind::Float,
-                               TColumnKind::Table, TColumnKind::String};
+  const TColumnKind kinds[] = {TColumnKind::Enum, TColumnKind::Int, TColumnKind::Float, TColumnKind::Table,
+                               TColumnKind::String};
   for (int code = 0; code < 5; ++code) {
     EXPECT_EQ(plain.CodeOf(ColumnClassOf(kinds[code], TTableFamily::Plain)), code);
     EXPECT_EQ(chart.CodeOf(ColumnClassOf(kinds[code], TTableFamily::Chart)), code);

@@ -7,6 +7,7 @@
 // starts a new page; pictures wider than the text are scaled down to the text width. The
 // PDF is written to a temporary file that replaces OUTPUT.pdf only when it is complete.
 #include <QAbstractTextDocumentLayout>
+#include <QColor>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -16,7 +17,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QColor>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -30,8 +30,8 @@
 
 namespace {
 
-constexpr int kResolution = 300;   // dots per inch of the PDF's drawing
-constexpr qreal kMarginMm = 20;    // page margins, which QTextDocument::print keeps
+constexpr int kResolution = 300;  // dots per inch of the PDF's drawing
+constexpr qreal kMarginMm = 20;   // page margins, which QTextDocument::print keeps
 
 int Fail(const QString& message) {
   std::fprintf(stderr, "vorten_mkmanual: %s\n", qPrintable(message));
@@ -63,8 +63,8 @@ void FormatHeadings(QTextDocument& doc) {
 void FormatCode(QTextDocument& doc, qreal pointSize) {
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     const QTextBlockFormat blockFormat = block.blockFormat();
-    const bool codeBlock = blockFormat.hasProperty(QTextFormat::BlockCodeFence) ||
-                           blockFormat.hasProperty(QTextFormat::BlockCodeLanguage);
+    const bool codeBlock =
+        blockFormat.hasProperty(QTextFormat::BlockCodeFence) || blockFormat.hasProperty(QTextFormat::BlockCodeLanguage);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       if (!codeBlock && !fragment.charFormat().fontFixedPitch()) continue;
@@ -110,8 +110,7 @@ void FitImages(QTextDocument& doc, qreal textWidth) {
       const QTextFragment fragment = it.fragment();
       if (!fragment.charFormat().isImageFormat()) continue;
       QTextImageFormat image = fragment.charFormat().toImageFormat();
-      const QImage picture =
-          doc.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+      const QImage picture = doc.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
       if (picture.isNull() || picture.width() <= textWidth) continue;
       image.setWidth(textWidth);
       image.setHeight(textWidth * picture.height() / picture.width());
@@ -140,8 +139,7 @@ void KeepHeadingsWithText(QTextDocument& doc, QPagedPaintDevice& device) {
     int moved = -1;
     for (QTextBlock block = copy->begin(); block.isValid() && moved < 0; block = block.next()) {
       const QTextBlockFormat format = block.blockFormat();
-      if (format.headingLevel() == 0 || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
-        continue;
+      if (format.headingLevel() == 0 || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) continue;
       const QRectF box = copy->documentLayout()->blockBoundingRect(block);
       const qreal pageTop = std::floor(box.top() / page.height()) * page.height();
       if (box.top() > pageTop + margin + 1 && box.bottom() + lines > pageTop + page.height() - margin)
@@ -192,8 +190,8 @@ int main(int argc, char** argv) {
     writer.setCreator("VORTEN 2021");
     writer.setResolution(kResolution);
     // The document keeps its own margins of 2 cm when it is printed.
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     // The text width in the document's own units (points of the screen's resolution).
     const qreal textWidthInches = (210 - 2 * kMarginMm) / 25.4;
     FitImages(doc, textWidthInches * 96 * 0.95);

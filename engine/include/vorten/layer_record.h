@@ -14,21 +14,29 @@ namespace vorten::layer_record {
 /// strength, friction angle, e50, blow count, z peak, tres/tmax, unit side friction, unit tip
 /// resistance.
 enum Property {
-  kUnitWeight, kShearStrength, kFrictionAngle, kE50, kBlowCount, kZPeak, kResidualRatio, kUnitSide, kUnitTip,
+  kUnitWeight,
+  kShearStrength,
+  kFrictionAngle,
+  kE50,
+  kBlowCount,
+  kZPeak,
+  kResidualRatio,
+  kUnitSide,
+  kUnitTip,
   kSlotCount
 };
 
 /// Names of the values in the engine's messages.
 inline constexpr const char* kPropertyNames[kSlotCount] = {
-    "UNIT WEIGHT", "SHEAR STRENGTH", "FRICTION ANGLE",  "E50",
-    "BLOW COUNT",  "Z PEAK",         "TRES/TMAX RATIO", "UNIT SIDE FRICTION", "UNIT TIP RESISTANCE"};
+    "UNIT WEIGHT",     "SHEAR STRENGTH",     "FRICTION ANGLE",     "E50", "BLOW COUNT", "Z PEAK",
+    "TRES/TMAX RATIO", "UNIT SIDE FRICTION", "UNIT TIP RESISTANCE"};
 
 /// What a slot of a record holds.
 enum Slot : unsigned char {
-  kValue,        ///< the property's value
-  kPlaceholder,  ///< kPlaceholderText; the project reads the value over and sets the property 0
-  kSkipped,      ///< the value, unused by the soil type; the project reads it over (only when the
-                 ///< record holds nine values: it also reads eight-value records) and sets 0
+  kValue,            ///< the property's value
+  kPlaceholder,      ///< kPlaceholderText; the project reads the value over and sets the property 0
+  kSkipped,          ///< the value, unused by the soil type; the project reads it over (only when the
+                     ///< record holds nine values: it also reads eight-value records) and sets 0
   kKeptPlaceholder,  ///< kPlaceholderText, yet the project reads the value into the property
 };
 

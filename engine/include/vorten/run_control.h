@@ -27,8 +27,7 @@ inline constexpr const char* kLineEnd = "\r\n";
 /// them back (pathReadError is the reader's own and is not written).
 inline std::string RunControlText(const engine::RunControl& control) {
   std::string text;
-  for (const std::string* line : {&control.version, &control.organisation, &control.location})
-    text += *line + kLineEnd;
+  for (const std::string* line : {&control.version, &control.organisation, &control.location}) text += *line + kLineEnd;
   text += std::to_string(control.idNumber) + kLineEnd;
   for (const std::string* path : {&control.deckPath, &control.reportPath, &control.plotPath, &control.notesPath})
     text += *path + kLineEnd;

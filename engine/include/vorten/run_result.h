@@ -16,28 +16,38 @@ inline constexpr const char* kReportWarningMarker = "**** WARNING ****";
 /// Ending text of the report's warning for stop codes 4 to 8; nullptr for other codes.
 inline const char* stopWarningEnding(std::int32_t code) {
   switch (code) {
-    case kStopUnitWeight: return "THE INPUT CURVE FOR UNIT WEIGHT";
+    case kStopUnitWeight:
+      return "THE INPUT CURVE FOR UNIT WEIGHT";
     case kStopTipStrength:
     case kStopTzStrength:
-    case kStopProperty: return "THE INPUT STRENGTH CURVE";
-    case kStopTipResistance: return "THE INPUT MAX. LOAD TRANSFER";
-    default: return nullptr;
+    case kStopProperty:
+      return "THE INPUT STRENGTH CURVE";
+    case kStopTipResistance:
+      return "THE INPUT MAX. LOAD TRANSFER";
+    default:
+      return nullptr;
   }
 }
 
 /// One-line description of a result code for people.
 inline const char* runResultText(std::int32_t code) {
   switch (code) {
-    case kRunFinished: return "the analysis is complete";
-    case kRunRefused: return "the engine refused the call";
-    case kRunFileError: return "a file of the run is not named, cannot be opened or cannot be written";
-    case kRunDeckError: return "the input deck cannot be read";
+    case kRunFinished:
+      return "the analysis is complete";
+    case kRunRefused:
+      return "the engine refused the call";
+    case kRunFileError:
+      return "a file of the run is not named, cannot be opened or cannot be written";
+    case kRunDeckError:
+      return "the input deck cannot be read";
     case kStopUnitWeight:
     case kStopTipStrength:
     case kStopTzStrength:
     case kStopTipResistance:
-    case kStopProperty: return "the analysis stopped: a depth lies outside the soil profile";
-    default: return "unknown result";
+    case kStopProperty:
+      return "the analysis stopped: a depth lies outside the soil profile";
+    default:
+      return "unknown result";
   }
 }
 

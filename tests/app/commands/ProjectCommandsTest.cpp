@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,11 +29,11 @@ const fs::path kGolden = fs::path(VORTEN_TEST_DATA) / "engine" / "golden";
 // Answers from queues and records every question and message.
 class RecordingQuestions : public IUserQuestions {
 public:
-  std::vector<std::string> messages;       ///< information boxes, in order
-  int saveQuestions = 0;                   ///< "Do you want to save any changes?" asked
-  std::deque<TAnswer> answers;             ///< to the save question (Cancel when empty)
-  std::deque<std::string> openNames;       ///< answers to the open dialog (cancelled when empty)
-  std::deque<std::string> saveNames;       ///< answers to the save dialog (cancelled when empty)
+  std::vector<std::string> messages;  ///< information boxes, in order
+  int saveQuestions = 0;              ///< "Do you want to save any changes?" asked
+  std::deque<TAnswer> answers;        ///< to the save question (Cancel when empty)
+  std::deque<std::string> openNames;  ///< answers to the open dialog (cancelled when empty)
+  std::deque<std::string> saveNames;  ///< answers to the save dialog (cancelled when empty)
   std::vector<std::string> saveCaptions, proposed;
 
   TAnswer AskSaveChanges() override {
@@ -62,7 +62,8 @@ private:
 class RecordingViews : public IProjectViews {
 public:
   bool commit = true, close = true;
-  std::vector<std::string> calls;  ///< "commit", "close", "again", "replaced", "renamed", "used PATH", "note TEXT", "run N"
+  std::vector<std::string>
+      calls;  ///< "commit", "close", "again", "replaced", "renamed", "used PATH", "note TEXT", "run N"
 
   bool CommitOpenWindows() override {
     calls.push_back("commit");
@@ -145,7 +146,8 @@ TEST_F(ProjectCommandsTest, TheOpenDialogCanBeCancelledAndSaysWhenTheFileIsGone)
   EXPECT_EQ(commands.Project().FileName, kNewProjectFileName);
   questions.openNames = {(dir / "gone.vt4d").string()};
   commands.Open();
-  EXPECT_EQ(questions.messages, std::vector<std::string>{"The file " + (dir / "gone.vt4d").string() + " was not found."});
+  EXPECT_EQ(questions.messages,
+            std::vector<std::string>{"The file " + (dir / "gone.vt4d").string() + " was not found."});
   // Another extension is read as the current generation.
   const fs::path deck = Example("01-driven-pile-clay-english.vt4d", "pile.txt");
   questions.openNames = {deck.string()};
@@ -299,7 +301,8 @@ TEST_F(ProjectCommandsTest, SwitchesAndStoresMarkTheProjectChangedOnlyWhenTheyCh
     std::function<void(TProjectCommands&)> Same, Other;
   };
   const TCase cases[] = {
-      {"units", [](TProjectCommands& c) { c.SetUnits(kUnitsEnglish); }, [](TProjectCommands& c) { c.SetUnits(kUnitsSI); }},
+      {"units", [](TProjectCommands& c) { c.SetUnits(kUnitsEnglish); },
+       [](TProjectCommands& c) { c.SetUnits(kUnitsSI); }},
       {"t-z source", [](TProjectCommands& c) { c.SetUserTz(false); }, [](TProjectCommands& c) { c.SetUserTz(true); }},
       {"Q-w source", [](TProjectCommands& c) { c.SetUserQw(false); }, [](TProjectCommands& c) { c.SetUserQw(true); }},
       {"load method", [](TProjectCommands& c) { c.SetLoadMethod(0); }, [](TProjectCommands& c) { c.SetLoadMethod(2); }},
@@ -313,10 +316,16 @@ TEST_F(ProjectCommandsTest, SwitchesAndStoresMarkTheProjectChangedOnlyWhenTheyCh
          EXPECT_TRUE(c.StorePileProperties(pile));
        }},
       {"Q-w factors' values", [](TProjectCommands& c) { c.StoreQwFactors(c.QwFactors()); },
-       [](TProjectCommands& c) { EXPECT_TRUE(c.StoreQwFactors({1.2L, 1})); }},
+       [](TProjectCommands& c) {
+         EXPECT_TRUE(c.StoreQwFactors({1.2L, 1}));
+       }},
       {"designer and date",
-       [](TProjectCommands& c) { EXPECT_FALSE(c.StoreTitle({c.Title().Title, "A. Engineer", "2026-12-13"})); },
-       [](TProjectCommands& c) { EXPECT_TRUE(c.StoreTitle({"Pier 7", "", ""})); }},
+       [](TProjectCommands& c) {
+         EXPECT_FALSE(c.StoreTitle({c.Title().Title, "A. Engineer", "2026-12-13"}));
+       },
+       [](TProjectCommands& c) {
+         EXPECT_TRUE(c.StoreTitle({"Pier 7", "", ""}));
+       }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -89,15 +89,22 @@ protected:
     fData.QFactor = 1.2L;
     fData.wFactor = 0.8L;
     fData.NINC = 20;
-    Tables().TblAE2->SetFloatValue(0, 1, 480);       // L
-    Tables().TblAE2->SetFloatValue(1, 1, 7.97e8L);   // F
-    Tables().TblTZFactors2->SetFloatValue(1, 0, 0.7L);  // no unit
+    Tables().TblAE2->SetFloatValue(0, 1, 480);                                  // L
+    Tables().TblAE2->SetFloatValue(1, 1, 7.97e8L);                              // F
+    Tables().TblTZFactors2->SetFloatValue(1, 0, 0.7L);                          // no unit
     Tables().LayerData(0)->SetFloatValue(layer_data::kUnitWeight, 0, 0.0208L);  // F/L^3
-    Tables().TblTopload->SetFloatValue(0, 0, 50000);  // F, plain table
+    Tables().TblTopload->SetFloatValue(0, 0, 50000);                            // F, plain table
   }
   std::vector<long double> Values() const {
-    return {fData.PLength, fData.HeadCoord, fData.OD, fData.Tiparea, fData.Tolerance, fData.QFactor,
-            fData.wFactor, Tables().TblAE2->GetFloatValue(0, 1), Tables().TblAE2->GetFloatValue(1, 1),
+    return {fData.PLength,
+            fData.HeadCoord,
+            fData.OD,
+            fData.Tiparea,
+            fData.Tolerance,
+            fData.QFactor,
+            fData.wFactor,
+            Tables().TblAE2->GetFloatValue(0, 1),
+            Tables().TblAE2->GetFloatValue(1, 1),
             Tables().TblTZFactors2->GetFloatValue(1, 0),
             Tables().LayerData(0)->GetFloatValue(layer_data::kUnitWeight, 0),
             Tables().TblTopload->GetFloatValue(0, 0)};

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "base/Errors.h"
 #include "app/project/ProgramData.h"
 #include "app/project/ProjectFile.h"
+#include "base/Errors.h"
+#include "base/WordReader.h"
+#include "engine/include/vorten/engine.h"
 #include "tables/ProjectTables.h"
 #include "tests/support/FifoWatch.h"
 #include "tests/support/ProjectTestSupport.h"
 #include "tests/support/RowName.h"
-#include "base/WordReader.h"
-#include "engine/include/vorten/engine.h"
 
 namespace fs = std::filesystem;
 
@@ -45,17 +45,17 @@ TEST_P(Exponent23Test, IsTwentyThreeCharactersWide) {
   EXPECT_EQ(text.size(), 23u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, Exponent23Test,
-    ::testing::Values(Exponent23Case{240, " 2.40000000000000E+0002"}, Exponent23Case{0, " 0.00000000000000E+0000"},
-                      Exponent23Case{-1.5L, "-1.50000000000000E+0000"},
-                      Exponent23Case{0.00001L, " 1.00000000000000E-0005"},
-                      Exponent23Case{1.0L / 3, " 3.33333333333333E-0001"},
-                      Exponent23Case{2.0L / 3, " 6.66666666666667E-0001"},
-                      Exponent23Case{999.9999999999999L, " 1.00000000000000E+0003"},
-                      Exponent23Case{123456789012345678.0L, " 1.23456789012346E+0017"},
-                      Exponent23Case{-2.5e-300L, "-2.50000000000000E-0300"},
-                      Exponent23Case{1e1000L, " 1.00000000000000E+1000"}));
+INSTANTIATE_TEST_SUITE_P(Formats, Exponent23Test,
+                         ::testing::Values(Exponent23Case{240, " 2.40000000000000E+0002"},
+                                           Exponent23Case{0, " 0.00000000000000E+0000"},
+                                           Exponent23Case{-1.5L, "-1.50000000000000E+0000"},
+                                           Exponent23Case{0.00001L, " 1.00000000000000E-0005"},
+                                           Exponent23Case{1.0L / 3, " 3.33333333333333E-0001"},
+                                           Exponent23Case{2.0L / 3, " 6.66666666666667E-0001"},
+                                           Exponent23Case{999.9999999999999L, " 1.00000000000000E+0003"},
+                                           Exponent23Case{123456789012345678.0L, " 1.23456789012346E+0017"},
+                                           Exponent23Case{-2.5e-300L, "-2.50000000000000E-0300"},
+                                           Exponent23Case{1e1000L, " 1.00000000000000E+1000"}));
 
 TEST(ProjectFileKind, ByExtensionWhateverTheCase) {
   EXPECT_EQ(ProjectFileKind("/p/pile.vt4d"), 1);
@@ -106,13 +106,18 @@ TEST_F(ProjectTest, ReadsTheCurrentGenerationWithEightAndNineValueLayerRecords) 
   ASSERT_EQ(t.D2->RowCount(), 6);
   // Every hidden column of a layer reads as 0; the blow count of a clay and the e50 of a
   // sand are read over; a sand API layer's residual ratio comes from its placeholder.
-  const std::vector<std::vector<long double>> layers = {
-      {18, 40, 0.01L, 0, 0, 0, 0, 30, 900},          {18.5L, 45, 0.012L, 0, 0, 0, 0, 32, 950},
-      {19, 0, 0, 33, 15, 0, 0, 25, 3000},            {19, 0, 0, 34, 16, 0, 0, 26, 3100},
-      {18, 60, 0.007L, 0, 0, 0, 0, 35, 1000},        {18, 65, 0.007L, 0, 0, 0, 0, 36, 1000},
-      {19.5L, 0, 0, 35, 20, 0, 0, 40, 4000},         {19.5L, 0, 0, 36, 22, 0, 0, 41, 4100},
-      {17, 50, 0.02L, 0, 0, 0.05L, 0.85L, 40, 1200}, {17, 55, 0.02L, 0, 0, 0.06L, 0.8L, 42, 1300},
-      {20, 0, 0, 36, 25, 0.04L, 0, 60, 8000},        {20, 0, 0, 37, 26, 0.045L, 0, 62, 8200}};
+  const std::vector<std::vector<long double>> layers = {{18, 40, 0.01L, 0, 0, 0, 0, 30, 900},
+                                                        {18.5L, 45, 0.012L, 0, 0, 0, 0, 32, 950},
+                                                        {19, 0, 0, 33, 15, 0, 0, 25, 3000},
+                                                        {19, 0, 0, 34, 16, 0, 0, 26, 3100},
+                                                        {18, 60, 0.007L, 0, 0, 0, 0, 35, 1000},
+                                                        {18, 65, 0.007L, 0, 0, 0, 0, 36, 1000},
+                                                        {19.5L, 0, 0, 35, 20, 0, 0, 40, 4000},
+                                                        {19.5L, 0, 0, 36, 22, 0, 0, 41, 4100},
+                                                        {17, 50, 0.02L, 0, 0, 0.05L, 0.85L, 40, 1200},
+                                                        {17, 55, 0.02L, 0, 0, 0.06L, 0.8L, 42, 1300},
+                                                        {20, 0, 0, 36, 25, 0.04L, 0, 60, 8000},
+                                                        {20, 0, 0, 37, 26, 0.045L, 0, 62, 8200}};
   const char* captions[] = {"Clay Layer Data", "Sand Layer Data", "Clay Layer Data",
                             "Sand Layer Data", "Clay Layer Data", "Sand Layer Data"};
   for (int layer = 0; layer < 6; ++layer) {
@@ -230,7 +235,8 @@ TEST_F(ProjectTest, ReadsTheOldestGenerationWithoutModificationFactors) {
 }
 
 // An older project saved again is a current-generation deck, exactly as written by hand.
-class ConvertedFixtureTest : public ProjectTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+class ConvertedFixtureTest : public ProjectTest,
+                             public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
 
 TEST_P(ConvertedFixtureTest, SavesAsTheCurrentGeneration) {
   TempDir dir;
@@ -297,8 +303,7 @@ int VisibleCount(const TGridTable& table) {
 }
 
 const FailureCase kFailures[] = {
-    {"ends in the soil layers", [] { return UpTo(kBaseDeck, "0.0208 5 0.0  0.01 0 0.0  0.0  4.5 0\n"); },
-     kIncomplete,
+    {"ends in the soil layers", [] { return UpTo(kBaseDeck, "0.0208 5 0.0  0.01 0 0.0  0.0  4.5 0\n"); }, kIncomplete,
      [](const TProgramData& d, const TProjectTables& t) {
        EXPECT_EQ(d.Title, "Base deck");
        EXPECT_EQ(d.NINC, 20);
@@ -313,8 +318,7 @@ const FailureCase kFailures[] = {
        EXPECT_EQ(d.Tolerance, 0.00001L);  // new-project values
        EXPECT_EQ(d.PLength, 0);
      }},
-    {"text where a real belongs",
-     [] { return Replaced(kBaseDeck, "0.0208 5 0.0  0.01", "0.0208 5 0.0  x"); },
+    {"text where a real belongs", [] { return Replaced(kBaseDeck, "0.0208 5 0.0  0.01", "0.0208 5 0.0  x"); },
      "Error on Line 7 Item 4\rA floating point number was expected but not found.",
      [](const TProgramData&, const TProjectTables& t) {
        EXPECT_EQ(t.LayerData(0)->GetFloatValue(kShearStrength, 0), 5);
@@ -326,16 +330,15 @@ const FailureCase kFailures[] = {
        EXPECT_EQ(t.D2->RowCount(), 1);
      }},
     {"more soil layers than the table holds", [] { return Replaced(kBaseDeck, "1 1 \n2\n", "1 1 \n31\n"); },
-     kIncomplete,
-     [](const TProgramData&, const TProjectTables& t) { EXPECT_EQ(t.D2->RowCount(), 1); }},
+     kIncomplete, [](const TProgramData&, const TProjectTables& t) { EXPECT_EQ(t.D2->RowCount(), 1); }},
     {"a huge count of axial stiffness points",
      [] { return Replaced(kBaseDeck, "\n2\n7.97E8", "\n2000000000\n7.97E8"); }, kIncomplete,
      [](const TProgramData&, const TProjectTables& t) {
        EXPECT_EQ(t.TblAE2->RowCount(), 2);
        EXPECT_EQ(t.D2->RowCount(), 2);
      }},
-    {"more tip movements than the table holds",
-     [] { return Replaced(kBaseDeck, "254.47\n 0\n", "254.47\n101\n"); }, kIncomplete,
+    {"more tip movements than the table holds", [] { return Replaced(kBaseDeck, "254.47\n 0\n", "254.47\n101\n"); },
+     kIncomplete,
      [](const TProgramData& d, const TProjectTables& t) {
        EXPECT_EQ(d.Tolerance, 0.0001L);
        EXPECT_EQ(d.Ntipmove, 0);
@@ -343,10 +346,7 @@ const FailureCase kFailures[] = {
        EXPECT_EQ(t.TblTipMove->RowCount(), 2);
      }},
     {"more t-z curve points than a curve holds",
-     [] {
-       return Replaced(kBaseDeck, "1 1 \n2\n", "2 1 \n1\n1 0 101\n2\n");
-     },
-     kIncomplete,
+     [] { return Replaced(kBaseDeck, "1 1 \n2\n", "2 1 \n1\n1 0 101\n2\n"); }, kIncomplete,
      [](const TProgramData& d, const TProjectTables& t) {
        EXPECT_TRUE(d.UserTz);
        EXPECT_EQ(t.TblTZDepth2->RowCount(), 2);  // one row read, grown to its minimum
@@ -473,7 +473,8 @@ TEST_F(ProjectTest, TheTitleIsCutAtEightyCharactersNotBytes) {
 // Switches and counts that the reader interprets
 
 TEST_F(ProjectTest, SwitchesAboveOneCountAsOneAndBelowZeroAsZero) {
-  std::string deck = Replaced(kBaseDeck, "254.47\n 0\n 0\n 0\n 0\n 0\n", "254.47\n 0\n 0\n 0\n 2\n2\n0 0.9 1\n480 1 1.1\n 3\n1.2 0.8\n");
+  std::string deck = Replaced(kBaseDeck, "254.47\n 0\n 0\n 0\n 0\n 0\n",
+                              "254.47\n 0\n 0\n 0\n 2\n2\n0 0.9 1\n480 1 1.1\n 3\n1.2 0.8\n");
   TProjectReadResult read = ReadText(Crlf(deck));
   ASSERT_TRUE(read.Ok()) << read.Message;
   EXPECT_EQ(read.Data->ModTZ, 1);
@@ -641,7 +642,6 @@ TEST_F(ProjectTest, LayerRecordsRepeatTheBottomAboveAndPutEachTypesValuesInPlace
     EXPECT_NE(other.find(Crlf(line)), std::string::npos) << line << other;
 }
 
-
 TEST_F(ProjectTest, AFailedSaveKeepsThePreviousDeck) {
   TempDir dir;
   const std::string deckPath = dir / "pile.vt4d";
@@ -770,8 +770,8 @@ TEST_F(ProjectTest, SavingLeavesTheTemplatesInPlace) {
   Tables().TblTZDepth2->SetRowCount(5);
   ProjectDeckText(data);
   const std::vector<std::pair<TGridTable*, int>> identifiers = {
-      {Tables().tblDataClay2, 1}, {Tables().tblDataSand2, 2}, {Tables().TblTZDepth2, 3},
-      {Tables().TblTZCurves2, 4}, {Tables().TblAE2, 8},       {Tables().tblDataClayAPI, 9},
+      {Tables().tblDataClay2, 1},   {Tables().tblDataSand2, 2}, {Tables().TblTZDepth2, 3},
+      {Tables().TblTZCurves2, 4},   {Tables().TblAE2, 8},       {Tables().tblDataClayAPI, 9},
       {Tables().tblDataSandAPI, 10}};
   for (const auto& [table, identifier] : identifiers) EXPECT_EQ(table->Identifier(), identifier) << table->Caption();
   Tables().D2->SetRowCount(11);

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "base/NumberFormat.h"
 #include "app/project/ProgramData.h"
 #include "app/project/ProjectFile.h"
+#include "base/NumberFormat.h"
+#include "engine/include/vorten/engine.h"
 #include "tables/ProjectTables.h"
 #include "tests/support/ProjectTestSupport.h"
 #include "tests/support/RowName.h"
-#include "engine/include/vorten/engine.h"
 
 namespace fs = std::filesystem;
 
@@ -84,7 +84,8 @@ public:
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:-+=()/&'\"#";
     std::string title;
     const int length = Int(0, 80);
-    for (int i = 0; i < length; ++i) title += characters[static_cast<std::size_t>(Int(0, static_cast<int>(characters.size()) - 1))];
+    for (int i = 0; i < length; ++i)
+      title += characters[static_cast<std::size_t>(Int(0, static_cast<int>(characters.size()) - 1))];
     if (Chance(20)) title += "\xC3\xA9t\xC3\xA9";  // UTF-8 text
     return title;
   }
@@ -131,9 +132,9 @@ public:
       t.D2->SetIntValue(soil_layers::kSoilType, row, Int(1, kSoilTypeCount));
       FillVisible(*t.LayerData(row), 2);
     }
-    for (TGridTable* table : {static_cast<TGridTable*>(t.TblQwcurve2), static_cast<TGridTable*>(t.TblAE2),
-                              t.TblTipMove, t.TblTopload, static_cast<TGridTable*>(t.TblSettlement2),
-                              static_cast<TGridTable*>(t.TblTZFactors2)})
+    for (TGridTable* table :
+         {static_cast<TGridTable*>(t.TblQwcurve2), static_cast<TGridTable*>(t.TblAE2), t.TblTipMove, t.TblTopload,
+          static_cast<TGridTable*>(t.TblSettlement2), static_cast<TGridTable*>(t.TblTZFactors2)})
       FillVisible(*table, Rows(*table));
   }
 
@@ -154,9 +155,8 @@ void Snapshot(const TGridTable& table, const std::string& name, bool visibleOnly
     for (int col = 0; col < table.ColCount(); ++col) {
       const TColumn* column = table.GetColumn(col);
       if (column->Kind() == TColumnKind::Table || (visibleOnly && !column->Visible())) continue;
-      const std::string value = column->Kind() == TColumnKind::Float
-                                    ? FormatGeneral(table.GetFloatValue(col, row), 21)
-                                    : std::to_string(table.GetIntValue(col, row));
+      const std::string value = column->Kind() == TColumnKind::Float ? FormatGeneral(table.GetFloatValue(col, row), 21)
+                                                                     : std::to_string(table.GetIntValue(col, row));
       cells.push_back(name + " " + std::to_string(row) + " " + std::to_string(col) + " = " + value);
     }
 }
@@ -168,7 +168,9 @@ TSnapshot Take(TProgramData& d) {
   d.UpdateLoadSwitches();
   d.UpdateMethodCodes();
   const TProjectTables& t = d.Tables();
-  auto field = [&](const char* name, const std::string& value) { s.Fields.push_back(std::string(name) + " = " + value); };
+  auto field = [&](const char* name, const std::string& value) {
+    s.Fields.push_back(std::string(name) + " = " + value);
+  };
   auto real = [](long double v) { return FormatGeneral(v, 21); };
   field("fUnits", std::to_string(d.fUnits));
   field("Title", d.Title);
@@ -252,13 +254,18 @@ TEST_P(GeneratedProjectTest, SavedAndReadBackHoldsTheSameValues) {
   }
   // The tables the deck does not carry hold their minimum rows.
   const TProjectTables& t = Tables();
-  const std::vector<std::pair<const TGridTable*, bool>> inDeck = {
-      {t.D2, data.METHOD == 2},           {t.TblTZDepth2, data.UserTz},
-      {t.TblQwcurve2, data.UserQw},       {t.TblTipMove, data.Nloadmethod == 1},
-      {t.TblTopload, data.Nloadmethod == 2}, {t.TblSettlement2, data.downdrag == 1},
-      {t.TblTZFactors2, data.ModTZ == 1}, {t.tblDataClay2, false},
-      {t.tblDataSand2, false},            {t.TblTZCurves2, false},
-      {t.tblDataClayAPI, false},          {t.tblDataSandAPI, false}};
+  const std::vector<std::pair<const TGridTable*, bool>> inDeck = {{t.D2, data.METHOD == 2},
+                                                                  {t.TblTZDepth2, data.UserTz},
+                                                                  {t.TblQwcurve2, data.UserQw},
+                                                                  {t.TblTipMove, data.Nloadmethod == 1},
+                                                                  {t.TblTopload, data.Nloadmethod == 2},
+                                                                  {t.TblSettlement2, data.downdrag == 1},
+                                                                  {t.TblTZFactors2, data.ModTZ == 1},
+                                                                  {t.tblDataClay2, false},
+                                                                  {t.tblDataSand2, false},
+                                                                  {t.TblTZCurves2, false},
+                                                                  {t.tblDataClayAPI, false},
+                                                                  {t.tblDataSandAPI, false}};
   for (const auto& [table, carried] : inDeck) {
     if (carried) continue;
     EXPECT_EQ(table->RowCount(), table->MinRows()) << table->Caption();

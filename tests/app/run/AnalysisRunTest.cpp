@@ -1,16 +1,16 @@
 // The shared analysis run: names.dat, the folder lock, the library, the call and the
 // clean-up, through the real engine library of the build.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <memory>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>

@@ -49,8 +49,8 @@ TEST(Runner, ReportsStopsAndItsOwnFailures) {
 
   const TProgramRun missing = Runner(dir, {dir / "nothing.vt4d"});
   EXPECT_EQ(missing.Status, 66);
-  EXPECT_EQ(missing.Err, "vorten-run: the input deck " + (dir / "nothing.vt4d").string() +
-                             " does not exist or is not a file\n");
+  EXPECT_EQ(missing.Err,
+            "vorten-run: the input deck " + (dir / "nothing.vt4d").string() + " does not exist or is not a file\n");
 
   // A runner without the engine library beside it.
   fs::copy_file(RunnerProgram(), dir / "vorten-run");

@@ -80,7 +80,9 @@ TEST(StudySafety, ASummaryThatWouldOverwriteAFileOfTheStudyIsRefused) {
   };
   const std::vector<TCase> cases{
       {"the summary name forgotten", {"--summary", "@/a.vt4d", "@/b.vt4d"}, "named like a project file"},
-      {"an older project's extension", {"@/a.vt4d", "@/b.vt4d", "--summary", "@/out.VT3D"}, "named like a project file"},
+      {"an older project's extension",
+       {"@/a.vt4d", "@/b.vt4d", "--summary", "@/out.VT3D"},
+       "named like a project file"},
       {"the list file", {"--list", "@/decks.txt", "--summary", "@/decks.txt"}, "would overwrite the list file"},
       {"a deck's plot data", {"@/a.vt4d", "@/b.vt4d", "--summary", "@/b.vt4p"}, "would overwrite the plot data"},
       {"a deck's report", {"@/a.vt4d", "@/b.vt4d", "--summary", "@/a.vt4o"}, "would overwrite the report"},
@@ -145,7 +147,8 @@ TEST(StudySafety, DecksWhoseFilesWouldCoincideAreRefused) {
     }
     const TProgramRun run = Runner(dir, arguments);
     EXPECT_EQ(run.Status, 64) << run.Err;
-    for (const std::string& name : c.Named) EXPECT_NE(run.Err.find((dir / name).string()), std::string::npos) << run.Err;
+    for (const std::string& name : c.Named)
+      EXPECT_NE(run.Err.find((dir / name).string()), std::string::npos) << run.Err;
     EXPECT_EQ(Names(dir.path()).size(), c.Decks.size());  // nothing was written
     for (const std::string& deck : c.Decks) EXPECT_EQ(ReadFile(dir / deck), ReadFile(ExampleDeck(kClay)));
   }
@@ -158,8 +161,7 @@ TEST(StudySafety, ADeckGivenTwiceRunsOnce) {
   fs::copy_file(ExampleDeck(kSand), dir / "b.vt4d");
   fs::create_directory_symlink(dir.path(), dir / "same");
   WriteFile(dir / "decks.txt", (dir / "a.vt4d").string() + "\n" + (dir / "b.vt4d").string() + "\n" +
-                                   (dir / "same" / "a.vt4d").string() + "\n" + (dir / "." / "a.vt4d").string() +
-                                   "\n");
+                                   (dir / "same" / "a.vt4d").string() + "\n" + (dir / "." / "a.vt4d").string() + "\n");
   const TProgramRun run =
       Runner(dir, {"--list", dir / "decks.txt", dir / "a.vt4d", "--jobs", "4", "--summary", dir / "s.csv"});
   EXPECT_EQ(run.Status, 0) << run.Err;
@@ -280,16 +282,16 @@ TEST(StudySafety, APipeAtARunFilesNameFailsThatDeckOnly) {
   fs::copy_file(ExampleDeck(kClay), dir / "a.vt4d");
   fs::copy_file(ExampleDeck(kSand), dir / "b.vt4d");
   ASSERT_EQ(::mkfifo((dir / "a.vt4p").c_str(), 0600), 0);
-  auto study = std::async(std::launch::async,
-                          [&] { return Runner(dir, {dir / "a.vt4d", dir / "b.vt4d", "--summary", dir / "s.csv"}); });
+  auto study = std::async(std::launch::async, [&] {
+    return Runner(dir, {dir / "a.vt4d", dir / "b.vt4d", "--summary", dir / "s.csv"});
+  });
   if (study.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
     ::close(::open((dir / "a.vt4p").c_str(), O_RDONLY | O_NONBLOCK));
     FAIL() << "the study waited on a pipe";
   }
   const TProgramRun run = study.get();
   EXPECT_EQ(run.Status, 2) << run.Err;
-  EXPECT_NE(run.Err.find("The run file " + (dir / "a.vt4p").string() + " is not a file"), std::string::npos)
-      << run.Err;
+  EXPECT_NE(run.Err.find("The run file " + (dir / "a.vt4p").string() + " is not a file"), std::string::npos) << run.Err;
   EXPECT_NE(ReadFile(dir / "s.csv").find((dir / "a.vt4d").string() + ",2,\"The run file"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir / "b.vt4p"));
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "a.vt4p")));
@@ -352,7 +354,8 @@ TEST(StudySafety, AStudyStoppedByASignalSummarisesWhatRan) {
     std::set<std::string> summarised;
     for (const std::string& line : CsvLines(ReadFile(dir / "s.csv")))
       if (line.rfind(dir.path().string(), 0) == 0) summarised.insert(line.substr(0, line.find(',')));
-    const std::string golden = ReadFile(std::string(VORTEN_TEST_DATA) + "/engine/golden/01-driven-pile-clay-english.vt4p");
+    const std::string golden =
+        ReadFile(std::string(VORTEN_TEST_DATA) + "/engine/golden/01-driven-pile-clay-english.vt4p");
     int ran = 0;
     for (int i = 0; i < kDecks; ++i) {
       const fs::path deck = dir / ("d" + std::to_string(i) + ".vt4d");

@@ -91,9 +91,10 @@ TEST(Study, RunsEveryDeckReportsFailuresAndSummarises) {
   // code and message and nothing after it.
   const std::vector<std::string> lines = Lines(ReadFile(dir / "summary.csv"));
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0],
-            "deck,result,message,units,loading,index,head load (English: lb; S.I.: kN),"
-            "head movement (English: in; S.I.: m),tip movement (English: in; S.I.: m),tip load (English: lb; S.I.: kN)");
+  EXPECT_EQ(
+      lines[0],
+      "deck,result,message,units,loading,index,head load (English: lb; S.I.: kN),"
+      "head movement (English: in; S.I.: m),tip movement (English: in; S.I.: m),tip load (English: lb; S.I.: kN)");
   std::vector<std::string> order;
   std::map<std::string, std::map<std::string, int>> counts;  // deck -> loading -> rows
   for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -104,8 +105,7 @@ TEST(Study, RunsEveryDeckReportsFailuresAndSummarises) {
     const std::string deck = fs::path(f[0]).stem().string();
     if (deck == "damaged" || deck == "stops") {
       EXPECT_EQ(f[1], deck == "damaged" ? "3" : "6");
-      EXPECT_NE(f[2].find(deck == "damaged" ? "AN INTEGER IS EXPECTED FOR THE UNIT SYSTEM"
-                                            : "IS BEYOND THE EXTENT OF"),
+      EXPECT_NE(f[2].find(deck == "damaged" ? "AN INTEGER IS EXPECTED FOR THE UNIT SYSTEM" : "IS BEYOND THE EXTENT OF"),
                 std::string::npos);
       EXPECT_EQ(f[4] + f[5] + f[6] + f[9], "");
       ++counts[deck]["failure"];

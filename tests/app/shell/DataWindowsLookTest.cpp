@@ -118,9 +118,9 @@ protected:
 
 TEST_F(LookTest, EveryTableWindowShowsWholeRowsColumnsAndTexts) {
   TProjectTables& tables = host.workspace.Tables;
-  std::vector<TGridTable*> shown = {tables.D2,          tables.TblTZDepth2,   tables.TblQwcurve2,
-                                    tables.TblSettlement2, tables.TblTZFactors2, tables.TblAE2,
-                                    tables.TblTipMove,  tables.TblTopload,    tables.TZCurve(0)};
+  std::vector<TGridTable*> shown = {
+      tables.D2,     tables.TblTZDepth2, tables.TblQwcurve2, tables.TblSettlement2, tables.TblTZFactors2,
+      tables.TblAE2, tables.TblTipMove,  tables.TblTopload,  tables.TZCurve(0)};
   tables.D2->SetRowCount(2);  // a layer table of each kind
   tables.D2->SetIntValue(soil_layers::kSoilType, 1, 5);
   for (TGridTable* layer : {tables.LayerData(0), tables.LayerData(1)}) shown.push_back(layer);

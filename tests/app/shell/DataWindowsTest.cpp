@@ -167,7 +167,8 @@ TEST_F(DataWindowsTest, ClosingAllStopsAtAWindowWhoseFieldRefusesItsEntry) {
   TDataWindow* factors = Show(TDataWindowKind::QwFactors);
   TDataEdit* q = Enter(factors, "DataQfactor", QStringLiteral("abc"));
   EXPECT_FALSE(CloseDataWindows(host));
-  EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Entry could not be evaluated:\ninvalid character(s) in expression")});
+  EXPECT_EQ(ui.messages,
+            QStringList{QStringLiteral("Entry could not be evaluated:\ninvalid character(s) in expression")});
   EXPECT_TRUE(DataWindowOpen(TDataWindowKind::QwFactors));
   q->setText(QStringLiteral("0.8"));
   EXPECT_TRUE(CloseDataWindows(host));

@@ -35,7 +35,8 @@ protected:
       all.emplace_back(name.toStdString(), action);
     }
     for (QToolButton* button : form->findChild<QToolBar*>()->findChildren<QToolButton*>())
-      if (button->objectName().startsWith("sb")) all.emplace_back(button->objectName().toStdString(), button->defaultAction());
+      if (button->objectName().startsWith("sb"))
+        all.emplace_back(button->objectName().toStdString(), button->defaultAction());
     return all;
   }
 };
@@ -92,8 +93,7 @@ TEST_F(MainFormEnablingTest, EveryEntryAndButtonFollowsItsRule) {
        Plus(Plus(Names{"mSoilLayers", "sbSoilLayers", "mTipMove", "sbTipMove"}, kTextOff),
             Plus(kPlotCommands, {"mExport"})),
        {"mEnglish", "mTzUser", "mQwUser", "mLoadHead", "mDowndrag", "mModTZ", "mModQw"}},
-      {"results without downdrag, no run notes",
-       withResults("01-driven-pile-clay-english.vt4d", true),
+      {"results without downdrag, no run notes", withResults("01-driven-pile-clay-english.vt4d", true),
        Plus(kHeadLoadsDataOff, {"mEditNotes", "mDispDown", "sbDispDown"}), kHeadLoadsChecked},
       {"results with downdrag",
        withResults("04-offshore-pile-api-si.vt4d", false),

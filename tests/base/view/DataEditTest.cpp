@@ -98,10 +98,14 @@ struct LabelCase {
 };
 
 TEST(DataEditTest, TheLabelShowsTheCaptionWithTheUnitOfTheUnitSystem) {
-  const LabelCase cases[] = {{"L1", 1, "Diameter (in)"},       {"L1", 2, "Diameter (mm)"},
-                             {"F/L^2", 1, "Diameter (lbs/in^2)"}, {"F/L^2", 2, "Diameter (kN/m^2)"},
-                             {"L\u00B2", 1, "Diameter (in\u00B2)"}, {"L\u00B2", 2, "Diameter (m\u00B2)"},
-                             {"L", 3, "Diameter (L)"},           {"", 2, "Diameter"}};
+  const LabelCase cases[] = {{"L1", 1, "Diameter (in)"},
+                             {"L1", 2, "Diameter (mm)"},
+                             {"F/L^2", 1, "Diameter (lbs/in^2)"},
+                             {"F/L^2", 2, "Diameter (kN/m^2)"},
+                             {"L\u00B2", 1, "Diameter (in\u00B2)"},
+                             {"L\u00B2", 2, "Diameter (m\u00B2)"},
+                             {"L", 3, "Diameter (L)"},
+                             {"", 2, "Diameter"}};
   TDataEdit field;
   QLabel label;
   field.SetEditLabel(&label);

@@ -38,15 +38,14 @@ TEST_P(ElevationExtent, CoversGroundPileAndLayersWithFivePercent) {
 const ExtentCase kExtentCases[] = {
     // Pile of 18 in drawn 27 in wide, tip at 480 above the deepest layer at 600 in; 5 % of
     // the depth above the ground.
-    {"pile above the deepest layer (inches)", {{{1, 240}, {1, 600}}, 18, 480, 0, true},
+    {"pile above the deepest layer (inches)",
+     {{{1, 240}, {1, 600}}, 18, 480, 0, true},
      {-14.175L, 14.175L, -31.5L, 630}},
     // The same rule in metres: the pile is drawn 1.5 times its diameter, not a thousandth.
-    {"tip below the last layer (metres)", {{{2, 10}}, 0.5L, 15, 2, true},
-     {-0.39375L, 0.39375L, -0.8925L, 17.85L}},
+    {"tip below the last layer (metres)", {{{2, 10}}, 0.5L, 15, 2, true}, {-0.39375L, 0.39375L, -0.8925L, 17.85L}},
     {"pile head above the ground", {{{3, 20}}, 1, 10, -2, true}, {-0.7875L, 0.7875L, -3.255L, 21}},
     // Layers out of order: the extent still reaches the deepest one.
-    {"deepest layer not the last", {{{1, 30}, {2, 12}}, 1, 10, 0, true},
-     {-0.7875L, 0.7875L, -1.575L, 31.5L}},
+    {"deepest layer not the last", {{{1, 30}, {2, 12}}, 1, 10, 0, true}, {-0.7875L, 0.7875L, -1.575L, 31.5L}},
     // No diameter: as wide as deep, so the window still has a scale.
     {"no diameter", {{{1, 20}}, 0, 10, 0, true}, {-10.5L, 10.5L, -1.05L, 21}},
     // Nothing below the ground: the initial depths.
@@ -58,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElevationExtent, ::testing::ValuesIn(kExtentCase
                          [](const auto& row) { return RowName(row.index, row.param.name); });
 
 TEST(ElevationGeometry, LayersTakeTheirTopsFromTheLayerAbove) {
-  const TElevationGeometry g =
-      BuildElevationGeometry({{{1, 240}, {2, 400}, {5, 600}}, 18, 480, 12, false});
+  const TElevationGeometry g = BuildElevationGeometry({{{1, 240}, {2, 400}, {5, 600}}, 18, 480, 12, false});
   ASSERT_EQ(g.Layers.size(), 3u);
   EXPECT_EQ(g.Layers[0].Top, 0);
   EXPECT_EQ(g.Layers[1].Top, 240);

@@ -39,8 +39,7 @@ TElevationGeometry ThreeLayers(bool labels = false) {
 }
 
 TEST(ElevationPaint, NoLayersGivesNothingButTheBackground) {
-  const QImage image = Paint(BuildElevationGeometry({{}, 18, 480, 0, true}), false,
-                             {kBackground, kForeground});
+  const QImage image = Paint(BuildElevationGeometry({{}, 18, 480, 0, true}), false, {kBackground, kForeground});
   EXPECT_EQ(Count(image, image.rect(), kBackground), image.width() * image.height());
 }
 
@@ -50,8 +49,7 @@ TEST(ElevationPaint, BandsAreHatchedBySoilKindAndThePileIsSolid) {
   const TExtent shown = *FitExtent(g.Extent, 300, 400);
   const int x0 = 0, x1 = ColumnOf(shown, 300, -g.diam1) - 2;  // left of the pile
   auto band = [&](const TElevationLayer& layer) {
-    return QRect(QPoint(x0 + 2, RowOf(shown, 400, layer.Top) + 2),
-                 QPoint(x1, RowOf(shown, 400, layer.Bottom) - 2));
+    return QRect(QPoint(x0 + 2, RowOf(shown, 400, layer.Top) + 2), QPoint(x1, RowOf(shown, 400, layer.Bottom) - 2));
   };
   for (std::size_t i : {0u, 1u}) {
     EXPECT_GT(Count(image, band(g.Layers[i]), ClayHatchColor()), 20) << "clay layer " << i;
@@ -65,9 +63,7 @@ TEST(ElevationPaint, BandsAreHatchedBySoilKindAndThePileIsSolid) {
   const int head = RowOf(shown, 400, 0), tip = RowOf(shown, 400, 250);
   EXPECT_EQ(Count(image, QRect(QPoint(axis - 1, head + 1), QPoint(axis + 1, tip - 1)), kForeground),
             3 * (tip - head - 1));
-  EXPECT_EQ(Count(image, QRect(QPoint(axis, tip + 2), QPoint(axis, RowOf(shown, 400, 290))),
-                  kForeground),
-            0);
+  EXPECT_EQ(Count(image, QRect(QPoint(axis, tip + 2), QPoint(axis, RowOf(shown, 400, 290))), kForeground), 0);
 
   // The layer bottoms are lines across the whole width.
   for (const TElevationLayer& layer : g.Layers) {
@@ -121,9 +117,7 @@ TEST(ElevationPaint, ThePrintoutIsBlackOnWhiteUnhatchedWithTheWholePile) {
   const int ground = PrintRowOf(0, range, H);
   const int tip = ground + PrintLengthOf(250, range, H);
   EXPECT_EQ(Count(image, QRect(QPoint(825, ground), QPoint(825, tip)), Qt::black), tip - ground + 1);
-  EXPECT_EQ(Count(image, QRect(QPoint(825, tip + 10), QPoint(825, PrintRowOf(290, range, H))),
-                  Qt::black),
-            0);
+  EXPECT_EQ(Count(image, QRect(QPoint(825, tip + 10), QPoint(825, PrintRowOf(290, range, H))), Qt::black), 0);
   // Every layer bottom is a line from 10 % to 90 % of the width.
   for (const TElevationLayer& layer : g.Layers) {
     const int row = PrintRowOf(layer.Bottom, range, H);

@@ -18,9 +18,9 @@
 #include "app/project/ProjectFile.h"
 #include "app/workspace/ProjectPlotData.h"
 #include "app/workspace/ProjectWorkspace.h"
+#include "engine/include/vorten/soil_type.h"
 #include "plots/view/ElevationView.h"
 #include "plots/view/ElevationViewPainter.h"
-#include "engine/include/vorten/soil_type.h"
 #include "tables/ProjectTables.h"
 #include "tests/support/Files.h"
 #include "tests/support/RecordingUi.h"
@@ -114,13 +114,12 @@ TEST_F(ElevationWindow, MouseReadsOutTheDepthInTheTitle) {
   ASSERT_NE(view, nullptr);
   QWidget* canvas = view->Canvas();
   const int row = canvas->height() / 2;
-  QMouseEvent move(QEvent::MouseMove, QPointF(20, row), canvas->mapToGlobal(QPointF(20, row)),
-                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(20, row), canvas->mapToGlobal(QPointF(20, row)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(canvas, &move);
   const std::optional<TExtent> shown = view->Shown();
   ASSERT_TRUE(shown);
-  EXPECT_EQ(view->windowTitle().toStdString(),
-            DepthReadout(DepthOfRow(*shown, canvas->height(), row)));
+  EXPECT_EQ(view->windowTitle().toStdString(), DepthReadout(DepthOfRow(*shown, canvas->height(), row)));
   EXPECT_TRUE(view->windowTitle().startsWith("  Depth: "));
   EXPECT_EQ(view->parentWidget()->windowTitle(), view->windowTitle());
 }
@@ -180,8 +179,7 @@ TEST_F(ElevationWindow, DrawsAgainAfterBeingMinimised) {
 
 // Every example that uses soil layers: a line at each layer bottom, the pile on the axis
 // from its head to its tip, and the bands hatched by the layer's soil kind.
-class ElevationExamples : public ElevationWindow,
-                          public ::testing::WithParamInterface<const char*> {};
+class ElevationExamples : public ElevationWindow, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ElevationExamples, MatchesTheLayerTableAndThePile) {
   TDlgSideView* view = OpenView(GetParam());
@@ -216,8 +214,7 @@ TEST_P(ElevationExamples, MatchesTheLayerTableAndThePile) {
   const int axis = ColumnOf(*shown, width, 0);
   const int head = RowOf(*shown, height, p.HeadCoord);
   const int tip = RowOf(*shown, height, p.HeadCoord + p.PLength);
-  for (int y = head + 1; y < tip; ++y)
-    ASSERT_EQ(image.pixelColor(axis, y), ink) << "pile at row " << y;
+  for (int y = head + 1; y < tip; ++y) ASSERT_EQ(image.pixelColor(axis, y), ink) << "pile at row " << y;
   EXPECT_NE(image.pixelColor(axis, std::min(tip + 3, height - 1)), ink);
 
   if (const char* dir = std::getenv("VORTEN_PICTURE_DIR")) {
@@ -227,10 +224,8 @@ TEST_P(ElevationExamples, MatchesTheLayerTableAndThePile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ElevationExamples,
-                         ::testing::Values("01-driven-pile-clay-english.vt4d",
-                                           "02-driven-pile-sand-si.vt4d",
-                                           "03-drilled-shaft-english.vt4d",
-                                           "04-offshore-pile-api-si.vt4d",
+                         ::testing::Values("01-driven-pile-clay-english.vt4d", "02-driven-pile-sand-si.vt4d",
+                                           "03-drilled-shaft-english.vt4d", "04-offshore-pile-api-si.vt4d",
                                            "06-user-tz-downdrag-english.vt4d"),
                          [](const auto& row) { return std::string(row.param).substr(0, 2); });
 

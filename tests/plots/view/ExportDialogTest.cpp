@@ -12,8 +12,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "plots/view/ExportDialog.h"
 #include "PlotViewTestSupport.h"
+#include "plots/view/ExportDialog.h"
 #include "tests/support/Files.h"
 #include "tests/support/RecordingUi.h"
 
@@ -55,8 +55,8 @@ TEST(ExportDialogTest, PlotsWithResultsAreOfferedChecked) {
   TPlotCatalogue plots;
   test::LoadResults(plots);
   TExportDialog dialog(plots, false);  // no down-drag: its plot is not offered
-  EXPECT_EQ(States(dialog), (std::vector<Qt::CheckState>{Qt::Checked, Qt::Checked, Qt::Unchecked,
-                                                         Qt::Checked, Qt::Checked, Qt::Checked}));
+  EXPECT_EQ(States(dialog), (std::vector<Qt::CheckState>{Qt::Checked, Qt::Checked, Qt::Unchecked, Qt::Checked,
+                                                         Qt::Checked, Qt::Checked}));
   EXPECT_FALSE(dialog.Plots()->item(2)->flags() & Qt::ItemIsEnabled);
   EXPECT_TRUE(dialog.GenerateButton()->isEnabled());
   dialog.SelectAll(false);
@@ -86,8 +86,8 @@ TEST(ExportDialogTest, ExportWritesTheWorkbookOpensItAndSaysWhere) {
   ui.saveNames.push_back(file);
   dialog.GenerateButton()->click();
   EXPECT_TRUE(dialog.Written());
-  EXPECT_EQ(ui.messages, QStringList{"Export to Excel Completed\nThe workbook was saved as " +
-                                     QDir::toNativeSeparators(file)});
+  EXPECT_EQ(ui.messages,
+            QStringList{"Export to Excel Completed\nThe workbook was saved as " + QDir::toNativeSeparators(file)});
   EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(file)});
   QFile workbook(file);
   ASSERT_TRUE(workbook.open(QIODevice::ReadOnly));

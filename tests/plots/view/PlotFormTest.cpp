@@ -17,11 +17,11 @@
 #include <QTimer>
 #include <functional>
 
+#include "PlotViewTestSupport.h"
 #include "plots/view/ActiveLinesDialog.h"
 #include "plots/view/GraphCaptionDialog.h"
 #include "plots/view/LineNamesDialog.h"
 #include "plots/view/PlotForm.h"
-#include "PlotViewTestSupport.h"
 #include "tests/support/Files.h"
 #include "tests/support/RecordingUi.h"
 
@@ -47,8 +47,7 @@ void WhenShown(std::function<void(Dialog&)> answer) {
   });
 }
 
-void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-         const QString& text = QString()) {
+void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
   QApplication::sendEvent(widget, &press);
   QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);

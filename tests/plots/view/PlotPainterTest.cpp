@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <set>
 
+#include "PlotViewTestSupport.h"
 #include "plots/view/PlotPainter.h"
 #include "plots/view/PlotPicture.h"
-#include "PlotViewTestSupport.h"
 
 namespace vorten {
 namespace {
@@ -19,8 +19,8 @@ using test::FillPlot;
 
 // The plot drawn into a white image of the window's layout at a given resolution, without
 // blending, so every pixel holds a colour of the plot.
-QImage Render(const TGraphPlot& plot, const TFloatRect& bounds, int width, int height,
-              int pixelsPerInch = 96, TDrawArea* layout = nullptr) {
+QImage Render(const TGraphPlot& plot, const TFloatRect& bounds, int width, int height, int pixelsPerInch = 96,
+              TDrawArea* layout = nullptr) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
@@ -40,7 +40,7 @@ TEST(PlotPainterTest, ColourIndexCountsActiveCurvesOnly) {
   plot.Lines(2).Visible = false;  // a hidden curve keeps its colour and its place
   EXPECT_EQ(CurveColourIndices(plot), (std::vector<int>{0, 1, 2, 3, 4, 5}));
   plot.Lines(2).Visible = true;
-  plot.Lines(2).Active = false;   // an inactive one gives its colour to the next
+  plot.Lines(2).Active = false;  // an inactive one gives its colour to the next
   EXPECT_EQ(CurveColourIndices(plot), (std::vector<int>{0, 1, -1, 2, 3, 4}));
 }
 
@@ -144,8 +144,7 @@ TEST(PlotPainterTest, FineTargetsHatchClayAtTheirOwnScale) {
     const int row = LogicToPixel(plot, area, {0, 0, 4, 4}, 0, 0.4).y();
     std::vector<int> starts;
     for (int x = area.LayersArea.Left + 2; x < area.LayersArea.Right - 2; ++x)
-      if ((image.pixel(x, row) & 0xFFFFFF) == 0 && (image.pixel(x - 1, row) & 0xFFFFFF) != 0)
-        starts.push_back(x);
+      if ((image.pixel(x, row) & 0xFFFFFF) == 0 && (image.pixel(x - 1, row) & 0xFFFFFF) != 0) starts.push_back(x);
     ASSERT_GE(starts.size(), 3u);
     EXPECT_EQ(starts[2] - starts[1], ppi == 96 ? 8 : 50);
   }
@@ -174,8 +173,7 @@ TEST(PlotPainterTest, LegendBoxListsVisibleCurvesWhereTheLegendWas) {
   EXPECT_GT(CountColour(image, PlotColors[2]), 0);
 
   plot.ShowLegend = false;  // a hidden legend is not printed either
-  EXPECT_EQ(CountColour(RenderPlotImage(plot, view, QSize(800, 600), 96, TPictureColours::Colours256),
-                        PlotColors[1]),
+  EXPECT_EQ(CountColour(RenderPlotImage(plot, view, QSize(800, 600), 96, TPictureColours::Colours256), PlotColors[1]),
             0);
 }
 

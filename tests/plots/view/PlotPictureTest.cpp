@@ -9,11 +9,11 @@
 #include <QSvgRenderer>
 #include <filesystem>
 
+#include "PlotViewTestSupport.h"
 #include "base/Errors.h"
 #include "plots/view/PlotForm.h"
 #include "plots/view/PlotPainter.h"
 #include "plots/view/PlotPicture.h"
-#include "PlotViewTestSupport.h"
 #include "tests/support/Files.h"
 #include "tests/support/RecordingUi.h"
 
@@ -37,7 +37,7 @@ TEST(PlotPictureTest, SizeIsResolutionTimesInches) {
   EXPECT_EQ(PictureSize(attributes), QSize(432, 288));
   attributes.PixelsPerInch = 2147483647;  // computed in 64 bits: too large, not wrapped
   EXPECT_FALSE(PictureSize(attributes));
-  attributes.PixelsPerInch = 5461;        // 6 inches: 32766 pixels, the largest side
+  attributes.PixelsPerInch = 5461;  // 6 inches: 32766 pixels, the largest side
   EXPECT_EQ(PictureSize(attributes), QSize(32766, 21844));
   attributes.PixelsPerInch = 5462;
   EXPECT_FALSE(PictureSize(attributes));
@@ -51,8 +51,10 @@ TEST(PlotPictureTest, BitmapColourDepthFollowsTheChoice) {
     TPictureColours colours;
     int bits;
   };
-  const TCase cases[] = {{TPictureColours::BlackWhite, 1},  {TPictureColours::Colours16, 4},
-                         {TPictureColours::Colours256, 8},  {TPictureColours::HighColour, 24},
+  const TCase cases[] = {{TPictureColours::BlackWhite, 1},
+                         {TPictureColours::Colours16, 4},
+                         {TPictureColours::Colours256, 8},
+                         {TPictureColours::HighColour, 24},
                          {TPictureColours::TrueColour, 24}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.bits);

@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "plots/view/PlotScale.h"
 #include "PlotViewTestSupport.h"
+#include "plots/view/PlotScale.h"
 
 namespace vorten {
 namespace {
@@ -15,11 +15,11 @@ TEST(PlotScaleTest, RangeEndsMoveOutwardToTheStep) {
     double low, high, expectedLow, expectedHigh;
   };
   const TCase cases[] = {
-      {0, 37.3, 0, 40},        // step 10
-      {0, 25, 0, 25},          // 25 is below 30: step 1
-      {0, 0, -0.01, 0.01},     // all values 0
-      {-2.5, 10, -3, 10},      // step 1
-      {-0.37, 0, -0.4, 0},     // negative ends move down
+      {0, 37.3, 0, 40},     // step 10
+      {0, 25, 0, 25},       // 25 is below 30: step 1
+      {0, 0, -0.01, 0.01},  // all values 0
+      {-2.5, 10, -3, 10},   // step 1
+      {-0.37, 0, -0.4, 0},  // negative ends move down
       {0, 1000, 0, 1000},
   };
   for (const TCase& c : cases) {
@@ -60,13 +60,12 @@ TEST(PlotScaleTest, MajorSpacingIsOneTwoFiveOrTenTimesAPowerOfTen) {
     double expected;
   };
   const TCase cases[] = {
-      {13, 10, 1},     // leading digit 1
-      {30, 10, 2},     // 2 to 4
-      {0.45, 10, 0.02},
-      {60, 10, 5},     // 5 to 8
-      {95, 10, 10},    // 9
-      {-95, 10, 10},   // the sign does not matter
-      {0, 10, 0},      // nothing to divide
+      {13, 10, 1},                    // leading digit 1
+      {30, 10, 2},                    // 2 to 4
+      {0.45, 10, 0.02}, {60, 10, 5},  // 5 to 8
+      {95, 10, 10},                   // 9
+      {-95, 10, 10},                  // the sign does not matter
+      {0, 10, 0},                     // nothing to divide
       {10, 0, 0},
   };
   for (const TCase& c : cases) {
@@ -130,10 +129,10 @@ TEST(PlotScaleTest, TickLabelsHaveFourSignificantDigits) {
   };
   const TCase cases[] = {
       {0, "0"},
-      {3 * 0.2, "0.6"},       // 0.6000000000000001
+      {3 * 0.2, "0.6"},  // 0.6000000000000001
       {-2.5, "-2.5"},
       {1234, "1234"},
-      {9999.6, "1E04"},       // rounds to five integer digits
+      {9999.6, "1E04"},  // rounds to five integer digits
       {20000, "2E04"},
       {1500000, "1.5E06"},
       {0.125, "0.125"},

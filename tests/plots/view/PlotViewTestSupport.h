@@ -7,12 +7,12 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
-#include <cstdlib>
 #include <QString>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "plots/PlotModel.h"
 #include "plots/ResultLoading.h"
@@ -25,8 +25,7 @@ inline void FillPlot(TGraphPlot& plot, int curves, int points) {
   plot.SetLineCount(curves);
   plot.SetCount(points);
   for (int i = 0; i < curves; ++i)
-    for (int j = 0; j < points; ++j) plot.Data(i, j) = {static_cast<long double>(j),
-                                                         static_cast<long double>(i + j)};
+    for (int j = 0; j < points; ++j) plot.Data(i, j) = {static_cast<long double>(j), static_cast<long double>(i + j)};
 }
 
 /// Soil layers shown beside the plot: one layer line per (fill code, bottom depth).
@@ -39,23 +38,21 @@ inline void ShowLayers(TGraphPlot& plot, std::initializer_list<std::pair<int, do
 }
 
 /// The results of a test-data plot-data file (clay, English units, nine tip movements).
-inline void LoadResults(TPlotCatalogue& plots, const char* file = "clay-english.vt4p",
-                        bool downdrag = false) {
+inline void LoadResults(TPlotCatalogue& plots, const char* file = "clay-english.vt4p", bool downdrag = false) {
   TPlotProjectData project;
   project.Units = 1;
   project.Downdrag = downdrag;
   project.Layers = {{1, 120}, {2, 300}, {5, 600}};
   project.Settlement = {{0, 1}, {600, 0}};
-  const TPlotDataResult result =
-      ReadPlotData(std::string(VORTEN_TEST_DATA) + "/plots/" + file, false, plots, project);
+  const TPlotDataResult result = ReadPlotData(std::string(VORTEN_TEST_DATA) + "/plots/" + file, false, plots, project);
   ASSERT_TRUE(result.Ok) << result.Error;
 }
 
 /// A fresh folder under the build tree for what a test keeps to be looked at.
 inline std::filesystem::path OutputFolder(const char* area) {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  const std::filesystem::path folder = std::filesystem::path(VORTEN_BINARY_DIR) / "test-output" /
-                                       area / (std::string(info->test_suite_name()) + "." + info->name());
+  const std::filesystem::path folder = std::filesystem::path(VORTEN_BINARY_DIR) / "test-output" / area /
+                                       (std::string(info->test_suite_name()) + "." + info->name());
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

@@ -7,9 +7,9 @@
 #include <QMdiSubWindow>
 #include <limits>
 
+#include "PlotViewTestSupport.h"
 #include "plots/view/PlotForm.h"
 #include "plots/view/PlotViews.h"
-#include "PlotViewTestSupport.h"
 
 namespace vorten {
 namespace {

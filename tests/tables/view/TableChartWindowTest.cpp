@@ -11,10 +11,10 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "base/view/TextEditor.h"
 #include "tables/ProjectTables.h"
 #include "tables/view/TableChart.h"
 #include "tables/view/TableChartForm.h"
-#include "base/view/TextEditor.h"
 #include "tests/tables/view/TableWindowFixture.h"
 
 namespace vorten::test {

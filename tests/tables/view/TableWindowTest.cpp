@@ -2,9 +2,9 @@
 // commands, the controls over cells, undo and redo, leaving the window.
 #include <QApplication>
 #include <QBuffer>
-#include <QImage>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -135,7 +135,8 @@ TEST_F(TableWindowTest, AHelpPictureIsShownUnderTheCommentsAndTheWindowMakesRoom
   TipMovements tip;
   tip.table.SetComments("Values should be entered in increasing\rorder of magnitude\r");
   TTableForm* form = Open(tip.table);
-  EXPECT_EQ(form->CommentsLabel()->text(), QStringLiteral("Values should be entered in increasing\norder of magnitude"));
+  EXPECT_EQ(form->CommentsLabel()->text(),
+            QStringLiteral("Values should be entered in increasing\norder of magnitude"));
   auto* image = form->findChild<QLabel*>(QStringLiteral("imgHelp"));
   ASSERT_NE(image, nullptr);
   EXPECT_FALSE(image->isVisibleTo(form));

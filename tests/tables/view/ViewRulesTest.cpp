@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "base/view/TextEditor.h"
 #include "tables/ProjectTables.h"
 #include "tables/view/AxisLabels.h"
 #include "tables/view/BlockPaste.h"
 #include "tables/view/TableSnapshot.h"
-#include "base/view/TextEditor.h"
 #include "tables/view/WindowSizing.h"
 #include "tests/support/ErrorMessage.h"
 
