@@ -19,6 +19,8 @@
 #include "base/NumberFormat.h"
 #include "base/Units.h"
 #include "base/WordReader.h"
+#include "engine/include/vorten/layer_record.h"
+#include "engine/include/vorten/soil_type.h"
 #include "plots/PlotModel.h"
 #include "plots/ResultLoading.h"
 #include "tables/ProjectTables.h"
@@ -56,8 +58,10 @@ struct TCurveEnd {
   long double LastZ = 0;  ///< z of the last point (when Points > 0)
 };
 
+// The movements at the middles of the increments, from the tip up, as written. Their
+// depths are the project's (the file's are checked against them once).
 struct TDistribution {
-  std::vector<long double> Depth, Movement;  // per increment from the tip up, as written
+  std::vector<long double> Movement;
 };
 
 class TReviewSections final : public TPlotDataSections {
@@ -66,6 +70,7 @@ public:
   std::vector<std::pair<long double, long double>> Qw;  // (Q, w) as written
   int Increments = 0;
   int DistributionCount = 0;
+  long double LowestDepth = 0;  ///< the depth of the first distribution's lowest increment
   TDistribution First, Last;
 
   void BeginTZCurves(int curves) override { Curves.reserve(static_cast<std::size_t>(curves)); }
@@ -96,11 +101,13 @@ public:
         continue;
       }
       TDistribution& d = i == 0 ? First : Last;
-      d.Depth.resize(static_cast<std::size_t>(increments));
       d.Movement.resize(static_cast<std::size_t>(increments));
       for (std::size_t j = 0; j < static_cast<std::size_t>(increments); ++j) {
-        d.Depth[j] = reader.ReadFloat();
-        reader.SkipWords(1);  // the load
+        if (i == 0 && j == 0)
+          LowestDepth = reader.ReadFloat();
+        else
+          reader.SkipWords(1);  // the depth
+        reader.SkipWords(1);    // the load
         d.Movement[j] = reader.ReadFloat();
       }
     }
@@ -164,11 +171,11 @@ long double SettlementAt(const std::vector<std::pair<long double, long double>>&
 
 // The elastic compression of the pile per unit head load: the integral of dz / AE(z) over
 // the pile's length, AE linear between the table's depths and constant beyond its ends.
-// NaN when the table gives no positive stiffness everywhere.
+// Rows without a positive stiffness (the engine refuses them in a deck) are passed over;
+// NaN when none is left.
 long double ElasticCompression(std::vector<std::pair<long double, long double>> table, long double length) {
+  std::erase_if(table, [](const auto& row) { return !(row.second > 0) || !std::isfinite(row.first); });
   if (table.empty() || !(length > 0)) return NAN;
-  for (const auto& row : table)
-    if (!(row.second > 0) || !std::isfinite(row.first)) return NAN;
   std::stable_sort(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   // dz / AE over [a, b] where AE runs linearly from ea to eb.
   auto piece = [](long double a, long double b, long double ea, long double eb) -> long double {
@@ -278,11 +285,11 @@ private:
     else if (fFile.DistributionCount > 0 && fFile.Increments != fProject.NINC)
       differs =
           "they have " + std::to_string(fFile.Increments) + " increments, the project " + std::to_string(fProject.NINC);
-    else if (fFile.DistributionCount > 0 && fProject.NINC > 0 && !fFile.First.Depth.empty()) {
+    else if (fFile.DistributionCount > 0 && fProject.NINC > 0 && fFile.Increments > 0) {
       // The middle of the lowest increment (S(10,3): four significant digits in the file).
       const long double dL = fProject.PLength / fProject.NINC;
       const long double expected = TipDepth() - dL / 2;
-      const long double written = fFile.First.Depth.front();
+      const long double written = fFile.LowestDepth;
       if (std::fabs(written - expected) > 1e-3L * std::max({std::fabs(expected), std::fabs(dL), 1e-6L}))
         differs = "their lowest increment lies at " + L(written) + ", the project's at " + L(expected);
     }
@@ -447,10 +454,12 @@ private:
         !fProject.UserTz && static_cast<int>(fFile.Curves.size()) >= kPlottedGeneratedCurves &&
         static_cast<int>(fProject.LayerBottoms.size()) * kGeneratedCurvesPerLayer > kPlottedGeneratedCurves;
 
+    const std::vector<long double> depths = IncrementDepths();
+    if (depths.size() != dist.Movement.size()) return;
     int exceeded = 0;
-    const std::size_t n = dist.Depth.size();
+    const std::size_t n = depths.size();
     for (std::size_t j = 0; j < n; ++j) {
-      const long double depth = dist.Depth[j];
+      const long double depth = depths[j];
       if (capped && depth > curveDepths.back()) continue;
       const auto [upper, lower] = CurvesAt(curveDepths, depth);
       if (upper < 0) continue;
@@ -537,6 +546,77 @@ TReviewProject ReviewProjectOf(const TProgramData& project) {
     p.wFactor = project.wFactor;
   }
   return p;
+}
+
+bool ReadReviewProject(const std::string& deckFile, TReviewProject& p, std::string& why) {
+  p = {};
+  try {
+    TWordReader reader(deckFile);
+    auto integer = [&] { return reader.ReadInteger(); };
+    auto real = [&] { return reader.ReadFloat(); };
+    auto count = [&] { return std::max(integer(), 0); };  // a negative count gives no rows
+    reader.ReadLine();                                    // the title
+    p.NINC = integer();
+    integer();  // the report switch
+    p.Units = std::clamp<int>(integer(), kUnitsEnglish, kUnitsSI);
+    p.UserTz = integer() == 2;
+    p.UserQw = integer() == 2;
+    if (p.UserTz)
+      for (int curve = 0, curves = count(); curve < curves; ++curve) {
+        integer();  // the curve number
+        real();     // its depth
+        for (int point = 0, points = count(); point < points; ++point) reader.SkipWords(2);
+      }
+    if (p.UserQw) reader.SkipWords(2 * static_cast<std::int64_t>(count()));
+    if (!p.UserTz || !p.UserQw) {
+      std::vector<int> types;
+      for (int layer = 0, layers = count(); layer < layers; ++layer) {
+        integer();  // the layer number
+        const int type = integer();
+        if (!isSoilType(type)) throw EInOutError(kIncompleteFileMessage);
+        types.push_back(type);
+        real();  // the top
+        p.LayerBottoms.push_back(real());
+      }
+      // Two property records a layer, as the soil method's slots lay them out.
+      for (int type : types)
+        for (int location = 0; location < 2; ++location)
+          for (int slot = 0; slot < layer_record::kSlotCount; ++slot)
+            if (soilMethod(type).recordSlots[slot] != layer_record::kSkipped || reader.CurrentLineWordCount() == 9)
+              real();
+    }
+    for (int row = 0, rows = count(); row < rows; ++row) {
+      const long double ae = real();
+      p.AxialStiffness.emplace_back(real(), ae);
+    }
+    real();  // the tolerance
+    p.PLength = real();
+    if (reader.CurrentLineWordCount() == 5) p.HeadCoord = real();
+    p.OD = real();
+    real();                     // the tip area
+    reader.SkipWords(count());  // tip movements
+    reader.SkipWords(count());  // head loads
+    for (int row = 0, rows = count(); row < rows; ++row) {
+      const long double depth = real();
+      p.Settlement.emplace_back(depth, real());
+    }
+    if (std::clamp<int>(integer(), 0, 1) == 1)
+      for (int row = 0, rows = count(); row < rows; ++row) {
+        TReviewProject::TFactorRow f;
+        f.Depth = real();
+        f.TMultiplier = real();
+        f.ZMultiplier = real();
+        p.TzFactors.push_back(f);
+      }
+    if (std::clamp<int>(integer(), 0, 1) == 1) {
+      p.QFactor = real();
+      p.wFactor = real();
+    }
+    return true;
+  } catch (const EVortenError& e) {
+    why = e.what();
+    return false;
+  }
 }
 
 TResultReview ReviewResults(const TReviewProject& project, const std::string& plotDataFile,

@@ -97,6 +97,12 @@ struct TReviewProject {
 /// The values the review reads from a project and its tables.
 TReviewProject ReviewProjectOf(const TProgramData& project);
 
+/// The same values read straight from a deck of the current generation (whatever its
+/// extension), record by record as the project reader reads them, without making the
+/// project's tables (studies review every deck). False with why (the reader's message) when
+/// the deck cannot be read; the project then holds what was read before.
+bool ReadReviewProject(const std::string& deckFile, TReviewProject& project, std::string& why);
+
 /// ReviewResults over the project's values. When summary is given it receives the
 /// load-settlement summary of the file (as ReadLoadSettlementSummary reads it; empty when
 /// the file cannot be read).

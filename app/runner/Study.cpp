@@ -13,7 +13,6 @@
 #include <thread>
 #include <utility>
 
-#include "app/project/ProjectFile.h"
 #include "app/run/AnalysisRun.h"
 #include "app/runner/ExitCodes.h"
 #include "app/runner/StudyFiles.h"
@@ -26,7 +25,6 @@
 #include "engine/include/vorten/run_control.h"
 #include "engine/include/vorten/run_result.h"
 #include "plots/ResultLoading.h"
-#include "tables/ProjectTables.h"
 
 namespace fs = std::filesystem;
 
@@ -122,20 +120,9 @@ runner::TWorkbookEntry LoadWorkbookModule(TDynamicLibrary& library) {
 }
 
 bool ReviewProjectOfDeck(const std::string& deck, TReviewProject& project, std::string& why) {
-  // The tables are made once for each thread and filled anew by every deck.
-  thread_local TProjectTables tables;
-  try {
-    const TProjectReadResult read = TProgramData::CreateFromFile(tables, deck, kProjectFileCurrent);
-    if (!read.Ok()) {
-      why = "the deck cannot be read as a project: " + read.Message;
-      return false;
-    }
-    project = ReviewProjectOf(*read.Data);
-    return true;
-  } catch (const std::exception& e) {
-    why = "the deck cannot be read as a project: " + std::string(e.what());
-    return false;
-  }
+  if (ReadReviewProject(deck, project, why)) return true;
+  why = "the deck cannot be read as a project: " + why;
+  return false;
 }
 
 TDeckOutcome RunStudyDeck(const std::string& deck, runner::TWorkbookEntry workbook) {

@@ -49,9 +49,9 @@ struct TDeckOutcome {
   TCapacities Capacities;
 };
 
-/// The values of the deck's project that the review reads (the deck read as a project of
-/// the current generation whatever its extension, through tables kept for the thread).
-/// False with why when the deck cannot be read as a project.
+/// The values of the deck's project that the review reads (ReadReviewProject: the deck
+/// read as a project of the current generation whatever its extension, without making the
+/// project's tables). False with why when the deck cannot be read as a project.
 bool ReviewProjectOfDeck(const std::string& deck, TReviewProject& project, std::string& why);
 
 /// Runs one deck of a study (thread-safe); writes DECK.xlsx beside it through the workbook

@@ -180,6 +180,62 @@ TEST(ResultChecks, DecksFromTheExamplesRaiseTheirChecksAndNoOthers) {
   }
 }
 
+// The values the review reads straight from a deck are those of the deck read as a
+// project, for every example and for decks with factors, a head below the ground and
+// soil types whose records hold eight values.
+TEST(ResultChecks, TheDecksValuesAreThoseOfItsProject) {
+  const std::string names[] = {kClay,
+                               "02-driven-pile-sand-si",
+                               "03-drilled-shaft-english",
+                               "04-offshore-pile-api-si",
+                               "05-user-curves-english",
+                               "06-user-tz-downdrag-english"};
+  std::vector<std::pair<std::string, std::string>> decks;
+  for (const std::string& name : names) decks.emplace_back(name, Example(name));
+  decks.emplace_back("a head below the ground", Replaced(Example(kClay), "0.0001 480 0 18", "0.0001 480 60 18"));
+  decks.emplace_back("a pile record without its head", Replaced(Example(kClay), "0.0001 480 0 18", "0.0001 480 18"));
+  decks.emplace_back("eight-value records", Replaced(Example("02-driven-pile-sand-si"), "9 0.0  32 0 12 0.0  0.0  20 0",
+                                                     "9 0.0  32 12 0.0  0.0  20 0"));
+  for (const auto& [name, text] : decks) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteFile(dir / "deck.vt4d", text);
+    TProjectTables tables;
+    const TProjectReadResult project =
+        TProgramData::CreateFromFile(tables, (dir / "deck.vt4d").string(), kProjectFileCurrent);
+    ASSERT_TRUE(project.Ok()) << project.Message;
+    const TReviewProject expected = ReviewProjectOf(*project.Data);
+    TReviewProject read;
+    std::string why;
+    ASSERT_TRUE(ReadReviewProject((dir / "deck.vt4d").string(), read, why)) << why;
+    EXPECT_EQ(read.Units, expected.Units);
+    EXPECT_EQ(read.NINC, expected.NINC);
+    EXPECT_EQ(read.PLength, expected.PLength);
+    EXPECT_EQ(read.HeadCoord, expected.HeadCoord);
+    EXPECT_EQ(read.OD, expected.OD);
+    EXPECT_EQ(read.UserTz, expected.UserTz);
+    EXPECT_EQ(read.UserQw, expected.UserQw);
+    EXPECT_EQ(read.AxialStiffness, expected.AxialStiffness);
+    EXPECT_EQ(read.LayerBottoms, expected.LayerBottoms);
+    EXPECT_EQ(read.Settlement, expected.Settlement);
+    ASSERT_EQ(read.TzFactors.size(), expected.TzFactors.size());
+    for (std::size_t i = 0; i < read.TzFactors.size(); ++i) {
+      EXPECT_EQ(read.TzFactors[i].Depth, expected.TzFactors[i].Depth);
+      EXPECT_EQ(read.TzFactors[i].TMultiplier, expected.TzFactors[i].TMultiplier);
+      EXPECT_EQ(read.TzFactors[i].ZMultiplier, expected.TzFactors[i].ZMultiplier);
+    }
+    EXPECT_EQ(read.QFactor, expected.QFactor);
+    EXPECT_EQ(read.wFactor, expected.wFactor);
+  }
+  // A deck that ends early is not read; the reader says why.
+  TempDir dir;
+  WriteFile(dir / "short.vt4d", Example(kClay).substr(0, 200));
+  TReviewProject read;
+  std::string why;
+  EXPECT_FALSE(ReadReviewProject((dir / "short.vt4d").string(), read, why));
+  EXPECT_EQ(why, "This file either invalid or incomplete.");
+}
+
 // Davisson's offset-limit load and the load at a head movement of 10% of the diameter on
 // the computed curves of two examples, against hand calculations from their summaries.
 TEST(ResultChecks, CapacitiesAgreeWithHandCalculations) {
