@@ -613,7 +613,7 @@ bool ReadReviewProject(const std::string& deckFile, TReviewProject& p, std::stri
       p.wFactor = real();
     }
     return true;
-  } catch (const EVortenError& e) {
+  } catch (const std::exception& e) {  // the reader's EInOutError, or no memory
     why = e.what();
     return false;
   }
@@ -638,7 +638,14 @@ TResultReview ReviewResults(const TReviewProject& project, const std::string& pl
     return review;
   }
   review.Units = summary.Units;
-  TReviewer(project, file, summary, review).Run();
+  try {
+    TReviewer(project, file, summary, review).Run();
+  } catch (const std::exception& e) {  // no memory for the review: it says so, whole or not at all
+    review = {};
+    review.Error = std::string("The results cannot be reviewed: ") + e.what();
+    if (summaryOut) *summaryOut = {};
+    return review;
+  }
   if (summaryOut) *summaryOut = std::move(summary);
   return review;
 }
