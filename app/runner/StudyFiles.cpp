@@ -13,6 +13,7 @@
 
 #include "app/project/ProjectFile.h"
 #include "app/run/AnalysisRun.h"
+#include "app/runner/ResultCsv.h"
 #include "base/Errors.h"
 #include "base/FileName.h"
 #include "base/SafeFile.h"
@@ -70,8 +71,8 @@ public:
     const TUse& other = at->second;
     if (use.Input && other.Input) return {};    // two names of one file, both only read
     if (use.Shared && other.Shared) return {};  // names.dat of one folder
-    if (use.Deck == other.Deck && use.Deck >= 0 && (use.Input || other.Input) && use.What != "workbook" &&
-        other.What != "workbook")
+    auto ownRunFile = [](const TUse& u) { return u.Input || (u.What != "workbook" && u.What != "CSV file"); };
+    if (use.Deck == other.Deck && use.Deck >= 0 && (use.Input || other.Input) && ownRunFile(use) && ownRunFile(other))
       return {};  // a deck named like its own run file: that deck alone is refused when it runs
     if (!use.Input && !other.Input)
       return "the decks " + fDecks[static_cast<std::size_t>(other.Deck)] + " and " +
@@ -95,7 +96,8 @@ private:
 }  // namespace
 
 TStudyFiles CheckStudyFiles(const std::vector<std::string>& given, const std::vector<std::string>& listFiles,
-                            const std::string& summary, bool workbookEach, const std::string& capacity) {
+                            const std::string& summary, bool workbookEach, const std::string& capacity,
+                            bool csvEach) {
   TStudyFiles study;
   // The tables a study writes besides each deck's files: the summary and the capacity table.
   struct TTable {
@@ -158,6 +160,9 @@ TStudyFiles CheckStudyFiles(const std::vector<std::string>& given, const std::ve
       const std::string book = ChangeFileExt(files.Deck, ".xlsx");
       add(TargetKey(book), {d, "workbook", book, false, false});
     }
+    if (csvEach)
+      for (const std::string& csv : ResultCsvPaths(ChangeFileExt(files.Deck, ".")))
+        add(TargetKey(csv), {d, "CSV file", csv, false, false});
   }
   if (!study.Refusal.empty()) return study;
 
@@ -172,12 +177,16 @@ TStudyFiles CheckStudyFiles(const std::vector<std::string>& given, const std::ve
   return study;
 }
 
-std::string WorkbookRefusal(const std::string& book, const std::string& deck) {
+std::string OutputRefusal(const std::string& what, const std::string& file, const std::string& deck) {
   const TRunFiles files = TRunFiles::ForDeck(deck);
-  const std::string target = TargetKey(book);
+  const std::string target = TargetKey(file);
   bool clash = target == PlaceKey(files.Deck) || target == TargetKey(files.Deck);
   for (const std::string* path : files.RunOwnFiles()) clash |= target == PlaceKey(*path);
-  return clash ? "the workbook " + book + " would overwrite the deck or a file of the run" : std::string();
+  return clash ? "the " + what + " " + file + " would overwrite the deck or a file of the run" : std::string();
+}
+
+std::string WorkbookRefusal(const std::string& book, const std::string& deck) {
+  return OutputRefusal("workbook", book, deck);
 }
 
 bool IsStandardOutput(const std::string& fileName) {
