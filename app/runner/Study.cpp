@@ -150,17 +150,19 @@ public:
     return true;
   }
 
-  // Adds text; written out once enough has gathered (at once on standard output).
+  // Writes text out at once (a deck's rows: one write a deck).
   void Append(const std::string& text) {
-    if (fFd < 0 || !fError.empty()) return;
-    fBuffer += text;
-    if (fFd == STDOUT_FILENO || fBuffer.size() >= kBufferSize) Flush();
+    if (fFd < 0 || !fError.empty() || text.empty()) return;
+    try {
+      WriteToDescriptor(fFd, text, fName);
+    } catch (const EVortenError& e) {
+      fError = e.what();
+    }
   }
 
   // Writes what is left and puts the table in place; false with Error when it cannot.
   bool Finish() {
     if (!Active() || fFd < 0) return fError.empty();
-    Flush();
     if (fFd != STDOUT_FILENO) {
       if (::close(fFd) != 0 && fError.empty()) fError = "Cannot write file \"" + fFile + "\": it cannot be closed";
       fFd = -1;
@@ -175,23 +177,10 @@ public:
   }
 
 private:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
-
-  void Flush() {
-    if (fBuffer.empty() || !fError.empty()) return;
-    try {
-      WriteToDescriptor(fFd, fBuffer, fName);
-    } catch (const EVortenError& e) {
-      fError = e.what();
-    }
-    fBuffer.clear();
-  }
-
   std::string fFile;
   std::string fName;  // what a failed write names
   std::unique_ptr<TTempFileBeside> fScratch;
   int fFd = -1;
-  std::string fBuffer;
   std::string fError;
 };
 
