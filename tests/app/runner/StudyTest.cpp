@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -272,16 +273,22 @@ TEST(Study, WritesItsTablesAsDecksFinish) {
   std::string scratchCapacity;
   for (const auto& entry : fs::directory_iterator(dir.path()))
     if (entry.path().filename().string().find(".tmp-") != std::string::npos) scratchCapacity = ReadFile(entry.path());
+  // The rest of the pipe is drained while the study stops, so a study blocked on a full
+  // pipe cannot hang the test.
+  auto drain = std::async(std::launch::async, [fd = pipe[0]] {
+    for (char buffer[4096]; ::read(fd, buffer, sizeof buffer) > 0;) {
+    }
+  });
   ::kill(pid, SIGTERM);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  for (char buffer[4096]; ::read(pipe[0], buffer, sizeof buffer) > 0;) {
-  }
+  drain.get();
   ::close(pipe[0]);
 
   ASSERT_NE(streamed.find(second), std::string::npos) << "no rows while the study ran";
   EXPECT_FALSE(lastRan) << "the rows came only when every deck had run";
   const std::vector<std::string> rows = Lines(streamed);
+  ASSERT_GE(rows.size(), 2u);
   EXPECT_EQ(rows[0].rfind("deck,result,", 0), 0u);
   EXPECT_EQ(rows[1].rfind((dir / "d0.vt4d").string() + ",0,,English,tip movement,1,", 0), 0u) << rows[1];
   EXPECT_NE(scratchCapacity.find((dir / "d0.vt4d").string() + ",English,194045.031,200067.773"), std::string::npos)
