@@ -160,6 +160,24 @@ TEST_F(CommandLine, TheReadmeAndHelpNameTheSameOptions) {
   EXPECT_EQ(LongOptions(usage), LongOptions(Run({"--help"}).Out)) << usage;
 }
 
+// The bash completion offers the options --help names, and decks after them.
+TEST_F(CommandLine, TheBashCompletionOffersTheOptionsAndDecks) {
+  const std::string completion = (fs::path(VORTEN_SOURCE_DIR) / "packaging" / "vorten-run.bash-completion").string();
+  auto complete = [&](const std::string& words) {
+    const std::string command = "cd '" + dir.path().string() + "' && bash -c 'shopt -s extglob; source \"" +
+                                completion + "\"; COMP_WORDS=(" + words +
+                                "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _vorten_run; "
+                                "printf \"%s\\n\" \"${COMPREPLY[@]}\"' >completed.txt 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return ReadFile(dir / "completed.txt");
+  };
+  EXPECT_EQ(LongOptions(complete("vorten-run --")), LongOptions(Run({"--help"}).Out));
+  EXPECT_EQ(complete("vorten-run --su"), "--summary\n");
+  EXPECT_EQ(complete("vorten-run -j 1 a"), "a.vt4d\n");
+  fs::create_directory(dir / "tables");
+  EXPECT_EQ(complete("vorten-run a.vt4d --csv t"), "tables\n");
+}
+
 // Without --jobs a study runs as many decks at once as the process has processors: one
 // under "taskset -c 0", whatever the machine has.
 TEST_F(CommandLine, TheJobsDefaultIsTheProcessorsTheProcessMayUse) {
