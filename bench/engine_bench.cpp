@@ -1,5 +1,7 @@
 // Whole analysis runs through the engine's C++ entry: the deck at every capacity limit and
 // a typical example. Each iteration reads the deck and writes the report and plot data.
+// `vorten_bench --write-capacity-deck FILE` writes the capacity-limit deck instead (for
+// bench/engine_compare.sh).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -135,3 +137,16 @@ void TypicalExampleRun(benchmark::State& state) {
 BENCHMARK(CapacityLimitRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypicalExampleRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneIncrementRun)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--write-capacity-deck") {
+    std::ofstream deck(argv[2], std::ios::binary);
+    deck << capacityDeck();
+    return deck.good() ? 0 : 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
