@@ -351,6 +351,7 @@ int main(int argc, char** argv) {
     for (const std::string& deck : files.Repeated)
       std::cerr << "vorten-run: " << deck << " is given more than once; it runs once and its rows appear once\n";
     study.Decks = std::move(files.Decks);
+    std::vector<std::string>().swap(decks);  // the decks as given are not kept beside them
     study.Progress = isatty(STDERR_FILENO) != 0 && study.Decks.size() > 1;
     return vorten::study::RunStudy(study);
   }
