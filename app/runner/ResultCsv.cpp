@@ -125,10 +125,10 @@ int WriteResultCsv(const std::string& deck, const std::string& prefix, std::stri
   const bool downdrag = !project.Settlement.empty();
 
   std::string settlementCurve;
-  Line(settlementCurve, {"curve", "index", "head load" + force, "head movement" + length, "tip movement" + length,
-                         "tip load" + force});
-  for (const auto& [loading, records] : {std::pair{"tip movement", &summary.TipMovements},
-                                         std::pair{"head load", &summary.HeadLoads}}) {
+  Line(settlementCurve,
+       {"curve", "index", "head load" + force, "head movement" + length, "tip movement" + length, "tip load" + force});
+  for (const auto& [loading, records] :
+       {std::pair{"tip movement", &summary.TipMovements}, std::pair{"head load", &summary.HeadLoads}}) {
     int index = 0;
     for (const TLoadSettlementRecord& r : *records)
       Line(settlementCurve, {loading, std::to_string(++index), Number(r.HeadLoad), Number(r.HeadMovement),
@@ -164,9 +164,12 @@ int WriteResultCsv(const std::string& deck, const std::string& prefix, std::stri
   Line(qw, {"curve", "tip movement" + length, "tip load" + force});
   for (const TCsvSections::TCurvePoint& p : file.QwPoints) Line(qw, {"Q-w curve", Number(p.A), Number(p.B)});
 
-  const std::pair<const char*, const std::string*> tables[] = {
-      {kLoadSettlement, &settlementCurve}, {kLoadDistribution, &load}, {kDisplacementDistribution, &displacement},
-      {kSoilSettlement, &soil},           {kTzCurves, &tz},            {kQwCurve, &qw}};
+  const std::pair<const char*, const std::string*> tables[] = {{kLoadSettlement, &settlementCurve},
+                                                               {kLoadDistribution, &load},
+                                                               {kDisplacementDistribution, &displacement},
+                                                               {kSoilSettlement, &soil},
+                                                               {kTzCurves, &tz},
+                                                               {kQwCurve, &qw}};
   for (const auto& [name, text] : tables) {
     if (!downdrag && name == std::string(kSoilSettlement)) continue;
     try {

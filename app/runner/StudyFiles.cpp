@@ -180,8 +180,8 @@ private:
   std::string Clash(const TUse& other, const TUse& use) const {
     if (Input(use) && Input(other)) return {};    // two names of one file, both only read
     if (Shared(use) && Shared(other)) return {};  // names.dat of one folder
-    if (!IsList(use) && !IsList(other) && use.Index == other.Index && (Input(use) || Input(other)) &&
-        OwnRunFile(use) && OwnRunFile(other))
+    if (!IsList(use) && !IsList(other) && use.Index == other.Index && (Input(use) || Input(other)) && OwnRunFile(use) &&
+        OwnRunFile(other))
       return {};  // a deck named like its own run file: that deck alone is refused when it runs
     if (!Input(use) && !Input(other))
       return "the decks " + Deck(other) + " and " + Deck(use) + " would both write " + File(use) +
@@ -200,8 +200,7 @@ private:
 }  // namespace
 
 TStudyFiles CheckStudyFiles(const std::vector<std::string>& given, const std::vector<std::string>& listFiles,
-                            const std::string& summary, bool workbookEach, const std::string& capacity,
-                            bool csvEach) {
+                            const std::string& summary, bool workbookEach, const std::string& capacity, bool csvEach) {
   TStudyFiles study;
   // The tables a study writes besides each deck's files: the summary and the capacity table.
   struct TTable {

@@ -243,12 +243,18 @@ int main(int argc, char** argv) {
     kConvert,
   };
   static const option kOptions[] = {
-      {"jobs", required_argument, nullptr, 'j'},      {"list", required_argument, nullptr, 'l'},
-      {"summary", required_argument, nullptr, kSummary}, {"capacity", required_argument, nullptr, kCapacity},
-      {"xlsx", required_argument, nullptr, kXlsx},    {"xlsx-each", no_argument, nullptr, kXlsxEach},
-      {"csv", required_argument, nullptr, kCsv},      {"csv-each", no_argument, nullptr, kCsvEach},
-      {"convert", required_argument, nullptr, kConvert}, {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},         {nullptr, 0, nullptr, 0},
+      {"jobs", required_argument, nullptr, 'j'},
+      {"list", required_argument, nullptr, 'l'},
+      {"summary", required_argument, nullptr, kSummary},
+      {"capacity", required_argument, nullptr, kCapacity},
+      {"xlsx", required_argument, nullptr, kXlsx},
+      {"xlsx-each", no_argument, nullptr, kXlsxEach},
+      {"csv", required_argument, nullptr, kCsv},
+      {"csv-each", no_argument, nullptr, kCsvEach},
+      {"convert", required_argument, nullptr, kConvert},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
   };
   std::string book, csvFolder, convert;
   std::vector<std::string> decks, lists;
@@ -325,8 +331,8 @@ int main(int argc, char** argv) {
         return UsageError("the option " + word + " needs a value");
       default:
         return UsageError("unknown option " + (optopt != 0 && word.rfind("--", 0) != 0
-                                                    ? std::string("-") + static_cast<char>(optopt)
-                                                    : word.substr(0, word.find('='))));
+                                                   ? std::string("-") + static_cast<char>(optopt)
+                                                   : word.substr(0, word.find('='))));
     }
   }
   for (int i = optind; i < argc; ++i) {
@@ -334,13 +340,15 @@ int main(int argc, char** argv) {
     decks.emplace_back(argv[i]);
   }
   if (!convert.empty()) {
-    if (otherOptions || decks.size() != 1) return UsageError("--convert takes two files and no other option: vorten-run --convert IN OUT.vt4d");
+    if (otherOptions || decks.size() != 1)
+      return UsageError("--convert takes two files and no other option: vorten-run --convert IN OUT.vt4d");
     return ConvertProject(convert, decks.front());
   }
   if (decks.empty()) return UsageError(lists.empty() ? "no deck given" : "the list files name no deck");
   isStudy |= decks.size() > 1;
   if (isStudy && !book.empty()) return UsageError("--xlsx is for one deck; a study writes workbooks with --xlsx-each");
-  if (isStudy && !csvFolder.empty()) return UsageError("--csv is for one deck; a study writes CSV files with --csv-each");
+  if (isStudy && !csvFolder.empty())
+    return UsageError("--csv is for one deck; a study writes CSV files with --csv-each");
   if (isStudy) {
     TStudyFiles files =
         CheckStudyFiles(decks, lists, study.SummaryFile, study.WorkbookEach, study.CapacityFile, study.CsvEach);

@@ -98,9 +98,9 @@ TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Out.rfind("Usage: vorten-run [OPTION]... DECK.vt4d\n", 0), 0u) << run.Out;
-    for (const char* option : {"-j, --jobs=N", "-l, --list=FILE", "--summary=FILE", "--capacity=FILE", "--xlsx=BOOK",
-                               "--xlsx-each", "--csv=DIR", "--csv-each", "--convert=IN OUT", "-h, --help",
-                               "-V, --version", "Exit status:"})
+    for (const char* option :
+         {"-j, --jobs=N", "-l, --list=FILE", "--summary=FILE", "--capacity=FILE", "--xlsx=BOOK", "--xlsx-each",
+          "--csv=DIR", "--csv-each", "--convert=IN OUT", "-h, --help", "-V, --version", "Exit status:"})
       EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   }
   // --help wins over what else is on the line, and nothing runs.
@@ -112,8 +112,8 @@ TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
     const TProgramRun run = Run({version});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(run.Out, std::string("vorten-run ") + kVersionText + "\nengine " + kVersionText +
-                           " (VORTEN2021_DLL.so)\n");
+    EXPECT_EQ(run.Out,
+              std::string("vorten-run ") + kVersionText + "\nengine " + kVersionText + " (VORTEN2021_DLL.so)\n");
   }
 }
 
@@ -221,7 +221,8 @@ TEST(Processors, TheCgroupQuotaIsTheSmallestAlongThePath) {
       {"v2, quota on the cgroup", "0::/job\n", {{"job/cpu.max", "150000 100000\n"}}, 1.5},
       {"v2, quota on a parent",
        "0::/slurm/job7/step0\n",
-       {{"slurm/job7/step0/cpu.max", "max 100000\n"}, {"slurm/job7/cpu.max", "200000 100000\n"},
+       {{"slurm/job7/step0/cpu.max", "max 100000\n"},
+        {"slurm/job7/cpu.max", "200000 100000\n"},
         {"slurm/cpu.max", "800000 100000\n"}},
        2},
       {"v2, at the root", "0::/\n", {{"cpu.max", "50000 100000\n"}}, 0.5},

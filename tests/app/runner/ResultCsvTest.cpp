@@ -97,7 +97,8 @@ TEST(ResultCsv, OneFilePerResultPlotWithItsUnitsAndOneRowAPoint) {
     EXPECT_EQ(csv["qw-curve.csv"][0], "curve,tip movement (" + l + "),tip load (" + f + ")");
 
     // Row counts against the reference plot data and the study summary of the same deck.
-    const TPlotDataCounts counts = CountsOf(fs::path(VORTEN_TEST_DATA) / "engine" / "golden" / (std::string(c.Deck) + ".vt4p"));
+    const TPlotDataCounts counts =
+        CountsOf(fs::path(VORTEN_TEST_DATA) / "engine" / "golden" / (std::string(c.Deck) + ".vt4p"));
     ASSERT_GT(counts.Distributions, 0);
     EXPECT_EQ(csv["tz-curves.csv"].size(), 1u + static_cast<std::size_t>(counts.TzPoints));
     EXPECT_EQ(csv["qw-curve.csv"].size(), 1u + static_cast<std::size_t>(counts.QwPoints));

@@ -240,9 +240,9 @@ TEST(Study, WritesItsTablesAsDecksFinish) {
   WriteFile(dir / "decks.txt", list);
   int pipe[2];
   ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
-  std::vector<std::string> words{RunnerProgram(), "--list",     dir / "decks.txt", "--jobs",
-                                 "2",             "--summary", "-",               "--capacity",
-                                 dir / "capacity.csv"};
+  std::vector<std::string> words{
+      RunnerProgram(),     "--list", dir / "decks.txt", "--jobs", "2", "--summary", "-", "--capacity",
+      dir / "capacity.csv"};
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -347,8 +347,8 @@ TEST(Study, GnuParallelRecipe) {
   ASSERT_NE(script.find("awk"), std::string::npos) << script;
   WriteFile(dir / "recipe.sh", script);
   const std::string path = std::string(VORTEN_BINARY_DIR) + "/bin:" + std::getenv("PATH");
-  const std::string command = "cd '" + dir.path().string() + "' && PATH='" + path +
-                              "' sh recipe.sh </dev/null >recipe.out 2>recipe.err";
+  const std::string command =
+      "cd '" + dir.path().string() + "' && PATH='" + path + "' sh recipe.sh </dev/null >recipe.out 2>recipe.err";
   ASSERT_EQ(std::system(command.c_str()), 0) << script << ReadFile(dir / "recipe.err");
   ASSERT_TRUE(fs::exists(dir / "slice.00.csv")) << ReadFile(dir / "recipe.err");
   ASSERT_TRUE(fs::exists(dir / "slice.01.csv")) << ReadFile(dir / "recipe.err");
