@@ -25,9 +25,14 @@ import vorten_model as vm
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+def num(x):
+    """A number for the text: five significant digits, no exponent when it reads well."""
+    return "%.5g" % x if 1e-4 <= abs(x) < 1e6 or x == 0 else "%.4e" % x
+
+
 def fmt(x):
-    """A number as the report prints it: 1.2345E+02."""
-    return "%.4E" % x
+    """A number as the report prints it: 1.2345E+02 (and a zero without its sign)."""
+    return "%.4E" % (x if x != 0 else 0.0)
 
 
 def pct(hand, vorten):
@@ -134,42 +139,42 @@ class Chapter:
             hand, work = vm.tz_curve(deck, layer["type"], x)
             model = vm.Model(deck)
             tip_hand, tip_work = model.qw_printed, model.tip_work
-            steps = ["the curve at the middle of the layer, depth $x = %s$ %s: $t_{max} = %s$ %s"
-                     % (fmt(x), u["L"], fmt(work["tmax"]), u["S"])]
+            steps = ["the curve at the middle of the layer, depth $x$ = %s %s: $t_{max}$ = %s %s"
+                     % (num(x), u["L"], num(work["tmax"]), u["S"])]
             if "N" in work:
-                steps.append("blow count $N = %.4g$, $\\sigma'_v = %.4f$ psi, so $\\varphi = %.4f°$ by the correlation"
-                             % (work["N"], work["sigma_psi"], work["phi"]))
+                steps.append("blow count $N$ = %s and $\\sigma'_v$ = %s psi give $\\varphi$ = %s° by the correlation"
+                             % (num(work["N"]), num(work["sigma_psi"]), num(work["phi"])))
             elif vm.is_sand(layer["type"]):
-                steps.append("$\\varphi = %.4g°$" % work["phi"])
+                steps.append("$\\varphi$ = %s°" % num(work["phi"]))
             if "K" in work:
-                steps.append("$K = %.2f$ lb/ft²/in" % work["K"])
+                steps.append("$K$ = %s lb/ft²/in" % num(work["K"]))
             if "zp" in work:
-                steps.append("$z_p = %s$ %s, $\\rho = %.4g$" % (fmt(work["zp"]), u["L"], work["rho"]))
+                steps.append("$z_p$ = %s %s, $\\rho$ = %s" % (num(work["zp"]), u["L"], num(work["rho"])))
             rows = []
             for i, ((th, zh), (tv, zv)) in enumerate(zip(hand, curve["points"]), 1):
                 d = max(abs(pct(th, tv)), abs(pct(zh, zv)))
                 self.note("t-z curves", d, caption)
                 self.count("t-z curves", (th, zh), (tv, zv))
                 rows.append([i, fmt(zh), fmt(th), fmt(zv), fmt(tv), pct_text(d)])
-            text = "#### %s\n\n%s. Deck `%s.vt4d`.\n\n" % (caption, sentence(steps), name)
-            text += ": t-z curve at %s %s: hand and VORTEN\n\n" % (fmt(x), u["L"])
-            text = text.replace(": t-z", "Table: t-z")
+            text = "### %s\n\n%s. Deck `%s.vt4d`.\n\n" % (caption, sentence(steps), name)
+            text += "Table: t-z curve at %s %s: hand and VORTEN\n\n" % (num(x), u["L"])
             text += table(["Point", "z hand (%s)" % u["L"], "t hand (%s)" % u["S"], "z VORTEN", "t VORTEN",
                            "largest diff. (%)"], rows)
-            tip = ["tip at $x_t = %s$ %s" % (fmt(tip_work["xt"]), u["L"])]
+            tip = ["tip at $x_t$ = %s %s" % (num(tip_work["xt"]), u["L"])]
             if "cu" in tip_work:
-                tip.append("$c_u = %s$ %s, $q = 9 c_u = %s$ %s" % (fmt(tip_work["cu"]), u["S"], fmt(tip_work["q"]), u["S"]))
+                tip.append("$c_u$ = %s %s, $q = 9 c_u$ = %s %s" % (num(tip_work["cu"]), u["S"], num(tip_work["q"]), u["S"]))
             if "Nq" in tip_work:
-                source = (", from $N = %.4g$" % tip_work["N"]) if "N" in tip_work else ""
-                tip.append("$\\varphi = %.4f°$%s, $N_q = %.4f$, $\\bar\\gamma' = %s$ %s, $\\sigma'_v = %s$ %s, "
-                           "$q = N_q \\sigma'_v = %s$ %s" % (tip_work["phi"], source, tip_work["Nq"],
-                                                              fmt(tip_work["gamma_a"]), u["G"], fmt(tip_work["sigma"]),
-                                                              u["S"], fmt(tip_work["q"]), u["S"]))
-            tip.append("$Q_u = q A = %s$ %s" % (fmt(tip_work["Qu"]), u["F"]))
+                source = (" (from $N$ = %s)" % num(tip_work["N"])) if "N" in tip_work else ""
+                tip.append("$\\varphi$ = %s°%s, $N_q$ = %s, $\\bar\\gamma'$ = %s %s, $\\sigma'_v$ = %s %s, "
+                           "$q = N_q \\sigma'_v$ = %s %s" % (num(tip_work["phi"]), source, num(tip_work["Nq"]),
+                                                           num(tip_work["gamma_a"]), u["G"], num(tip_work["sigma"]),
+                                                           u["S"], num(tip_work["q"]), u["S"]))
+            tip.append("$Q_u = q A$ = %s %s" % (num(tip_work["Qu"]), u["F"]))
             if "wu" in tip_work:
-                tip.append("$z_{50} = %.4g$ in, $w_u = %.4g$ in" % (tip_work["z50"], tip_work["wu"]))
+                tip.append("$z_{50}$ = %s in, $w_u$ = %s in" % (num(tip_work["z50"]), num(tip_work["wu"])))
             if "p" in tip_work:
-                tip.append("$w_r = %.4g$ in, $\\varphi_d = %.4f°$ so $p = %g$" % (tip_work["wr"], tip_work["phi_d"], tip_work["p"]))
+                tip.append("$w_r$ = %s in, $\\varphi_d$ = %s° so $p$ = %g" % (num(tip_work["wr"]), num(tip_work["phi_d"]),
+                                                                      tip_work["p"]))
             rows = []
             for i, ((qh, wh), (qv, wv)) in enumerate(zip(tip_hand, plot["qw"]), 1):
                 d = max(abs(pct(qh, qv)), abs(pct(wh, wv)))
@@ -192,24 +197,35 @@ class Chapter:
         data, plots = {}, []
         for i, (caption, pts) in enumerate(tz_lines.items(), 1):
             data["tz-%d.dat" % i] = [p for p in pts if p[0] > 0]
-            plots.append("'tz-%d.dat' using 1:2 with linespoints title '%s'" % (i, caption.split(",")[0].replace("'", "''")))
+            plots.append("'tz-%d.dat' using 1:2 with linespoints lw 1.5 title '%s' noenhanced"
+                         % (i, caption.split(",")[0].replace("'", "''")))
         self.figure("fig-tz-curves", "set logscale x\nset xlabel 'z (in)'\nset ylabel 't / t_{max}'\n"
-                    "set yrange [0:1.1]\nset key bottom right\nplot " + ", ".join(plots) + "\n", data)
+                    "set yrange [0:1.1]\nset grid\nset key below maxrows 3\nplot " + ", ".join(plots) + "\n", data, "14cm,9cm")
         data, plots = {}, []
         for i, (caption, pts) in enumerate(qw_lines.items(), 1):
             data["qw-%d.dat" % i] = pts
-            plots.append("'qw-%d.dat' using 1:2 with linespoints title '%s'" % (i, caption.split(",")[0].replace("'", "''")))
+            plots.append("'qw-%d.dat' using 1:2 with linespoints lw 1.5 title '%s' noenhanced"
+                         % (i, caption.split(",")[0].replace("'", "''")))
         self.figure("fig-qw-curves", "set xlabel 'w / D'\nset ylabel 'Q / Q_u'\nset xrange [0:0.2]\n"
-                    "set key bottom right\nplot " + ", ".join(plots) + "\n", data)
+                    "set grid\nset key below maxrows 3\nplot " + ", ".join(plots) + "\n", data, "14cm,9cm")
 
     def hand_increment(self):
         """The tip increment of example 06 at the first compression tip movement."""
         path = os.path.join(self.runs, "06-user-tz-downdrag-english.vt4d")  # run by example()
         deck = vm.read_deck(path)
         model = vm.Model(deck)
-        wt = next(w for w in model.tip_movements() if w > 0)
-        trace = []
-        model.solve(wt, trace)
+        # The first compression tip movement whose tip increment takes more than one
+        # evaluation (or, failing that, the first compression tip movement).
+        positive = [w for w in model.tip_movements() if w > 0]
+        wt, trace = positive[0], []
+        for w in positive:
+            steps = []
+            model.solve(w, steps)
+            if len(steps) > 1:
+                wt, trace = w, steps
+                break
+        if not trace:
+            model.solve(wt, trace)
         with open(path[:-5] + ".vt4o", encoding="latin-1") as f:
             report = f.read().splitlines()
         # The report's block of that tip movement: its increment line at the tip.
@@ -225,21 +241,21 @@ class Chapter:
         last = trace[-1]
         c1, c2 = model.tz[0], model.tz[1]
         q_tip = vm.read_qw(model.qw, wt)
-        lines = ["Tip movement $w_t = %s$ in; the Q-w curve scaled by the factors (Q × %g, w × %g) gives the tip "
-                 "load $P_1 = %s$ lb (report: %s)." % (fmt(wt), *deck["qw_factors"], fmt(q_tip), fmt(tip_load)),
-                 "The increment at the tip: $\\Delta L = %g$ in, middle at %g in, $A_s = \\pi D \\Delta L = %s$ in². "
-                 "The soil settlement there is %g in (below the last point of the profile). The user curves at 0 and "
-                 "600 in are scaled by the t-multipliers %g and %g." % (deck["L"] / deck["ninc"], last["depth"],
-                                                                        fmt(last["area"]), last["s"],
-                                                                        vm.multiplier(deck["tz_factors"], 1, c1["depth"]),
-                                                                        vm.multiplier(deck["tz_factors"], 1, c2["depth"]))]
-        rows = []
-        for k, step in enumerate(trace, 1):
-            rows.append([k, fmt(step["m"]), fmt(step["r"]), fmt(step["t"]), fmt(step["F"]), fmt(step["Pa"]),
-                         fmt(step["delta"]), fmt(step["m_new"]), "%.2e" % abs(step["m_new"] - step["m"])])
+        lines = ["Tip movement $w_t$ = %s in; the Q-w curve scaled by its factors (Q × %g, w × %g) gives the tip "
+                 "load $P_1$ = %s lb (report: %s lb)." % (num(wt), *deck["qw_factors"], num(q_tip), num(tip_load)),
+                 "The increment at the tip: $\\Delta L$ = %s in, its middle at %s in, $A_s = \\pi D \\Delta L$ = %s in². "
+                 "The soil settlement there is %s in (below the last point of the profile). The user curves at 0 and "
+                 "600 in are scaled by the t-multipliers %g and %g, and $t$ at the middle is interpolated in depth "
+                 "between them." % (num(deck["L"] / deck["ninc"]), num(last["depth"]), num(last["area"]), num(last["s"]),
+                                    vm.multiplier(deck["tz_factors"], 1, c1["depth"]),
+                                    vm.multiplier(deck["tz_factors"], 1, c2["depth"]))]
+        quantities = [("m (in)", "m"), ("r (in)", "r"), ("t (psi)", "t"), ("F (lb)", "F"), ("$P_a$ (lb)", "Pa"),
+                      ("δ (in)", "delta"), ("m′ (in)", "m_new")]
+        rows = [[label] + [fmt(step[key]) for step in trace] for label, key in quantities]
+        rows.append(["\\|m′ − m\\| (in)"] + ["%.2e" % abs(step["m_new"] - step["m"]) for step in trace])
         text = " ".join(lines) + "\n\nTable: The evaluations of the tip increment (hand)\n\n"
-        text += table(["Evaluation", "m (in)", "r (in)", "t (psi)", "F (lb)", "$P_a$ (lb)", "δ (in)", "m′ (in)",
-                       "|m′ − m|"], rows)
+        text += table(["Quantity"] + ["evaluation %d" % k for k in range(1, len(trace) + 1)], rows,
+                      ["l"] + ["r"] * len(trace))
         compare = [("t (psi)", last["t"], vorten["t"]), ("F (lb)", last["F"], vorten["F"]),
                    ("$P_a$ (lb)", last["Pa"], vorten["Pa"]), ("δ (in)", last["delta"], vorten["delta"]),
                    ("$P_2$ (lb)", last["P2"], vorten["P2"]), ("$w_2$ (in)", last["w2"], vorten["w2"]),
@@ -270,31 +286,29 @@ class Chapter:
         comparison = "example %s" % number
         u = ("kN", "m") if deck["si"] else ("lb", "in")
 
-        def rows_of(hand_rows, vorten_rows, key):
+        def rows_of(hand_rows, vorten_rows, key, first):
+            """Two rows per result line, hand and VORTEN; first: the column that names the line."""
             rows = []
             for h, v in zip(hand_rows, vorten_rows):
-                ds = [pct(a, b) for a, b in zip(h, v)]
-                d = max(ds, key=abs)
-                self.note(comparison + key, d, "tip movement %s" % fmt(v[2]))
+                d = max((pct(a, b) for a, b in zip(h, v)), key=abs)
+                where = "%s %s" % ("tip movement" if first == 2 else "head load", num(v[first]))
+                self.note(comparison + key, d, where)
                 self.count(comparison + key, h, v)
-                rows.append([fmt(v[2]), fmt(h[0]), fmt(v[0]), fmt(h[1]), fmt(v[1]), fmt(h[3]), fmt(v[3]), pct_text(d)])
+                others = [i for i in (0, 1, 2, 3) if i != first]
+                rows.append([fmt(v[first]), "hand"] + [fmt(h[i]) for i in others] + [""])
+                rows.append(["", "VORTEN"] + [fmt(v[i]) for i in others] + [pct_text(d)])
             return rows
 
-        header = ["tip mvmt (%s)" % u[1], "head load hand (%s)" % u[0], "VORTEN", "head mvmt hand (%s)" % u[1],
-                  "VORTEN", "tip load hand (%s)" % u[0], "VORTEN", "largest diff. (%)"]
         text = "Table: Example %s, load-settlement summary: hand and VORTEN\n\n" % number
-        text += table(header, rows_of(summary, plot["summary"], ""))
+        text += table(["tip mvmt (%s)" % u[1], "", "head load (%s)" % u[0], "head mvmt (%s)" % u[1],
+                       "tip load (%s)" % u[0], "largest diff. (%)"], rows_of(summary, plot["summary"], "", 2),
+                      ["r", "l", "r", "r", "r", "r"])
         if deck["head_loads"]:
             search = model.head_load_search(summary)
-            rows = []
-            for h, v in zip(search, plot["head_loads"]):
-                d = max((pct(a, b) for a, b in zip(h, v)), key=abs)
-                self.note(comparison + " head loads", d, "head load %s" % fmt(v[0]))
-                self.count(comparison + " head loads", h, v)
-                rows.append([fmt(v[0]), fmt(h[1]), fmt(v[1]), fmt(h[2]), fmt(v[2]), fmt(h[3]), fmt(v[3]), pct_text(d)])
             text += "\nTable: Example %s, results for the head loads: hand and VORTEN\n\n" % number
-            text += table(["head load (%s)" % u[0], "head mvmt hand (%s)" % u[1], "VORTEN", "tip mvmt hand", "VORTEN",
-                           "tip load hand (%s)" % u[0], "VORTEN", "largest diff. (%)"], rows)
+            text += table(["head load (%s)" % u[0], "", "head mvmt (%s)" % u[1], "tip mvmt (%s)" % u[1],
+                           "tip load (%s)" % u[0], "largest diff. (%)"],
+                          rows_of(search, plot["head_loads"], " head loads", 0), ["r", "l", "r", "r", "r", "r"])
         if not deck["user_qw"]:
             rows = []
             for i, ((qh, wh), (qv, wv)) in enumerate(zip(model.qw_printed, plot["qw"]), 1):
@@ -303,10 +317,10 @@ class Chapter:
                 self.count(comparison + " tip curve", (qh, wh), (qv, wv))
                 rows.append([i, fmt(wh), fmt(qh), fmt(qv), pct_text(d)])
             w = model.tip_work
-            text += ("\nThe tip curve is generated (driven pile in sand): at the tip, %g in deep, $N = %g$ and "
-                     "$\\sigma'_v = %.4f$ psi give $\\varphi = %.4f°$, $N_q = %.4f$ and $Q_u = %s$ lb; with user t-z "
-                     "curves $\\varphi_d = 0$, so $p = 0.5$.\n\n" % (w["xt"], w["N"], w["sigma"], w["phi"], w["Nq"],
-                                                                    fmt(w["Qu"])))
+            text += ("\nThe tip curve is generated (driven pile in sand): at the tip, %s in deep, $N$ = %s and "
+                     "$\\sigma'_v$ = %s psi give $\\varphi$ = %s° by @eq:phi-b, $N_q$ = %s by @eq:nq and $Q_u$ = %s lb; "
+                     "with user t-z curves $\\varphi_d$ = 0, so $p$ = 0.5 in @eq:tip-sand.\n\n"
+                     % (num(w["xt"]), num(w["N"]), num(w["sigma"]), num(w["phi"]), num(w["Nq"]), num(w["Qu"])))
             text += "Table: Example %s, the generated tip curve before its factors\n\n" % number
             text += table(["Point", "w (in)", "Q hand (lb)", "Q VORTEN (lb)", "diff. (%)"], rows)
         self.write("example-%s.md" % number, text)
@@ -325,7 +339,7 @@ class Chapter:
         model.solve(0.1, nodes=trace_nodes)
         self.figure("fig-increments",
                     "set multiplot layout 1,2\nset yrange [%g:0]\nset ylabel 'depth (in)'\nset grid\n"
-                    "set xlabel 'axial load (kip)'\nset key bottom left\n"
+                    "set xlabel 'axial load (kip)'\nset key bottom right\n"
                     "plot 'inc-nodes.dat' using ($2/1000):1 with linespoints pt 7 ps 0.5 title 'nodes (hand)', "
                     "'inc-mid.dat' using ($2/1000):1 with points pt 6 ps 1 title 'increment middles (VORTEN)'\n"
                     "unset ylabel\nset xlabel 'movement (in)'\n"
@@ -356,8 +370,8 @@ class Chapter:
         for j, w in enumerate(moves):
             if w in (0.001, 0.01, 0.03):
                 data["dd-%d.dat" % j] = [(m, depth, load / 1000) for depth, load, m in plot["distributions"][j]]
-                plots.append("'dd-%d.dat' using 1:2 with lines lw 2 title 'pile, w_t = %g in'" % (j, w))
-                loads.append("'dd-%d.dat' using 3:2 with lines lw 2 title 'w_t = %g in'" % (j, w))
+                plots.append("'dd-%d.dat' using 1:2 with lines lw 2 lc %d title 'pile, w_t = %g in'" % (j, len(plots) + 1, w))
+                loads.append("'dd-%d.dat' using 3:2 with lines lw 2 lc %d title 'w_t = %g in'" % (j, len(loads) + 1, w))
         self.figure("fig-downdrag",
                     "set multiplot layout 1,2\nset yrange [%g:0]\nset ylabel 'depth (in)'\nset grid\n"
                     "set xlabel 'movement (in)'\nset key bottom right\nset xrange [0:0.45]\n"
