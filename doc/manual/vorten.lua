@@ -6,6 +6,7 @@
 --   * `{{version}}` in the text becomes the program's version (metadata `version`);
 --   * `::: {.generated file="NAME.md"}` is replaced by the Markdown file NAME.md of the
 --     build's generated folder (metadata `generated-dir`): the validation chapter's tables;
+--   * an access key `[L]{.underline}` is underlined in LaTeX without a package;
 --   * figures are numbered within their chapter too, and `@fig:name` refers to a figure
 --     `![caption](NAME.svg){#fig:name}`; a figure NAME.svg is taken as NAME.pdf for LaTeX.
 
@@ -102,6 +103,15 @@ local function versioned(s)
   end
 end
 
+-- An access key, `[L]{.underline}`: LaTeX's own \underline, which needs no package.
+local function underline(el)
+  if not latex then return nil end
+  local out = pandoc.List({pandoc.RawInline("latex", "\\underline{")})
+  out:extend(el.content)
+  out:insert(pandoc.RawInline("latex", "}"))
+  return out
+end
+
 local function figure(img)
   if latex then img.src = img.src:gsub("%.svg$", ".pdf") end
   return img
@@ -111,7 +121,7 @@ function Pandoc(doc)
   version = text(doc.meta.version) or version
   generated = text(doc.meta["generated-dir"]) or generated
   doc = doc:walk({Div = include_generated})
-  doc = doc:walk({Str = versioned, Image = figure})
+  doc = doc:walk({Str = versioned, Image = figure, Underline = underline})
   doc.blocks = number_equations(doc.blocks)
   doc = doc:walk({Cite = references})
   return doc
