@@ -15,7 +15,6 @@ import csv
 import json
 import math
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -425,12 +424,10 @@ class Chapter:
             ours = results[variant]["rows"]
             worst, worst_small, worst_large = (0, None), (0, None), (0, None)
             for peer in peers[key]["rows"]:
-                mine = min(ours, key=lambda r: abs(r[0] - peer[0]))
                 # The head movement of the refined run lies within a hair of the peer's;
                 # the load is read on VORTEN's curve at exactly the peer's settlement.
                 load = interpolate([(r[0], r[1]) for r in ours], peer[0])
                 d = pct(load, peer[1])
-                name = "%s %s" % key
                 if abs(d) > abs(worst[0]):
                     worst = (d, peer[0])
                 if peer[0] <= 10 and abs(d) > abs(worst_small[0]):

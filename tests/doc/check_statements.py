@@ -314,7 +314,6 @@ def options_in_code(text):
     """The runner's options a text names: in inline code, and after "vorten-run" on the
     lines of its code blocks."""
     found = set()
-    in_block = False
     for line in text.splitlines():
         if line.startswith("    ") or line.startswith("\t"):
             at = line.find("vorten-run")
