@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/commands/ProjectCommands.h"
+#include "app/commands/ProjectSummary.h"
 #include "base/Errors.h"
 #include "engine/include/vorten/call_guard.h"
 #include "engine/include/vorten/unit_system.h"
@@ -252,7 +253,9 @@ TEST_F(ProjectCommandsTest, TheRunSavesCallsTheEngineAndLoadsTheResults) {
   ASSERT_TRUE(outcome.has_value());
   EXPECT_EQ(outcome->Result, kRunFinished);
   EXPECT_EQ(reporter.running, (std::vector<bool>{true, false}));
-  EXPECT_EQ(questions.messages, std::vector<std::string>{kRunCompletedMessage});
+  // The completion message says how many checks the review of the results raised.
+  EXPECT_TRUE(commands.Review().Read);
+  EXPECT_EQ(questions.messages, std::vector<std::string>{RunCompletedMessage(commands.Review())});
   EXPECT_EQ(views.calls, (std::vector<std::string>{"commit", "run 0", "close"}));
   EXPECT_FALSE(commands.DataChanged());
   EXPECT_TRUE(commands.ResultsAvailable());

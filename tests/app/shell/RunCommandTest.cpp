@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "app/commands/ProjectSummary.h"
 #include "app/shell/ShellApplication.h"
 #include "app/workspace/ProjectWorkspace.h"
 #include "tests/app/shell/ShellTestSupport.h"
@@ -27,6 +28,9 @@ std::string WithoutDateAndFolder(std::string report) {
 class RunCommandTest : public ShellTest {
 protected:
   bool Exists(const std::string& name) { return std::filesystem::exists(folder / name); }
+  /// The completion message after a run whose results were reviewed: the engine's message
+  /// and, when the review raised checks, how many (ProjectOverviewTest holds the counts).
+  QString Completed() { return QString::fromStdString(RunCompletedMessage(form->Commands().Review())); }
 };
 
 TEST_F(RunCommandTest, RunsTheProjectAndLoadsItsResults) {
@@ -36,7 +40,9 @@ TEST_F(RunCommandTest, RunsTheProjectAndLoadsItsResults) {
   const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
 
   Trigger("CompRun");
-  EXPECT_EQ(ui.messages, QStringList({kCompleted}));
+  EXPECT_TRUE(main.Commands().Review().Read);
+  EXPECT_EQ(ui.messages, QStringList({Completed()}));
+  EXPECT_TRUE(ui.messages[0].startsWith(kCompleted));
   EXPECT_TRUE(ui.dialogs.isEmpty());
   for (const char* extension : {".vt4o", ".vt4p", ".vt4r"})
     EXPECT_TRUE(Exists(std::string("01-driven-pile-clay-english") + extension)) << extension;
@@ -56,11 +62,13 @@ TEST_F(RunCommandTest, RunsTheProjectAndLoadsItsResults) {
   EXPECT_TRUE(Action("mLoad")->isEnabled());
   EXPECT_TRUE(Action("sbAxial")->isEnabled());
   EXPECT_TRUE(Action("mEditOutput")->isEnabled());
-  EXPECT_EQ(main.RunStatus(), "Result 0: the analysis is complete");
+  const std::size_t checks = main.Commands().Review().Checks.size();
+  EXPECT_EQ(main.RunStatus(), QStringLiteral("Result 0: the analysis is complete") +
+                                  (checks ? "; " + QString::fromStdString(ChecksRaised(checks)) : QString()));
 
   // A second run in the same process starts the engine afresh.
   Trigger("sbRun");
-  EXPECT_EQ(ui.messages, QStringList({kCompleted, kCompleted}));
+  EXPECT_EQ(ui.messages, QStringList({Completed(), Completed()}));
   EXPECT_EQ(ReadBytes(folder / "01-driven-pile-clay-english.vt4p"), results);
 }
 
@@ -152,7 +160,8 @@ TEST_F(RunCommandTest, ADecimalCommaLocaleChangesNoDeckAndNoResult) {
   const std::filesystem::path reference = Example("04-offshore-pile-api-si.vt4d", "c/pile.vt4d");
   Start(reference.string());
   Trigger("CompRun");
-  ASSERT_EQ(ui.messages, QStringList({kCompleted}));
+  ASSERT_EQ(ui.messages, QStringList({Completed()}));
+  const QString completed = Completed();
   form.reset();
 
   // The program under a German desktop: the locale taken from the environment as the
@@ -171,7 +180,7 @@ TEST_F(RunCommandTest, ADecimalCommaLocaleChangesNoDeckAndNoResult) {
   unsetenv("LC_ALL");
   std::setlocale(LC_ALL, "C");
 
-  EXPECT_EQ(ui.messages, QStringList({kCompleted, kCompleted}));
+  EXPECT_EQ(ui.messages, QStringList({completed, completed}));
   EXPECT_EQ(ReadBytes(deck), ReadBytes(reference));
   EXPECT_EQ(ReadBytes(folder / "de" / "pile.vt4p"), ReadBytes(folder / "c" / "pile.vt4p"));
   EXPECT_EQ(WithoutDateAndFolder(ReadBytes(folder / "de" / "pile.vt4o")),
