@@ -118,7 +118,7 @@ std::string CapacityText(const TCapacityLoad& load, const TUnitNames& u) {
 std::string ResultNumber(long double value) {
   // Five significant digits; a large value is written out whole (194050, not 1.9405E5).
   const long double magnitude = std::fabs(value);
-  if (magnitude >= 1e5L && magnitude < 1e15L) {
+  if (magnitude >= 99999.5L && magnitude < 1e15L) {
     const long double unit = std::pow(10.0L, std::floor(std::log10(magnitude)) + 1 - kResultDigits);
     return FormatGeneral(std::round(value / unit) * unit, 15);
   }
@@ -258,24 +258,29 @@ TProjectSummary SummariseProject(const TProjectCommands& commands) {
 // ---------------------------------------------------------------------------------------
 // Input tables
 
+// The text with its blanks run together and none at its ends ("Clay Layer Data  1").
+std::string Tidy(const std::string& text) {
+  std::string tidy;
+  for (const char c : text) {
+    if (c == ' ' && (tidy.empty() || tidy.back() == ' ')) continue;
+    tidy += c;
+  }
+  while (!tidy.empty() && tidy.back() == ' ') tidy.pop_back();
+  return tidy;
+}
+
 TSummaryTable TableContents(const TGridTable& table) {
   TSummaryTable contents;
-  contents.Caption = table.WindowCaption();
+  contents.Caption = Tidy(table.WindowCaption());
   std::vector<const TColumn*> columns;
   for (int n = 0; n < table.VisibleColCount(); ++n) {
     const TColumn* column = table.VisibleColumn(n);
     if (column->Kind() == TColumnKind::Table) continue;  // sub-tables are listed on their own
     columns.push_back(column);
     std::string heading;
-    for (int line = 0; line < column->GetDisplayHeadingCount(); ++line) {
-      std::string text = column->GetDisplayHeadings(line);
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      while (!text.empty() && text.front() == ' ') text.erase(text.begin());
-      if (text.empty()) continue;
-      if (!heading.empty()) heading += ' ';
-      heading += text;
-    }
-    contents.Headings.push_back(heading);
+    for (int line = 0; line < column->GetDisplayHeadingCount(); ++line)
+      heading += column->GetDisplayHeadings(line) + " ";
+    contents.Headings.push_back(Tidy(heading));
     contents.Numeric.push_back(column->Kind() == TColumnKind::Float || column->Kind() == TColumnKind::Int);
   }
   for (int row = 0; row < table.RowCount(); ++row) {
