@@ -307,7 +307,17 @@ std::vector<TSummaryTable> InputTables(const TProgramData& p) {
   };
   if (!(p.UserTz && p.UserQw)) {
     add(tables.D2);
-    for (int row = 0; row < tables.D2->RowCount(); ++row) add(tables.LayerData(row));
+    for (int row = 0; row < tables.D2->RowCount(); ++row) {
+      const TGridTable* data = tables.LayerData(row);
+      if (!data) continue;
+      // Its two rows are the layer's top and bottom, as the table's comment says.
+      TSummaryTable layer = TableContents(*data);
+      layer.Headings.insert(layer.Headings.begin(), "At the layer's");
+      layer.Numeric.insert(layer.Numeric.begin(), false);
+      for (std::size_t r = 0; r < layer.Rows.size(); ++r)
+        layer.Rows[r].insert(layer.Rows[r].begin(), r == 0 ? "top" : r == 1 ? "bottom" : "");
+      list.push_back(std::move(layer));
+    }
   }
   if (p.UserTz) {
     add(tables.TblTZDepth2);

@@ -396,9 +396,12 @@ void DrawCapacities(const TGraphPlot& plot, const TFloatRect& bounds, const TDra
     const auto lineAt = [&](double x) {
       return QPointF(LogicToPixel(plot, area, bounds, x, static_cast<double>(overlay.Slope * x + overlay.Offset)));
     };
-    QPointF a = lineAt(bounds.Left);
-    QPointF b = lineAt(bounds.Right);
-    if (ClipSegment(a, b, CutRect(ga))) {
+    // The offset line is a rule for loads in compression: it starts at no load.
+    const double from = std::max(0.0, std::min(bounds.Left, bounds.Right));
+    const double to = std::max(bounds.Left, bounds.Right);
+    QPointF a = lineAt(from);
+    QPointF b = lineAt(to);
+    if (to > from && ClipSegment(a, b, CutRect(ga))) {
       QPen pen(colour, std::max(1, ppx / kScreenPixelsPerInch), Qt::CustomDashLine, Qt::FlatCap);
       pen.setDashPattern({6, 4});
       painter.setPen(pen);

@@ -152,6 +152,26 @@ TEST(PlotPainterTest, CapacitiesAreDrawnOnlyWhenAskedAndWhereTheyLie) {
   // Away from the line and the marks there is no red.
   EXPECT_FALSE(redNear(LogicToPixel(plot, area, bounds, 50, 1.5)));
 
+  // The line is a rule for compression: it starts at no load, never on the uplift side.
+  const TFloatRect both{-300, 0, 300, 2};
+  TDrawArea wide;
+  const QImage uplift = Render(plot, both, 800, 600, 96, &wide);
+  const auto redAt = [&](double load) {
+    const QPoint p = LogicToPixel(plot, wide, both, load, 0.002 * load + 0.2);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if ((uplift.pixel(p + QPoint(dx, dy)) & 0xFFFFFF) == (red & 0xFFFFFF)) return true;
+    return false;
+  };
+  int compression = 0;
+  int tension = 0;
+  for (int k = 1; k < 30; ++k) {
+    compression += redAt(10.0 * k) ? 1 : 0;
+    tension += redAt(-10.0 * k) ? 1 : 0;
+  }
+  EXPECT_GT(compression, 15);
+  EXPECT_EQ(tension, 0);
+
   // The calculation package asks for them whatever the plot's switch.
   plot.ShowCapacities = false;
   TDrawArea forced;
