@@ -112,7 +112,7 @@ void OpenProjectWithResults(benchmark::State& state) {
   form.Start();
   const QString deck = QString::fromStdString(Deck());
   for (auto _ : state) {
-    form.OpenFileName(deck, vorten::kProjectFileCurrent);
+    form.Commands().OpenFile(deck.toStdString(), vorten::kProjectFileCurrent);
     if (!form.ResultsAvailable()) state.SkipWithError("the results were not loaded");
   }
 }

@@ -4,8 +4,9 @@
 # 1. Makes DECKS (default 1000) decks from examples/01-driven-pile-clay-english.vt4d with
 #    50 increments, 10 tip movements and 3 head loads, the pile length varied from 300 to
 #    549 in, and runs them side by side as one study (`vorten-run --list --jobs 2`) and as
-#    one process per deck (`xargs -P2`); prints both rates in decks per second and checks
-#    that both ways wrote the same plot data.
+#    one process per deck (`xargs -P2`); prints both rates in decks per second, the
+#    study's processor time a deck (the engine, the summary and the checks of the results
+#    with their capacity table), and checks that both ways wrote the same plot data.
 # 2. Runs a deck of one increment and one tip movement 200 times as a whole vorten-run
 #    process, beside an empty process, and prints the time per process.
 set -eu
@@ -47,9 +48,15 @@ while [ "$i" -lt "$count" ]; do
   i=$((i + 1))
 done
 
+# The study's processor time (user and system, both jobs together) through /usr/bin/time
+# when it is there: steadier than the wall-clock rate on a machine shared with others.
+timed() {
+  if [ -x /usr/bin/time ]; then /usr/bin/time -f '%U %S' -o "$work/study.time" "$@"; else "$@"; fi
+}
 t0=$(now)
 status=0
-"$runner" --list "$work/study.list" --jobs 2 --summary "$work/summary.csv" > "$work/study.out" || status=$?
+timed "$runner" --list "$work/study.list" --jobs 2 --summary "$work/summary.csv" \
+  --capacity "$work/capacity.csv" > "$work/study.out" || status=$?
 t1=$(now)
 xargs -P2 -n1 "$runner" < "$work/single.list" > /dev/null 2>&1 || true
 t2=$(now)
@@ -58,6 +65,10 @@ echo "study of $count decks (50 increments, 10 tip movements, 3 head loads), exi
 grep "decks:" "$work/study.out"
 echo "  summary rows: $(($(wc -l < "$work/summary.csv") - 1)) (13 a deck)"
 echo "  one process, --jobs 2:       $(rate "$count" "$t0" "$t1") decks/s"
+if [ -s "$work/study.time" ]; then
+  awk -v n="$count" '{ printf "  processor time a deck:       %.3f ms (user %.2f s, system %.2f s)\n", 1000 * ($1 + $2) / n, $1, $2 }' \
+    "$work/study.time"
+fi
 echo "  one process per deck, -P2:   $(rate "$count" "$t1" "$t2") decks/s"
 differ=0
 for f in "$work"/study/*.vt4p; do

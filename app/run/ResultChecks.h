@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorten {
@@ -55,14 +56,70 @@ struct TCapacities {
 };
 
 struct TResultReview {
-  bool Read = false;        ///< the plot-data file was read whole; nothing else holds otherwise
-  std::string Error;        ///< why it could not be read
-  int Units = 1;            ///< the unit flag of the plot-data file
+  bool Read = false;  ///< the plot-data file was read whole; nothing else holds otherwise
+  std::string Error;  ///< why it could not be read
+  int Units = 1;      ///< the unit flag of the plot-data file
   std::vector<TResultCheck> Checks;
   TCapacities Capacities;
 };
 
 /// Reviews the results in the plot-data file against the project they were computed for.
 TResultReview ReviewResults(const TProgramData& project, const std::string& plotDataFile);
+
+// ---------------------------------------------------------------------------------------
+// The review in parts, for callers that review many runs (studies): the project's values
+// are taken once into a TReviewProject, and the plot-data file is read once for both the
+// review and the load-settlement summary.
+
+struct TLoadSettlementSummary;
+
+/// The values of a project that the review reads, in the project's units.
+struct TReviewProject {
+  int Units = 1;  ///< the project's unit system: 1 English, otherwise S.I.
+  int NINC = 0;
+  long double PLength = 0, HeadCoord = 0, OD = 0;
+  bool UserTz = false, UserQw = false;
+  /// The axial stiffness: (depth below the pile head, A.E) in the table's order.
+  std::vector<std::pair<long double, long double>> AxialStiffness;
+  /// The bottoms of the soil layers, top layer first (when the curves are generated).
+  std::vector<long double> LayerBottoms;
+  /// The soil-settlement profile (depth, settlement) when the project uses down-drag.
+  std::vector<std::pair<long double, long double>> Settlement;
+  /// The t-z modification factors (depth, t-multiplier, z-multiplier) when they are used.
+  struct TFactorRow {
+    long double Depth = 0, TMultiplier = 1, ZMultiplier = 1;
+  };
+  std::vector<TFactorRow> TzFactors;
+  /// The Q-w modification factors (1 and 1 when they are not used).
+  long double QFactor = 1, wFactor = 1;
+};
+
+/// The values the review reads from a project and its tables.
+TReviewProject ReviewProjectOf(const TProgramData& project);
+
+/// The same values read straight from a deck of the current generation (whatever its
+/// extension), record by record as the project reader reads them, without making the
+/// project's tables (studies review every deck). False with why (the reader's message) when
+/// the deck cannot be read; the project then holds what was read before.
+bool ReadReviewProject(const std::string& deckFile, TReviewProject& project, std::string& why);
+
+/// ReviewResults over the project's values. When summary is given it receives the
+/// load-settlement summary of the file (as ReadLoadSettlementSummary reads it; empty when
+/// the file cannot be read).
+TResultReview ReviewResults(const TReviewProject& project, const std::string& plotDataFile,
+                            TLoadSettlementSummary* summary = nullptr);
+
+/// The share of the shaft, as a fraction, above which a reading of the t-z curves beyond
+/// their last point (and a shaft beyond the depths of the t-z curves given) is a check.
+inline constexpr long double kShaftShareThreshold = 0.10L;
+
+/// A number as the checks and the capacities print it: general format with five
+/// significant digits, or as many as the number has digits before the point.
+std::string ReviewNumber(long double value);
+
+/// "Davisson load: ..." / "Load at 10% of the diameter: ..." as vorten-run prints them:
+/// the load and the head movement there, or "not reached (largest head movement computed:
+/// ...)", in the units of the unit system (1 English: lb and in; otherwise kN and m).
+std::string CapacityLine(const char* name, const TCapacityLoad& capacity, int units);
 
 }  // namespace vorten

@@ -119,6 +119,12 @@ runner::TWorkbookEntry LoadWorkbookModule(TDynamicLibrary& library) {
   }
 }
 
+bool ReviewProjectOfDeck(const std::string& deck, TReviewProject& project, std::string& why) {
+  if (ReadReviewProject(deck, project, why)) return true;
+  why = "the deck cannot be read as a project: " + why;
+  return false;
+}
+
 TDeckOutcome RunStudyDeck(const std::string& deck, runner::TWorkbookEntry workbook) {
   const TRunFiles files = TRunFiles::ForDeck(deck);
   if (const std::string why = RunPathRefusal(deck); !why.empty()) return Failed(deck, kExitUsage, why);
@@ -133,13 +139,26 @@ TDeckOutcome RunStudyDeck(const std::string& deck, runner::TWorkbookEntry workbo
     return Failed(deck, result, warning);
   }
 
+  // The results are read once, for the summary and the review together; without the
+  // deck's project values only the summary is read.
   TLoadSettlementSummary summary;
-  const TPlotDataResult loaded = ReadLoadSettlementSummary(files.PlotData, summary);
-  if (!loaded.Ok) return Failed(deck, kExitDataError, "the plot data cannot be read: " + loaded.Error);
   TDeckOutcome outcome;
-  const std::string units = summary.Units == kUnitsEnglish ? "English" : "S.I.";
-  AddRows(outcome, deck, units, "tip movement", summary.TipMovements);
-  AddRows(outcome, deck, units, "head load", summary.HeadLoads);
+  TReviewProject project;
+  if (ReviewProjectOfDeck(files.Deck, project, outcome.ReviewError)) {
+    const TResultReview review = ReviewResults(project, files.PlotData, &summary);
+    if (!review.Read) return Failed(deck, kExitDataError, "the plot data cannot be read: " + review.Error);
+    outcome.Reviewed = true;
+    outcome.Checks = static_cast<int>(review.Checks.size());
+    outcome.Capacities = review.Capacities;
+  } else {
+    const TPlotDataResult loaded = ReadLoadSettlementSummary(files.PlotData, summary);
+    if (!loaded.Ok) return Failed(deck, kExitDataError, "the plot data cannot be read: " + loaded.Error);
+  }
+  outcome.Units = summary.Units == kUnitsEnglish ? "English" : "S.I.";
+  AddRows(outcome, deck, outcome.Units, "tip movement", summary.TipMovements);
+  AddRows(outcome, deck, outcome.Units, "head load", summary.HeadLoads);
+  if (outcome.Reviewed)
+    for (TStudyRow& row : outcome.Rows) row.Checks = outcome.Checks;
   if (workbook != nullptr) {
     char why[1024] = "";
     if (const int code = workbook(files.Deck.c_str(), ChangeFileExt(files.Deck, ".xlsx").c_str(), why, sizeof why);
@@ -152,7 +171,8 @@ TDeckOutcome RunStudyDeck(const std::string& deck, runner::TWorkbookEntry workbo
 std::string SummaryCsv(const std::vector<TStudyRow>& rows) {
   std::string csv =
       "deck,result,message,units,loading,index,head load (English: lb; S.I.: kN),"
-      "head movement (English: in; S.I.: m),tip movement (English: in; S.I.: m),tip load (English: lb; S.I.: kN)";
+      "head movement (English: in; S.I.: m),tip movement (English: in; S.I.: m),tip load (English: lb; S.I.: kN),"
+      "checks";
   csv += kLineEnd;
   for (const TStudyRow& r : rows) {
     csv += CsvField(r.Deck) + "," + std::to_string(r.Result) + "," + CsvField(r.Message) + "," + r.Units + ",";
@@ -163,6 +183,25 @@ std::string SummaryCsv(const std::vector<TStudyRow>& rows) {
     } else {
       csv += ",,,,,";
     }
+    csv += ",";
+    if (r.Checks >= 0) csv += std::to_string(r.Checks);
+    csv += kLineEnd;
+  }
+  return csv;
+}
+
+std::string CapacityCsv(const std::vector<std::string>& decks, const std::vector<TDeckOutcome>& outcomes) {
+  std::string csv =
+      "deck,units,Davisson load (English: lb; S.I.: kN),load at 10% of the diameter (English: lb; S.I.: kN)";
+  csv += kLineEnd;
+  auto load = [](const TCapacityLoad& c) { return c.Reached ? FormatGeneral(c.Load, kCsvDigits) : std::string(); };
+  for (std::size_t i = 0; i < decks.size() && i < outcomes.size(); ++i) {
+    const TDeckOutcome& o = outcomes[i];
+    csv += CsvField(decks[i]) + "," + o.Units + ",";
+    if (o.Reviewed)
+      csv += load(o.Capacities.Davisson) + "," + load(o.Capacities.TenPercentDiameter);
+    else
+      csv += ",";
     csv += kLineEnd;
   }
   return csv;
@@ -183,9 +222,11 @@ int RunStudy(const TStudyOptions& options) {
   jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, std::max<std::size_t>(count, 1)));
   std::mutex print;
   const auto start = std::chrono::steady_clock::now();
-  // With the summary on standard output, the lines for people go to standard error.
-  const bool summaryOut = !options.SummaryFile.empty() && IsStandardOutput(options.SummaryFile);
-  std::FILE* info = summaryOut ? stderr : stdout;
+  // With the summary or the capacity table on standard output, the lines for people go to
+  // standard error.
+  const bool tableOut = (!options.SummaryFile.empty() && IsStandardOutput(options.SummaryFile)) ||
+                        (!options.CapacityFile.empty() && IsStandardOutput(options.CapacityFile));
+  std::FILE* info = tableOut ? stderr : stdout;
 
   auto showProgress = [&](bool last) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -209,6 +250,10 @@ int RunStudy(const TStudyOptions& options) {
         if (options.Progress) std::fputs("\r\033[K", stderr);
         std::fprintf(stderr, "vorten-run: %s: result %d: %s\n", options.Decks[i].c_str(), outcomes[i].Result,
                      outcomes[i].Message.c_str());
+      } else if (!outcomes[i].ReviewError.empty()) {
+        if (options.Progress) std::fputs("\r\033[K", stderr);
+        std::fprintf(stderr, "vorten-run: %s: the results cannot be checked: %s\n", options.Decks[i].c_str(),
+                     outcomes[i].ReviewError.c_str());
       }
       if (options.Progress) showProgress(false);
     }
@@ -221,10 +266,14 @@ int RunStudy(const TStudyOptions& options) {
 
   int status = 0;
   std::vector<TStudyRow> rows;
+  std::vector<std::string> ranDecks;
+  std::vector<TDeckOutcome> ranOutcomes;
   for (std::size_t i = 0; i < count; ++i) {
     if (!ran[i]) continue;
     status = std::max(status, outcomes[i].Result);
     rows.insert(rows.end(), outcomes[i].Rows.begin(), outcomes[i].Rows.end());
+    ranDecks.push_back(options.Decks[i]);
+    ranOutcomes.push_back(std::move(outcomes[i]));
   }
   const std::size_t finished = done.load();
   if (const int signal = gStopSignal.load(); signal != 0) {
@@ -234,20 +283,23 @@ int RunStudy(const TStudyOptions& options) {
     status = 128 + signal;
   }
   std::fprintf(info, "%zu decks: %zu finished, %zu failed\n", count, finished - failed.load(), failed.load());
-  if (!options.SummaryFile.empty()) {
+  auto write = [&](const std::string& file, const char* label, const std::string& text) {
+    if (file.empty()) return;
     try {
-      if (options.SummaryFile == "-") {
+      if (file == "-") {
         std::fflush(stdout);
-        WriteToDescriptor(STDOUT_FILENO, SummaryCsv(rows), "standard output");
+        WriteToDescriptor(STDOUT_FILENO, text, "standard output");
       } else {
-        WriteFileReplacing(options.SummaryFile, SummaryCsv(rows));
-        std::fprintf(info, "Summary:   %s\n", options.SummaryFile.c_str());
+        WriteFileReplacing(file, text);
+        std::fprintf(info, "%s%s\n", label, file.c_str());
       }
     } catch (const EVortenError& e) {
       std::fprintf(stderr, "vorten-run: %s\n", e.what());
       if (status < 128) status = std::max(status, kExitCannotWrite);
     }
-  }
+  };
+  write(options.SummaryFile, "Summary:   ", SummaryCsv(rows));
+  write(options.CapacityFile, "Capacity:  ", CapacityCsv(ranDecks, ranOutcomes));
   return status;
 }
 

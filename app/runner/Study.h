@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/run/DynamicLibrary.h"
+#include "app/run/ResultChecks.h"
 #include "app/runner/WorkbookModule.h"
 
 namespace vorten::study {
@@ -24,12 +25,14 @@ struct TStudyRow {
   std::string Loading;  ///< "tip movement" or "head load"; empty for a failure
   int Index = 0;        ///< 1-based within its loading kind
   long double HeadLoad = 0, HeadMovement = 0, TipMovement = 0, TipLoad = 0;
+  int Checks = -1;  ///< checks raised for the deck's results; -1 when they were not reviewed
 };
 
 struct TStudyOptions {
   std::vector<std::string> Decks;
   unsigned Jobs = 0;          ///< 0: the number of cores
   std::string SummaryFile;    ///< --summary FILE.csv; "-": standard output; empty: none
+  std::string CapacityFile;   ///< --capacity FILE.csv; "-": standard output; empty: none
   bool WorkbookEach = false;  ///< --xlsx-each: DECK.xlsx beside every deck
   bool Progress = false;      ///< an updating progress line on standard error
 };
@@ -39,7 +42,17 @@ struct TDeckOutcome {
   int Result = 0;
   std::string Message;
   std::vector<TStudyRow> Rows;
+  std::string Units;        ///< the results' unit system ("English" or "S.I."); empty without results
+  bool Reviewed = false;    ///< the results were reviewed: Checks and Capacities hold
+  std::string ReviewError;  ///< why a finished deck's results could not be reviewed
+  int Checks = 0;
+  TCapacities Capacities;
 };
+
+/// The values of the deck's project that the review reads (ReadReviewProject: the deck
+/// read as a project of the current generation whatever its extension, without making the
+/// project's tables). False with why when the deck cannot be read as a project.
+bool ReviewProjectOfDeck(const std::string& deck, TReviewProject& project, std::string& why);
 
 /// Runs one deck of a study (thread-safe); writes DECK.xlsx beside it through the workbook
 /// module's entry when one is given.
@@ -49,8 +62,13 @@ TDeckOutcome RunStudyDeck(const std::string& deck, runner::TWorkbookEntry workbo
 /// null after the library's message.
 runner::TWorkbookEntry LoadWorkbookModule(TDynamicLibrary& library);
 
-/// The summary table as CSV text (header and rows, CR LF line ends).
+/// The summary table as CSV text (header and rows, CR LF line ends); its last column
+/// `checks` is the number of checks raised for the row's deck (empty when not reviewed).
 std::string SummaryCsv(const std::vector<TStudyRow>& rows);
+
+/// The capacity table as CSV text: one row a deck (deck, units, Davisson load, load at 10%
+/// of the diameter), a load left empty when it is not reached or the deck has no results.
+std::string CapacityCsv(const std::vector<std::string>& decks, const std::vector<TDeckOutcome>& outcomes);
 
 /// Runs the study (its decks checked by CheckStudyFiles first); prints one line per
 /// failed deck and the totals (on standard error when the summary goes to standard

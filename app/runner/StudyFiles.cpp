@@ -95,13 +95,32 @@ private:
 }  // namespace
 
 TStudyFiles CheckStudyFiles(const std::vector<std::string>& given, const std::vector<std::string>& listFiles,
-                            const std::string& summary, bool workbookEach) {
+                            const std::string& summary, bool workbookEach, const std::string& capacity) {
   TStudyFiles study;
-  const bool hasSummary = !summary.empty() && summary != "-";
-  if (hasSummary && ProjectFileKind(summary) != 0) {
-    study.Refusal = "the summary " + summary +
-                    " is named like a project file; give the summary a name of its own, such as study.csv";
-    return study;
+  // The tables a study writes besides each deck's files: the summary and the capacity table.
+  struct TTable {
+    const char* What;
+    const char* Example;
+    const std::string& File;
+    bool Named() const { return !File.empty() && File != "-"; }
+  };
+  const TTable tables[] = {{"summary", "study.csv", summary}, {"capacity table", "capacity.csv", capacity}};
+  for (const TTable& t : tables)
+    if (t.Named() && ProjectFileKind(t.File) != 0) {
+      study.Refusal = std::string("the ") + t.What + " " + t.File + " is named like a project file; give the " +
+                      t.What + " a name of its own, such as " + t.Example;
+      return study;
+    }
+  if (!summary.empty() && !capacity.empty()) {
+    if (IsStandardOutput(summary) && IsStandardOutput(capacity)) {
+      study.Refusal = "the summary and the capacity table cannot both go to standard output; name a file for one";
+      return study;
+    }
+    if (tables[0].Named() && tables[1].Named() &&
+        (PlaceKey(summary) == PlaceKey(capacity) || TargetKey(summary) == TargetKey(capacity))) {
+      study.Refusal = "the capacity table " + capacity + " would overwrite the summary " + summary;
+      return study;
+    }
   }
 
   std::unordered_map<std::string, int> seen;
@@ -140,13 +159,16 @@ TStudyFiles CheckStudyFiles(const std::vector<std::string>& given, const std::ve
       add(TargetKey(book), {d, "workbook", book, false, false});
     }
   }
-  if (!study.Refusal.empty() || !hasSummary) return study;
+  if (!study.Refusal.empty()) return study;
 
-  for (const std::string& key : {PlaceKey(summary), TargetKey(summary)})
-    if (const TUse* use = uses.Find(key)) {
-      study.Refusal = "the summary " + summary + " would overwrite " + uses.Describe(*use);
-      break;
-    }
+  for (const TTable& t : tables) {
+    if (!t.Named()) continue;
+    for (const std::string& key : {PlaceKey(t.File), TargetKey(t.File)})
+      if (const TUse* use = uses.Find(key)) {
+        study.Refusal = std::string("the ") + t.What + " " + t.File + " would overwrite " + uses.Describe(*use);
+        return study;
+      }
+  }
   return study;
 }
 

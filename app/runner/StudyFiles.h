@@ -22,11 +22,12 @@ struct TStudyFiles {
 
 /// Checks a study's files: every deck runs once; two decks whose run files (or workbooks
 /// with workbookEach) coincide, an output that is a deck or the list file, and a summary
-/// that is named like a project file or would overwrite a deck, the list file, a run file
-/// or a workbook of the study are refused. summary "-" (standard output) and "" (none)
-/// are never refused.
+/// or a capacity table that is named like a project file or would overwrite a deck, the
+/// list file, a run file or a workbook of the study are refused, as are a capacity table
+/// at the summary's place and both tables on standard output. "-" (standard output) and ""
+/// (none) are never refused on their own.
 TStudyFiles CheckStudyFiles(const std::vector<std::string>& decks, const std::vector<std::string>& listFiles,
-                            const std::string& summary, bool workbookEach);
+                            const std::string& summary, bool workbookEach, const std::string& capacity = {});
 
 /// Why the workbook of a single run cannot be written where it is named (it would
 /// overwrite the deck or a file of the run), or empty.

@@ -1,8 +1,9 @@
 // vorten-run: runs one analysis from the command line, as the desktop program's run
-// command does, and prints the load-settlement summary.
+// command does, and prints the load-settlement summary, the checks of its results and the
+// capacities read from its load-settlement curve.
 //
 //   vorten-run DECK.vt4d [--xlsx BOOK.xlsx]
-//   vorten-run DECK... [--list FILE] [--jobs N] [--summary FILE.csv] [--xlsx-each]
+//   vorten-run DECK... [--list FILE] [--jobs N] [--summary FILE.csv] [--capacity FILE.csv] [--xlsx-each]
 //   vorten-run --convert IN OUT.vt4d
 //
 // The run itself (names.dat, the folder lock, the library, the call, the clean-up) is the
@@ -17,8 +18,16 @@
 // written (73), the message is printed; a finished run then exits with that code, a
 // stopped run keeps the engine's code.
 //
+// After a finished run the results are reviewed against the deck read as a project
+// (app/run/ResultChecks.h): one line "Check: ..." for each check raised, then the Davisson
+// load and the load at a head movement of 10% of the diameter. Results that cannot be
+// checked (the deck cannot be read as a project) are said on standard error; the exit
+// status stays the run's.
+//
 // A study (several decks, a list, or any of the study options) runs the decks in one
-// process through the engine's per-call entry, N at a time (app/runner/Study.h).
+// process through the engine's per-call entry, N at a time (app/runner/Study.h). Its
+// summary's last column counts the checks of each row's deck; --capacity writes one row a
+// deck with its two capacities.
 //
 // --convert reads a project file of any generation (".vt4d", ".vt3d" or ".vtd", chosen by
 // the extension) and saves it as a current-generation deck OUT with its empty companion
@@ -30,6 +39,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -37,6 +47,7 @@
 
 #include "app/run/AnalysisRun.h"
 #include "app/run/DynamicLibrary.h"
+#include "app/run/ResultChecks.h"
 #include "app/runner/ExitCodes.h"
 #include "app/runner/Study.h"
 #include "app/runner/StudyFiles.h"
@@ -95,9 +106,20 @@ void PrintSummary(const vorten::TLoadSettlementSummary& summary) {
   }
 }
 
+// The checks, one line each, and the two capacities, in the results' units.
+void PrintReview(const vorten::TResultReview& review) {
+  std::printf("\n");
+  if (review.Checks.empty()) std::printf("Checks: none raised\n");
+  for (const vorten::TResultCheck& check : review.Checks) std::printf("Check: %s\n", check.Text.c_str());
+  std::printf(
+      "%s\n%s\n", vorten::CapacityLine("Davisson load", review.Capacities.Davisson, review.Units).c_str(),
+      vorten::CapacityLine("Load at 10% of the diameter", review.Capacities.TenPercentDiameter, review.Units).c_str());
+}
+
 void PrintUsage() {
   std::cerr << "usage: vorten-run DECK.vt4d [--xlsx BOOK.xlsx]\n"
-               "       vorten-run DECK... [--list FILE] [--jobs N] [--summary FILE.csv] [--xlsx-each]\n"
+               "       vorten-run DECK... [--list FILE] [--jobs N] [--summary FILE.csv] [--capacity FILE.csv]\n"
+               "                  [--xlsx-each]\n"
                "       vorten-run --convert IN OUT.vt4d   (IN: .vt4d, .vt3d or .vtd project file)\n";
 }
 
@@ -190,6 +212,9 @@ int main(int argc, char** argv) {
     } else if (argument == "--summary" && hasValue && study.SummaryFile.empty()) {
       study.SummaryFile = argv[++i];
       isStudy = true;
+    } else if (argument == "--capacity" && hasValue && study.CapacityFile.empty()) {
+      study.CapacityFile = argv[++i];
+      isStudy = true;
     } else if (argument == "--xlsx-each") {
       study.WorkbookEach = true;
       isStudy = true;
@@ -205,7 +230,7 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (isStudy) {
-    TStudyFiles files = CheckStudyFiles(decks, lists, study.SummaryFile, study.WorkbookEach);
+    TStudyFiles files = CheckStudyFiles(decks, lists, study.SummaryFile, study.WorkbookEach, study.CapacityFile);
     if (!files.Refusal.empty()) {
       std::cerr << "vorten-run: " << files.Refusal << "; no deck was run\n";
       return kExitUsage;
@@ -267,17 +292,32 @@ int main(int argc, char** argv) {
 
   if (result != vorten::kRunFinished && book.empty()) return result;
 
-  // The summary from the plot data, as the desktop program shows it after a run. A run
-  // whose own results cannot be read back has not given results (as in a study).
+  // The summary from the plot data, as the desktop program shows it after a run, and the
+  // review of the results against the deck's project. A run whose own results cannot be
+  // read back has not given results (as in a study).
   if (result == vorten::kRunFinished) {
     vorten::TLoadSettlementSummary summary;
-    if (const vorten::TPlotDataResult loaded = vorten::ReadLoadSettlementSummary(files.PlotData, summary); loaded.Ok) {
-      PrintSummary(summary);
-    } else {
+    vorten::TReviewProject project;
+    std::string why;
+    std::optional<vorten::TResultReview> review;
+    std::string error;
+    if (vorten::study::ReviewProjectOfDeck(files.Deck, project, why)) {
+      review = vorten::ReviewResults(project, files.PlotData, &summary);
+      if (!review->Read) error = review->Error;
+    } else if (const vorten::TPlotDataResult loaded = vorten::ReadLoadSettlementSummary(files.PlotData, summary);
+               !loaded.Ok) {
+      error = loaded.Error;
+    }
+    if (!error.empty()) {
       std::cerr << "vorten-run: the results cannot be loaded: " << vorten::kPlotDataErrorMessage << " ("
-                << ConsoleText(loaded.Error) << ")\n";
+                << ConsoleText(error) << ")\n";
       return kExitDataError;
     }
+    PrintSummary(summary);
+    if (review)
+      PrintReview(*review);
+    else
+      std::cerr << "vorten-run: the results cannot be checked: " << ConsoleText(why) << "\n";
   }
   if (book.empty()) return result;
 

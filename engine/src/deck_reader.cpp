@@ -271,6 +271,8 @@ void readPileRecord(DeckReader& deck, RunState& st) {
   deck.beginRecord();
   st.tolerance = deck.readReal("CONVERGENCE TOLERANCE");
   st.length = deck.readReal("PILE LENGTH");
+  // A pile of no length has no increments to solve: every result would be the tip's alone.
+  if (!(st.length > 0)) deck.failAtLast("THE PILE LENGTH MUST BE POSITIVE");
   st.headCoord = deck.readReal("HEAD COORDINATE");
   st.diameter = deck.readReal("OUTSIDE DIAMETER");
   if (!(st.diameter > 0)) deck.failAtLast("THE OUTSIDE DIAMETER MUST BE POSITIVE");

@@ -194,6 +194,11 @@ TEST(DeckErrors, DamagedDecksEndWithAWarningAndResultThree) {
       {"1 1 0.0", "1 7 0.0", "     INPUT DECK LINE 5, VALUE 2: SOIL TYPE 7 IS NOT ONE OF 1 TO 6"},
       {"0.0001 120 0 12 113.1", "0.0001 120 0 0 113.1",
        "     INPUT DECK LINE 11, VALUE 4: THE OUTSIDE DIAMETER MUST BE POSITIVE"},
+      // A pile of no length, or of a negative one, has nothing to solve.
+      {"0.0001 120 0 12 113.1", "0.0001 0 0 12 113.1",
+       "     INPUT DECK LINE 11, VALUE 2: THE PILE LENGTH MUST BE POSITIVE"},
+      {"0.0001 120 0 12 113.1", "0.0001 -480 0 12 113.1",
+       "     INPUT DECK LINE 11, VALUE 2: THE PILE LENGTH MUST BE POSITIVE"},
       // A driven pile in clay without e50 at its tip: the tip curve cannot be made.
       {"0.0361 5 0.0  0.01 0 0.0  0.0  10 0\r\n2", "0.0361 5 0.0  0 0 0.0  0.0  10 0\r\n2",
        "     THE E50 AT THE PILE TIP IS NOT POSITIVE: THE TIP CURVE OF A DRIVEN PILE IN CLAY NEEDS IT"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -36,6 +37,63 @@ TEST(Runner, RunsADeckAndPrintsItsSummary) {
   EXPECT_NE(c.Out.find("       3.0000E+05       6.7722E-02       3.5391E-02       2.7330E+04"), std::string::npos)
       << c.Out;  // a given head load
   EXPECT_FALSE(fs::exists(dir / "names.dat"));
+}
+
+// After the summary: one line for each check raised, then the two capacities, in the
+// deck's units; a deck that raises none says so.
+TEST(Runner, PrintsTheChecksAndTheCapacitiesAfterTheSummary) {
+  TempDir dir;
+  fs::copy_file(ExampleDeck("03-drilled-shaft-english.vt4d"), dir / "shaft.vt4d");
+  const TProgramRun shaft = Runner(dir, {dir / "shaft.vt4d"});
+  EXPECT_EQ(shaft.Status, 0) << shaft.Err;
+  const std::string summaryEnd = "      -1.5000E+05      -3.2264E-02      -1.8152E-02       0.0000E+00\n";
+  const std::string review =
+      "\nCheck: The tip movement of 5 in lies beyond the last point of the Q-w curve (3.6 in, 1014720 lb after the "
+      "Q-w factors): its tip load of 1409300 lb is extrapolated on the line through the origin, 1.39 times the last "
+      "point's load (1 of 11 results in compression lies beyond the curve).\n"
+      "Check: At the largest tip movement, 5 in, the t-z curves are read beyond their last point over 100% of the "
+      "shaft (more than 10%): there the side load is held at each curve's last t.\n"
+      "Davisson load: 880458 lb at a head movement of 0.6232 in\n"
+      "Load at 10% of the diameter: 1560365 lb at a head movement of 3.6 in\n";
+  EXPECT_EQ(shaft.Out.substr(shaft.Out.size() - std::min(shaft.Out.size(), summaryEnd.size() + review.size())),
+            summaryEnd + review)
+      << shaft.Out;
+
+  // User curves within reach, tip movements up to 1 in: no check, and 10% of the 14-in
+  // diameter is not reached.
+  fs::copy_file(ExampleDeck("05-user-curves-english.vt4d"), dir / "user.vt4d");
+  const TProgramRun user = Runner(dir, {dir / "user.vt4d"});
+  EXPECT_EQ(user.Status, 0) << user.Err;
+  EXPECT_NE(user.Out.find("\n\nChecks: none raised\nDavisson load: 199945 lb at a head movement of 0.49517 in\n"
+                          "Load at 10% of the diameter: not reached (largest head movement computed: 1.1613 in)\n"),
+            std::string::npos)
+      << user.Out;
+  EXPECT_EQ(user.Out.find("Check: "), std::string::npos);
+
+  // S.I. units.
+  fs::copy_file(ExampleDeck("02-driven-pile-sand-si.vt4d"), dir / "sand.vt4d");
+  const TProgramRun sand = Runner(dir, {dir / "sand.vt4d"});
+  EXPECT_NE(sand.Out.find("\nDavisson load: 1009.6 kN at a head movement of 0.010547 m\n"
+                          "Load at 10% of the diameter: 1640.2 kN at a head movement of 0.04 m\n"),
+            std::string::npos)
+      << sand.Out;
+}
+
+// A pile record on two lines: the engine reads it whole, the project reader does not. The
+// run and its summary stand; standard error says the results could not be checked.
+TEST(Runner, SaysWhenTheResultsCannotBeChecked) {
+  TempDir dir;
+  WriteFile(dir / "split.vt4d", replaced(ReadFile(ExampleDeck("01-driven-pile-clay-english.vt4d")),
+                                         "0.0001 480 0 18 254.47\r\n", "0.0001 480\r\n0 18 254.47\r\n"));
+  const TProgramRun run = Runner(dir, {dir / "split.vt4d"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("       2.0466E+05       5.0777E+00       5.0000E+00       2.9010E+04"), std::string::npos)
+      << run.Out;
+  EXPECT_EQ(run.Out.find("Davisson load"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Err.find("vorten-run: the results cannot be checked: the deck cannot be read as a project: Error on "
+                         "Line 15 Item 3\nAn integer was expected but not found.\n"),
+            std::string::npos)
+      << run.Err;
 }
 
 TEST(Runner, ReportsStopsAndItsOwnFailures) {

@@ -120,6 +120,78 @@ TEST(StudySafety, ASummaryThatWouldOverwriteAFileOfTheStudyIsRefused) {
   }
 }
 
+// The capacity table is an output like the summary: refused over the study's files, over
+// the summary, and beside a summary on standard output, before any deck runs.
+TEST(StudySafety, ACapacityTableThatWouldOverwriteAFileOfTheStudyIsRefused) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Arguments;  // "@" stands for the folder
+    const char* Says;
+  };
+  const std::vector<TCase> cases{
+      {"named like a project file", {"@/a.vt4d", "--capacity", "@/cap.vt4d"}, "the capacity table @/cap.vt4d is named"},
+      {"a deck", {"@/a.vt4d", "@/b.vt4d", "--capacity", "@/b.vt4d"}, "named like a project file"},
+      {"the list file", {"--list", "@/decks.txt", "--capacity", "@/decks.txt"}, "would overwrite the list file"},
+      {"a deck's plot data", {"@/a.vt4d", "--capacity", "@/a.vt4p"}, "would overwrite the plot data"},
+      {"a link to a deck", {"@/a.vt4d", "--capacity", "@/link.csv"}, "would overwrite the deck"},
+      {"a deck's workbook", {"--xlsx-each", "@/a.vt4d", "--capacity", "@/a.xlsx"}, "workbook"},
+      {"the summary",
+       {"@/a.vt4d", "--summary", "@/s.csv", "--capacity", "@/s.csv"},
+       "the capacity table @/s.csv would overwrite the summary @/s.csv"},
+      {"the summary through a link",
+       {"@/a.vt4d", "--summary", "@/s.csv", "--capacity", "@/to-summary.csv"},
+       "would overwrite the summary"},
+      {"both on standard output",
+       {"@/a.vt4d", "--summary", "-", "--capacity", "-"},
+       "the summary and the capacity table cannot both go to standard output"},
+      {"both on standard output by two names",
+       {"@/a.vt4d", "--summary", "/dev/stdout", "--capacity", "-"},
+       "cannot both go to standard output"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    fs::copy_file(ExampleDeck(kClay), dir / "a.vt4d");
+    fs::copy_file(ExampleDeck(kSand), dir / "b.vt4d");
+    WriteFile(dir / "decks.txt", (dir / "a.vt4d").string() + "\n");
+    WriteFile(dir / "s.csv", "keep");
+    fs::create_symlink("a.vt4d", dir / "link.csv");
+    fs::create_symlink("s.csv", dir / "to-summary.csv");
+    auto expand = [&](std::string a) { return a[0] == '@' ? dir.path().string() + a.substr(1) : a; };
+    std::vector<std::string> arguments;
+    for (const std::string& a : c.Arguments) arguments.push_back(expand(a));
+    std::string says = c.Says;
+    for (std::size_t at; (at = says.find('@')) != std::string::npos;) says.replace(at, 1, dir.path().string());
+    const std::set<std::string> before = Names(dir.path());
+
+    const TProgramRun run = Runner(dir, arguments);
+    EXPECT_EQ(run.Status, 64) << run.Err;
+    EXPECT_NE(run.Err.find(says), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("no deck was run"), std::string::npos) << run.Err;
+    EXPECT_TRUE(run.Out.empty()) << run.Out;
+    EXPECT_EQ(Names(dir.path()), before);  // nothing run, nothing written
+    EXPECT_EQ(ReadFile(dir / "s.csv"), "keep");
+    EXPECT_EQ(ReadFile(dir / "a.vt4d"), ReadFile(ExampleDeck(kClay)));
+  }
+}
+
+// "--capacity -" streams the table to standard output, the totals to standard error, and
+// the summary still goes to its file.
+TEST(StudySafety, TheCapacityTableStreamsToStandardOutput) {
+  TempDir dir;
+  fs::copy_file(ExampleDeck(kClay), dir / "a.vt4d");
+  fs::copy_file(ExampleDeck(kSand), dir / "b.vt4d");
+  ASSERT_EQ(Runner(dir, {dir / "a.vt4d", dir / "b.vt4d", "--capacity", dir / "file.csv"}).Status, 0);
+  const TProgramRun out = Runner(dir, {dir / "a.vt4d", dir / "b.vt4d", "--capacity", "-", "--summary", dir / "s.csv"});
+  EXPECT_EQ(out.Status, 0) << out.Err;
+  EXPECT_EQ(out.Out, ReadFile(dir / "file.csv"));
+  EXPECT_EQ(CsvLines(out.Out).size(), 3u);
+  EXPECT_NE(out.Err.find("2 decks: 2 finished, 0 failed"), std::string::npos) << out.Err;
+  EXPECT_NE(out.Err.find("Summary:   " + (dir / "s.csv").string()), std::string::npos) << out.Err;
+  EXPECT_TRUE(fs::exists(dir / "s.csv"));
+  EXPECT_FALSE(fs::exists(dir / "-"));
+}
+
 // Two decks whose run files would coincide, an output that is another deck, and a
 // workbook over a deck are refused before anything runs, naming both decks.
 TEST(StudySafety, DecksWhoseFilesWouldCoincideAreRefused) {

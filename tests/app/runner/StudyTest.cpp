@@ -76,10 +76,13 @@ TEST(Study, RunsEveryDeckReportsFailuresAndSummarises) {
   arguments.push_back(dir / "stops.vt4d");
   for (const char* option : {"--jobs", "3", "--summary"}) arguments.emplace_back(option);
   arguments.push_back(dir / "summary.csv");
+  arguments.emplace_back("--capacity");
+  arguments.push_back(dir / "capacity.csv");
 
   const TProgramRun run = RunProgram(RunnerProgram(), arguments, dir.path());
   EXPECT_EQ(run.Status, kStopTzStrength) << run.Err;  // the largest result code
   EXPECT_NE(run.Out.find("8 decks: 6 finished, 2 failed"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("Capacity:  " + (dir / "capacity.csv").string()), std::string::npos) << run.Out;
   EXPECT_NE(run.Err.find((dir / "damaged.vt4d").string() + ": result 3: "), std::string::npos) << run.Err;
   EXPECT_NE(run.Err.find((dir / "stops.vt4d").string() + ": result 6: "), std::string::npos) << run.Err;
   for (const char* name : kExamples) {
@@ -88,21 +91,31 @@ TEST(Study, RunsEveryDeckReportsFailuresAndSummarises) {
   }
 
   // One row per result line in the order of the decks; a failed deck has one row with its
-  // code and message and nothing after it.
+  // code and message and nothing after it. The last column counts the checks of the row's
+  // deck (as the single runs print them).
+  const std::map<std::string, std::string> checks = {{"01-driven-pile-clay-english", "0"},
+                                                     {"02-driven-pile-sand-si", "1"},
+                                                     {"03-drilled-shaft-english", "2"},
+                                                     {"04-offshore-pile-api-si", "1"},
+                                                     {"05-user-curves-english", "0"},
+                                                     {"06-user-tz-downdrag-english", "2"},
+                                                     {"damaged", ""},
+                                                     {"stops", ""}};
   const std::vector<std::string> lines = Lines(ReadFile(dir / "summary.csv"));
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(
-      lines[0],
-      "deck,result,message,units,loading,index,head load (English: lb; S.I.: kN),"
-      "head movement (English: in; S.I.: m),tip movement (English: in; S.I.: m),tip load (English: lb; S.I.: kN)");
+  EXPECT_EQ(lines[0],
+            "deck,result,message,units,loading,index,head load (English: lb; S.I.: kN),"
+            "head movement (English: in; S.I.: m),tip movement (English: in; S.I.: m),tip load (English: lb; S.I.: kN),"
+            "checks");
   std::vector<std::string> order;
   std::map<std::string, std::map<std::string, int>> counts;  // deck -> loading -> rows
   for (std::size_t i = 1; i < lines.size(); ++i) {
     SCOPED_TRACE(lines[i]);
     const std::vector<std::string> f = Fields(lines[i]);
-    ASSERT_EQ(f.size(), 10u);
+    ASSERT_EQ(f.size(), 11u);
     if (order.empty() || order.back() != f[0]) order.push_back(f[0]);
     const std::string deck = fs::path(f[0]).stem().string();
+    EXPECT_EQ(f[10], checks.at(deck));
     if (deck == "damaged" || deck == "stops") {
       EXPECT_EQ(f[1], deck == "damaged" ? "3" : "6");
       EXPECT_NE(f[2].find(deck == "damaged" ? "AN INTEGER IS EXPECTED FOR THE UNIT SYSTEM" : "IS BEYOND THE EXTENT OF"),
@@ -128,6 +141,24 @@ TEST(Study, RunsEveryDeckReportsFailuresAndSummarises) {
     shaftRow |= line.rfind((dir / "03-drilled-shaft-english.vt4d").string() + ",0,,English,head load,", 0) == 0 &&
                 line.find(",300000,") != std::string::npos;
   EXPECT_TRUE(shaftRow);
+
+  // The capacity table: one row a deck in their order; a load not reached, or a deck
+  // without results, leaves its value empty.
+  const std::vector<std::string> capacity = Lines(ReadFile(dir / "capacity.csv"));
+  ASSERT_EQ(capacity.size(), 9u);
+  EXPECT_EQ(capacity[0],
+            "deck,units,Davisson load (English: lb; S.I.: kN),load at 10% of the diameter (English: lb; S.I.: kN)");
+  for (std::size_t i = 0; i < given.size(); ++i) EXPECT_EQ(Fields(capacity[i + 1])[0], given[i]);
+  auto row = [&](const std::string& name) {
+    for (const std::string& line : capacity)
+      if (line.rfind((dir / (name + ".vt4d")).string() + ",", 0) == 0) return line.substr(line.find(',') + 1);
+    return std::string("missing");
+  };
+  EXPECT_EQ(row("01-driven-pile-clay-english"), "English,194045.031,200067.773");
+  EXPECT_EQ(row("02-driven-pile-sand-si"), "S.I.,1009.61203,1640.17256");
+  EXPECT_EQ(row("05-user-curves-english"), "English,199944.77,");
+  EXPECT_EQ(row("damaged"), ",,");
+  EXPECT_EQ(row("stops"), ",,");
 }
 
 // Eight copies of one deck in eight folders, run on eight threads at once.
