@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 namespace vorten {
 namespace {
 
-constexpr int kResultDigits = 5;
-
 std::string Input(long double value) { return FormatGeneral(value, kDisplayDigits); }
 std::string Input(long double value, const std::string& unit) { return Input(value) + " " + unit; }
 
@@ -99,8 +97,8 @@ TSummaryTable RecordsTable(const std::vector<TLoadSettlementRecord>& records, in
   }
   int n = 0;
   for (const TLoadSettlementRecord& r : records) {
-    std::vector<std::string> row = {std::to_string(++n), ResultNumber(r.HeadLoad), ResultNumber(r.HeadMovement),
-                                    ResultNumber(r.TipMovement), ResultNumber(r.TipLoad)};
+    std::vector<std::string> row = {std::to_string(++n), ReviewNumber(r.HeadLoad), ReviewNumber(r.HeadMovement),
+                                    ReviewNumber(r.TipMovement), ReviewNumber(r.TipLoad)};
     if (headLoads) row.push_back(r.HeadLoad == 0 && r.HeadMovement == 0 ? "no convergence" : "");
     table.Rows.push_back(std::move(row));
   }
@@ -115,17 +113,7 @@ std::string CapacityText(const TCapacityLoad& load, const TUnitNames& u) {
 
 }  // namespace
 
-std::string ResultNumber(long double value) {
-  // Five significant digits; a large value is written out whole (194050, not 1.9405E5).
-  const long double magnitude = std::fabs(value);
-  if (magnitude >= 99999.5L && magnitude < 1e15L) {
-    const long double unit = std::pow(10.0L, std::floor(std::log10(magnitude)) + 1 - kResultDigits);
-    return FormatGeneral(std::round(value / unit) * unit, 15);
-  }
-  return FormatGeneral(value, kResultDigits);
-}
-
-std::string ResultValue(long double value, const std::string& unit) { return ResultNumber(value) + " " + unit; }
+std::string ResultValue(long double value, const std::string& unit) { return ReviewNumber(value) + " " + unit; }
 
 std::string CheckTopicName(TCheckTopic topic) {
   switch (topic) {
@@ -250,7 +238,7 @@ TProjectSummary SummariseProject(const TProjectCommands& commands) {
       {"Davisson offset limit", CapacityText(c.Davisson, r)},
       {"Load at a head movement of 10% of the diameter", CapacityText(c.TenPercentDiameter, r)},
       {"Davisson offset line", "head movement = " + ResultValue(c.Offset, r.Length) + " + head load \u00D7 " +
-                                   ResultNumber(c.Elastic) + " " + r.Length + "/" + r.Force}};
+                                   ReviewNumber(c.Elastic) + " " + r.Length + "/" + r.Force}};
   s.Checks = review.Checks;
   return s;
 }

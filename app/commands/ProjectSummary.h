@@ -5,8 +5,8 @@
 // of the results, the load-settlement records, the two capacities and every check of the
 // review. Numbers carry their units: the project's for the inputs, the results' own for
 // the results (pounds and inches, or kilonewtons and metres, as the plot-data file and the
-// report hold them). Inputs are written with the fields' 8 significant digits, results
-// with 5.
+// report hold them). Inputs are written with the fields' 8 significant digits, results as
+// the checks write them (5 significant digits, or all those before the point).
 //
 // The calculation package also lists the input tables as the project holds them
 // (InputTables): every table the project's switches put to use, and each layer's data and
@@ -88,10 +88,7 @@ std::string RunCompletedMessage(const TResultReview& review);
 /// the review has none.
 void MarkCapacities(TGraphPlot& loadSettlement, const TResultReview& review);
 
-/// A result as the summary writes it: 5 significant digits, a value of 100000 or more
-/// written out whole ("194050"), smaller ones in the general format.
-std::string ResultNumber(long double value);
-/// A result with its unit: "194050 lb".
+/// A result with its unit, written as the checks write numbers (ReviewNumber): "194054 lb".
 std::string ResultValue(long double value, const std::string& unit);
 
 }  // namespace vorten

@@ -261,8 +261,10 @@ TEST_F(ProjectCommandsTest, TheRunSavesCallsTheEngineAndLoadsTheResults) {
   EXPECT_EQ(outcome->Result, kRunFinished);
   EXPECT_EQ(reporter.running, (std::vector<bool>{true, false}));
   // The completion message says how many checks the review of the results raised.
-  EXPECT_TRUE(commands.Review().Read);
-  EXPECT_EQ(questions.messages, std::vector<std::string>{RunCompletedMessage(commands.Review())});
+  ASSERT_TRUE(commands.Review().Read);
+  EXPECT_EQ(commands.Review().Checks.size(), 2u);
+  EXPECT_EQ(questions.messages, std::vector<std::string>{std::string(kRunCompletedMessage) +
+                                                         "\n2 checks were raised: see the Project Overview."});
   EXPECT_EQ(views.calls, (std::vector<std::string>{"commit", "run 0", "close"}));
   EXPECT_FALSE(commands.DataChanged());
   EXPECT_TRUE(commands.ResultsAvailable());

@@ -1,6 +1,6 @@
 // What the Project Overview and the calculation package say: the completion message's
-// count of checks, the capacities as the load-settlement plot marks them, the way results
-// are written, the files a package may not be written over, the input tables a project
+// count of checks, the capacities as the load-settlement plot marks them, the files a
+// package may not be written over, the input tables a project
 // lists, and the summary of an example with and without results.
 #include <gtest/gtest.h>
 
@@ -76,19 +76,6 @@ TEST(ProjectSummaryTest, CapacitiesAreMarkedInTheUnitsOfTheLoadSettlementPlot) {
 
   MarkCapacities(plot, TResultReview{});  // no results reviewed: nothing to mark
   EXPECT_TRUE(plot.Capacities.Empty());
-}
-
-TEST(ProjectSummaryTest, ResultsAreWrittenWithFiveDigitsLargeOnesWhole) {
-  const struct {
-    long double value;
-    const char* text;
-  } cases[] = {{194050.4L, "194050"},  {194054.9L, "194050"},
-               {-162460, "-162460"},   {100000, "100000"},
-               {12345678, "12346000"}, {99999.5L, "100000"},
-               {0.41687L, "0.41687"},  {0.00024361L, "0.00024361"},
-               {471.54L, "471.54"},    {0, "0"}};
-  for (const auto& c : cases) EXPECT_EQ(ResultNumber(c.value), c.text) << static_cast<double>(c.value);
-  EXPECT_EQ(ResultValue(2.0466e5L, "lb"), "204660 lb");
 }
 
 TEST(ProjectSummaryTest, APackageIsNeverWrittenOverAFileOfTheProject) {

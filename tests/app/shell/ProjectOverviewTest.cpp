@@ -84,48 +84,50 @@ TEST_F(ProjectOverviewTest, OpensWithEveryProjectAndFillsTheWorkArea) {
 }
 
 TEST_F(ProjectOverviewTest, ListsEveryCheckAndALinkOpensWhatItConcerns) {
-  TMainForm& main = StartWithResults("01-driven-pile-clay-english.vt4d");
+  // Example 03 raises two checks: the Q-w curve extrapolated, the t-z curves read beyond.
+  TMainForm& main = StartWithResults("03-drilled-shaft-english.vt4d");
   const TResultReview& review = main.Commands().Review();
   ASSERT_TRUE(review.Read) << review.Error;
+  ASSERT_EQ(review.Checks.size(), 2u);
   const QString page = PageText();
+  EXPECT_TRUE(page.contains("2 checks were raised"));
   for (const TResultCheck& check : review.Checks)
     EXPECT_TRUE(page.contains(QString::fromStdString(check.Text))) << check.Text;
-  EXPECT_TRUE(page.contains(review.Checks.empty() ? QStringLiteral("No checks were raised.")
-                                                  : QString::fromStdString(ChecksRaised(review.Checks.size()))));
+  EXPECT_TRUE(page.contains("Open the Q-w curve"));
+  EXPECT_TRUE(page.contains("Open the t-z curves"));
   EXPECT_TRUE(page.contains("Davisson offset limit"));
+  EXPECT_TRUE(page.contains("880458 lb at a head movement of 0.6232 in"));
   EXPECT_TRUE(page.contains("Load-settlement records"));
-  // Every check has its link, to the topic it concerns.
   for (const TResultCheck& check : review.Checks)
     EXPECT_TRUE(main.Overview()->Html().contains("href=\"" + TopicLink(check.Topic) + "\"")) << check.Text;
 
-  // Following the load-settlement link opens the load-settlement plot; the Q-w link the
-  // Q-w curve; the soil layers' link their table.
+  // The links open the plot or table concerned, through the commands that show them.
   TPlotCatalogue& plots = main.Workspace().Plots;
+  main.FollowOverviewLink(TopicLink(TCheckTopic::TzCurves));
+  EXPECT_TRUE(plots.pltTZcurves.FormExists());
   main.FollowOverviewLink(TopicLink(TCheckTopic::LoadSettlement));
   EXPECT_TRUE(plots.pltAxial.FormExists());
-  main.FollowOverviewLink(TopicLink(TCheckTopic::QwCurve));
-  EXPECT_TRUE(plots.PltQW.FormExists());
   main.FollowOverviewLink(TopicLink(TCheckTopic::SoilLayers));
   EXPECT_TRUE(main.Workspace().Tables.D2->FormVisible());
-  // A topic whose command is not available for the project says so.
-  main.FollowOverviewLink(TopicLink(TCheckTopic::HeadLoads));  // example 01 loads by head loads: available
+  main.FollowOverviewLink(TopicLink(TCheckTopic::HeadLoads));
   EXPECT_TRUE(main.Workspace().Tables.TblTopload->FormVisible());
   EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+
+  // One whose command the project does not offer says so (example 03 gives head loads).
+  main.FollowOverviewLink(CommandLink("mTipMove"));
+  EXPECT_EQ(ui.messages, QStringList{"\"Enter Tip Movements\" is not available for this project."});
 }
 
 TEST_F(ProjectOverviewTest, ALinkIsReachedWithTabAndFollowedWithEnter) {
-  TMainForm& main = StartWithResults("01-driven-pile-clay-english.vt4d");
+  TMainForm& main = StartWithResults("03-drilled-shaft-english.vt4d");
   QTextBrowser* text = main.Overview()->Text();
   text->setFocus();
-  // The first link of the page: the first check's, or the capacities' when none was raised.
-  const TResultReview& review = main.Commands().Review();
-  const TCheckTopic first = review.Checks.empty() ? TCheckTopic::LoadSettlement : review.Checks.front().Topic;
-  QString followed;
-  main.Overview()->SetOnLink([&](const QString& link) { followed = link; });
+  // The first link of the page is the first check's: the Q-w curve, extrapolated.
+  ASSERT_EQ(main.Commands().Review().Checks.front().Topic, TCheckTopic::QwCurve);
   QTest::keyClick(text, Qt::Key_Tab);
-  EXPECT_TRUE(text->textCursor().hasSelection()) << "a link holds the focus";
+  EXPECT_EQ(text->textCursor().selectedText(), "Open the Q-w curve");
   QTest::keyClick(text, Qt::Key_Return);
-  EXPECT_EQ(followed, TopicLink(first));
+  EXPECT_TRUE(main.Workspace().Plots.PltQW.FormExists());
 }
 
 TEST_F(ProjectOverviewTest, ShowsTheProjectAgainAfterAUnitSwitchAnEditAndARun) {

@@ -41,8 +41,7 @@ TEST_F(RunCommandTest, RunsTheProjectAndLoadsItsResults) {
 
   Trigger("CompRun");
   EXPECT_TRUE(main.Commands().Review().Read);
-  EXPECT_EQ(ui.messages, QStringList({Completed()}));
-  EXPECT_TRUE(ui.messages[0].startsWith(kCompleted));
+  EXPECT_EQ(ui.messages, QStringList({kCompleted})) << "example 01 raises no check";
   EXPECT_TRUE(ui.dialogs.isEmpty());
   for (const char* extension : {".vt4o", ".vt4p", ".vt4r"})
     EXPECT_TRUE(Exists(std::string("01-driven-pile-clay-english") + extension)) << extension;
@@ -62,14 +61,34 @@ TEST_F(RunCommandTest, RunsTheProjectAndLoadsItsResults) {
   EXPECT_TRUE(Action("mLoad")->isEnabled());
   EXPECT_TRUE(Action("sbAxial")->isEnabled());
   EXPECT_TRUE(Action("mEditOutput")->isEnabled());
-  const std::size_t checks = main.Commands().Review().Checks.size();
-  EXPECT_EQ(main.RunStatus(), QStringLiteral("Result 0: the analysis is complete") +
-                                  (checks ? "; " + QString::fromStdString(ChecksRaised(checks)) : QString()));
+  EXPECT_EQ(main.RunStatus(), "Result 0: the analysis is complete");
 
   // A second run in the same process starts the engine afresh.
   Trigger("sbRun");
-  EXPECT_EQ(ui.messages, QStringList({Completed(), Completed()}));
+  EXPECT_EQ(ui.messages, QStringList({kCompleted, kCompleted}));
   EXPECT_EQ(ReadBytes(folder / "01-driven-pile-clay-english.vt4p"), results);
+}
+
+TEST_F(RunCommandTest, TheCompletionMessageAndTheStatusLineCountTheChecks) {
+  const struct {
+    const char* example;
+    const char* added;  // to the completion message
+    const char* status;
+  } cases[] = {
+      {"01-driven-pile-clay-english.vt4d", "", "Result 0: the analysis is complete"},
+      {"02-driven-pile-sand-si.vt4d", "\n1 check was raised: see the Project Overview.",
+       "Result 0: the analysis is complete; 1 check was raised"},
+      {"03-drilled-shaft-english.vt4d", "\n2 checks were raised: see the Project Overview.",
+       "Result 0: the analysis is complete; 2 checks were raised"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.example);
+    TMainForm& main = Start(Example(c.example).string());
+    ui.messages.clear();
+    Trigger("CompRun");
+    EXPECT_EQ(ui.messages, QStringList{kCompleted + QString::fromUtf8(c.added)});
+    EXPECT_EQ(main.RunStatus(), QString::fromUtf8(c.status));
+  }
 }
 
 TEST_F(RunCommandTest, WithoutTheLibraryBothMessagesAndNoCall) {
