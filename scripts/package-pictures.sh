@@ -36,9 +36,9 @@ for deck in examples/*.vt4d; do
   for ((p = 1; p <= n; p++)); do render "$work/$name.pdf" "$p" "$work/$name-page-$(printf %02d "$p").png"; done
 done
 
-cp "$work/overview-01-driven-pile-clay-english.png" doc/images/project-overview.png
+cp "$work/overview-03-drilled-shaft-english.png" doc/images/project-overview.png
 cp "$work/overview-05-user-curves-english.png" doc/images/project-overview-user-curves.png
-cp "$work/01-driven-pile-clay-english-page-01.png" doc/images/package-01-title.png
+cp "$work/03-drilled-shaft-english-page-01.png" doc/images/package-03-title.png
 cp "$work/01-driven-pile-clay-english-page-02.png" doc/images/package-01-input.png
 render "$work/04-offshore-pile-api-si.pdf" "$(page_of "$work/04-offshore-pile-api-si.pdf" "Soil and pile profile")" \
   doc/images/package-04-profile.png
