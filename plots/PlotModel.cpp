@@ -99,6 +99,7 @@ std::string TGraphPlot::YAxisTitle() const { return AxisTitle(YCaption, YUnits, 
 
 void TGraphPlot::ResetForLoading() {
   SetLineCount(0);
+  Capacities = {};
   Markers = 1;
   SizeFont = 10;
   WidthLine = 1;

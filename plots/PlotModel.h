@@ -32,6 +32,24 @@ struct TFloatPoint {
 
 class TGraphPlot;
 
+/// A capacity marked on the load-settlement plot: its point and its label.
+struct TCapacityMark {
+  std::string Label;  ///< "Davisson: 215.4 kips"
+  TFloatPoint At;     ///< in the plot's coordinates
+};
+
+/// What the load-settlement plot shows of the capacities read from its curve, in the plot's
+/// own coordinates (x the head load in kips or kN, y the head movement in inches or metres):
+/// Davisson's offset line y = Slope * x + Offset and the capacities reached. The project
+/// commands fill it after every review of the results; the plot only draws it.
+struct TCapacityOverlay {
+  bool HasLine = false;
+  long double Slope = 0;   ///< head movement per unit of head load along the offset line
+  long double Offset = 0;  ///< head movement of the offset line at no load
+  std::vector<TCapacityMark> Marks;
+  bool Empty() const noexcept { return !HasLine && Marks.empty(); }
+};
+
 /// One line of a plot: a curve or a layer line.
 class TLine {
 public:
@@ -123,6 +141,11 @@ public:
   std::string UserCaption;
   bool UserCaptionOnTop = false;
 
+  /// The capacities read from the curve (the load-settlement plot only), drawn when
+  /// ShowCapacities is on: off by default, so a picture stays as it was unless asked.
+  TCapacityOverlay Capacities;
+  bool ShowCapacities = false;
+
   /// Unit system of the unit codes (base/Units.h: kUnitsEnglish, kUnitsSI, or
   /// kUnitsSymbolic for the codes as they stand); a value above the last stores the last,
   /// below the first the first.
@@ -162,7 +185,8 @@ public:
   std::string XAxisTitle() const;
   std::string YAxisTitle() const;
 
-  /// Prepares the plot for new results: no curves, Markers 1, SizeFont 10, WidthLine 1.
+  /// Prepares the plot for new results: no curves and no capacities, Markers 1, SizeFont
+  /// 10, WidthLine 1.
   void ResetForLoading();
 
   /// When LimitActive is true, curves from the 21st on become inactive.

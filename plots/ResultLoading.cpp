@@ -211,7 +211,8 @@ public:
   // Load-settlement records: the curve of the pile head is (head load, head movement).
   void BeginTipMovementRecords(int count) override { fPlots.pltAxial.SetCount(count + 1); }
   void TipMovementRecord(int j, const TLoadSettlementRecord& record) override {
-    fPlots.pltAxial.Data(0, j + 1) = {fEnglish ? record.HeadLoad / 1000 : record.HeadLoad, record.HeadMovement};
+    fPlots.pltAxial.Data(0, j + 1) =
+        LoadSettlementPoint(fEnglish ? kUnitsEnglish : kUnitsSI, record.HeadLoad, record.HeadMovement);
   }
 
 private:
@@ -223,6 +224,10 @@ private:
 };
 
 }  // namespace
+
+TFloatPoint LoadSettlementPoint(int units, long double headLoad, long double headMovement) {
+  return {units == kUnitsEnglish ? headLoad / 1000 : headLoad, headMovement};  // pounds to kips
+}
 
 void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProjectData& project) {
   plots.Summary = {};

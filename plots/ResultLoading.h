@@ -39,6 +39,11 @@ struct TPlotDataResult {
 /// The plot-data file beside a project: its name with the extension ".vt4p".
 std::string PlotDataFileName(const std::string& projectFileName);
 
+/// A point of the load-settlement curve as the load-settlement plot (pltAxial) shows it,
+/// from the head load and head movement of a record in the file's units: the load in kips
+/// for English results (the file holds pounds), in kN otherwise; the movement as written.
+TFloatPoint LoadSettlementPoint(int units, long double headLoad, long double headMovement);
+
 /// Reads the plot-data file into the plots. Returns Ok when everything was read. A file
 /// that cannot be opened, ends early, holds a word where a number belongs, or lists more
 /// t-z curves than a plot-data file can hold gives Ok false (with Message set when

@@ -45,8 +45,11 @@ QBrush SoilHatchBrush(int soilType);
 
 /// Draws the profile into a client area of the given size (nothing but the background
 /// while the area is empty). With omitHatches the bands are filled with the background.
+/// With a hatchScale above 1 the hatching is drawn that many times finer than the screen's
+/// patterns, at their pitch in the painter's coordinates (a painter scaled from the screen's
+/// 96 to a page's 600 dots per inch takes 6.25).
 void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeometry& geometry, bool omitHatches,
-                    const TElevationColors& colors, const QFont& font);
+                    const TElevationColors& colors, const QFont& font, double hatchScale = 1);
 
 /// Draws the schematic printout on a page of the given size in printer pixels.
 void PrintElevation(QPainter& painter, const QSize& page, const TElevationGeometry& geometry, const QFont& font);

@@ -245,6 +245,7 @@ void TPlotForm::BuildMenu() {
   add(fPlotMenu, "PlotLegend", tr("Show &Legend"), [this] { ToggleLegend(); })->setCheckable(true);
   add(fPlotMenu, "PlotSoilLayer", tr("Show &Soil Layer"), [this] { ToggleSoilLayer(); })->setCheckable(true);
   add(fPlotMenu, "ShowWallGeometry", tr("Show &Wall Geometry"), [this] { ToggleWall(); })->setCheckable(true);
+  add(fPlotMenu, "PlotCapacities", tr("Show Capaci&ties"), [this] { ToggleCapacities(); })->setCheckable(true);
 
   fMarkersMenu = fPlotMenu->addMenu(tr("Show &Markers"));
   fMarkersMenu->menuAction()->setObjectName(QStringLiteral("PlotMarkers"));
@@ -330,6 +331,9 @@ void TPlotForm::RefreshMenu() {
   wall->setVisible(fPlot.WallLineCount > 0);
   wall->setEnabled(fPlot.ShowLayers);
   wall->setChecked(fPlot.ShowWall);
+  QAction* capacities = action("PlotCapacities");
+  capacities->setVisible(!fPlot.Capacities.Empty());
+  capacities->setChecked(fPlot.ShowCapacities);
   for (const char* name : {"FontSize", "LineWidth"}) action(name)->setVisible(fPlot.ShowFontWidth);
   for (QAction* curve : fCurveActions) curve->setChecked(fPlot.Lines(curve->data().toInt()).Visible);
 }
@@ -472,6 +476,11 @@ void TPlotForm::ToggleSoilLayer() {
 void TPlotForm::ToggleWall() {
   fPlot.ShowWall = !fPlot.ShowWall;
   Changed(true, true);
+}
+
+void TPlotForm::ToggleCapacities() {
+  fPlot.ShowCapacities = !fPlot.ShowCapacities;
+  Changed(false, false);
 }
 
 void TPlotForm::SetMarkers(int markers) {

@@ -76,6 +76,9 @@ public:
   void ToggleLegend();
   void ToggleSoilLayer();
   void ToggleWall();
+  /// Davisson's offset line and the capacities of the load-settlement curve on or off (the
+  /// entry shows only on a plot that carries capacities).
+  void ToggleCapacities();
   void SetMarkers(int markers);
   void SetFontSize(int sizeFont);
   void SetLineWidth(int widthLine);

@@ -378,6 +378,72 @@ void DrawSoilLayers(const TGraphPlot& plot, const TFloatRect& bounds, const TDra
   painter.restore();
 }
 
+// The capacities of the load-settlement curve: Davisson's offset line dashed across the
+// graph, each capacity reached as a filled mark (a circle for the first, a diamond for the
+// others) with its label beside it on white, kept inside the graph and clear of the label
+// before it.
+void DrawCapacities(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawArea& area, QPainter& painter) {
+  const TCapacityOverlay& overlay = plot.Capacities;
+  const TPixelRect& ga = area.GraphArea;
+  const QColor colour = area.Monochrome ? QColor(Qt::black) : QColor(kCapacityColour);
+  const int ppx = area.PixelsPerInchX;
+  const int ppy = area.PixelsPerInchY;
+  painter.save();
+  painter.setClipRect(ClipRect(ga));
+  painter.setRenderHint(QPainter::Antialiasing, area.Smooth);
+
+  if (overlay.HasLine) {
+    const auto lineAt = [&](double x) {
+      return QPointF(LogicToPixel(plot, area, bounds, x, static_cast<double>(overlay.Slope * x + overlay.Offset)));
+    };
+    // The offset line is a rule for loads in compression: it starts at no load.
+    const double from = std::max(0.0, std::min(bounds.Left, bounds.Right));
+    const double to = std::max(bounds.Left, bounds.Right);
+    QPointF a = lineAt(from);
+    QPointF b = lineAt(to);
+    if (to > from && ClipSegment(a, b, CutRect(ga))) {
+      QPen pen(colour, std::max(1, ppx / kScreenPixelsPerInch), Qt::CustomDashLine, Qt::FlatCap);
+      pen.setDashPattern({6, 4});
+      painter.setPen(pen);
+      painter.drawLine(a, b);
+    }
+  }
+
+  painter.setFont(PlotFont(area, plot.SizeFont, false));
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int radius = std::max(2, ppx / 24);
+  const int gap = ppx / 16;
+  std::vector<QRect> placed;
+  for (std::size_t i = 0; i < overlay.Marks.size(); ++i) {
+    const TCapacityMark& mark = overlay.Marks[i];
+    const QPoint at = LogicToPixel(plot, area, bounds, static_cast<double>(mark.At.x), static_cast<double>(mark.At.y));
+    painter.setPen(HairPen(colour));
+    painter.setBrush(colour);
+    if (i == 0) {
+      painter.drawEllipse(at, radius, radius);
+    } else {
+      const QPoint diamond[] = {at + QPoint(0, -radius - 1), at + QPoint(radius + 1, 0), at + QPoint(0, radius + 1),
+                                at + QPoint(-radius - 1, 0)};
+      painter.drawPolygon(diamond, 4);
+    }
+    painter.setBrush(Qt::NoBrush);
+
+    const QString label = QString::fromStdString(mark.Label);
+    QRect box(0, 0, metrics.horizontalAdvance(label) + ppx / 24, metrics.height());
+    box.moveTopLeft(QPoint(at.x() + gap, at.y() - box.height() - ppy / 32));
+    if (box.right() > ga.Right) box.moveRight(at.x() - gap);
+    if (box.left() < ga.Left) box.moveLeft(ga.Left + 1);
+    if (box.top() < ga.Top) box.moveTop(at.y() + ppy / 32);
+    for (const QRect& other : placed)
+      if (box.intersects(other)) box.moveTop(other.bottom() + 1);
+    placed.push_back(box);
+    painter.fillRect(box, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignCenter, label);
+  }
+  painter.restore();
+}
+
 void DrawLegendBox(const TGraphPlot& plot, const TDrawArea& area, QPainter& painter) {
   if (!plot.ShowLegend) return;
   painter.setFont(PlotFont(area, plot.SizeFont, false));
@@ -629,6 +695,8 @@ void DrawPlot(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawArea&
   if (const auto ticks = ComputeTickSpacing(bounds, ga.Width(), ga.Height(), ScaledFontHeight(area, plot)))
     DrawGridAndTicks(plot, bounds, area, *ticks, painter);
   DrawCurves(plot, bounds, area, painter);
+  if ((plot.ShowCapacities || area.ShowCapacities) && !plot.Capacities.Empty())
+    DrawCapacities(plot, bounds, area, painter);
   if (plot.ShowLayers) DrawSoilLayers(plot, bounds, area, painter);
   painter.setPen(HairPen(Qt::black));
   painter.setBrush(Qt::NoBrush);

@@ -9,7 +9,9 @@
 // depth plots, below it otherwise; the y caption turned to read upwards), the user's graph
 // title above or below, tick labels, a dotted grid at the major ticks, tick marks, the
 // curves in PlotColors with their markers (clipped to the graph area), the soil-layer
-// column beside the graph, the frame, and for printer and pictures the boxed legend.
+// column beside the graph, the frame, and for printer and pictures the boxed legend. A
+// plot that carries capacities (the load-settlement plot) shows them when asked:
+// Davisson's offset line dashed and the capacity points marked with their labels.
 // Texts are Liberation Serif (the metric twin of Times New Roman); the base font is 8
 // points at the target's resolution and every text scales with the plot's SizeFont.
 #pragma once
@@ -31,6 +33,10 @@ class TGraphPlot;
 /// Resolution of the screen for which the plot's pixel patterns are designed.
 inline constexpr int kScreenPixelsPerInch = 96;
 
+/// The colour of Davisson's offset line and of the capacity marks (a colour of the
+/// 16-colour pictures' palette, so they keep it).
+inline constexpr QRgb kCapacityColour = 0xFFFF0000;
+
 /// The target of one rendering and its layout.
 struct TDrawArea {
   TPixelRect Bounds;      ///< the whole drawing rectangle, in pixels of the target
@@ -43,6 +49,9 @@ struct TDrawArea {
   bool PrintLegend = false;  ///< the legend is drawn as a box (printer and pictures)
   bool Monochrome = false;   ///< every colour drawn black (black-and-white pictures)
   bool Smooth = true;        ///< curves and markers antialiased (off for palette pictures)
+  /// The capacities of the plot are drawn whatever its ShowCapacities (the calculation
+  /// package shows them always).
+  bool ShowCapacities = false;
   /// Where the window's legend sits, as fractions of the window's width and height; the
   /// legend box is put at the same relative place of the graph area. Empty: the box is
   /// docked at the graph's lower right corner.

@@ -254,9 +254,12 @@ TEST(SoilLayerLinesTest, NoLayersWithoutPointsOrWhenBothCurveKindsAreUserDefined
   EXPECT_EQ(plot.LayerData(5, 0).y, 60.0L);
 }
 
-TEST(PlotResetTest, ResetForLoadingClearsCurvesAndDisplaySizes) {
+TEST(PlotResetTest, ResetForLoadingClearsCurvesCapacitiesAndDisplaySizes) {
   TGraphPlot plot;
   plot.SetLineCount(4);
+  plot.Capacities.HasLine = true;
+  plot.Capacities.Marks.push_back({"Davisson: 1 kips", {1, 1}});
+  plot.ShowCapacities = true;
   plot.Markers = 5;
   plot.SizeFont = 20;
   plot.WidthLine = 6;
@@ -267,6 +270,8 @@ TEST(PlotResetTest, ResetForLoadingClearsCurvesAndDisplaySizes) {
   EXPECT_EQ(plot.SizeFont, 10);
   EXPECT_EQ(plot.WidthLine, 1);
   EXPECT_FALSE(plot.ShowLegend);  // not a loader setting
+  EXPECT_TRUE(plot.Capacities.Empty()) << "the capacities of the results before";
+  EXPECT_TRUE(plot.ShowCapacities);  // a display setting
 }
 
 // A window that records what the plot asks of it.

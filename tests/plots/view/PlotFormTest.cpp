@@ -344,6 +344,27 @@ TEST_F(PlotFormTest, PlotMenuShowsTheSettings) {
   EXPECT_FALSE(form->Legend()->isVisible());
 }
 
+TEST_F(PlotFormTest, ShowCapacitiesIsOfferedOnAPlotThatCarriesThemAndIsOffByDefault) {
+  Open(1);
+  emit form->PlotMenu()->aboutToShow();
+  QAction* capacities = MenuAction(*form, "PlotCapacities");
+  ASSERT_NE(capacities, nullptr);
+  EXPECT_FALSE(capacities->isVisible()) << "a plot without capacities";
+
+  plot.Capacities.HasLine = true;
+  plot.Capacities.Slope = 1;
+  emit form->PlotMenu()->aboutToShow();
+  EXPECT_TRUE(capacities->isVisible());
+  EXPECT_EQ(capacities->text(), "Show Capaci&ties");
+  EXPECT_FALSE(capacities->isChecked());
+  plot.AnyChange = false;
+  capacities->trigger();
+  EXPECT_TRUE(plot.ShowCapacities);
+  EXPECT_TRUE(plot.AnyChange);
+  emit form->PlotMenu()->aboutToShow();
+  EXPECT_TRUE(capacities->isChecked());
+}
+
 TEST_F(PlotFormTest, SavingAPictureAsksForAFileThenForItsAttributes) {
   Open(3);
   const test::TempDir temp;

@@ -110,6 +110,82 @@ TEST(PlotPainterTest, CurvesAreDrawnInPlotColours) {
   EXPECT_GT(CountColour(Render(plot, *ComputeLogicBounds(plot), 640, 480), PlotColors[2]), 20);
 }
 
+TEST(PlotPainterTest, CapacitiesAreDrawnOnlyWhenAskedAndWhereTheyLie) {
+  // A load-settlement plot (settlement growing downwards) with Davisson's offset line
+  // movement = 0.002 * load + 0.2 and two capacities marked on it.
+  TGraphPlot plot;
+  plot.SetLineCount(1);
+  plot.SetCount(4);
+  const TFloatPoint curve[] = {{0, 0}, {100, 0.2L}, {200, 0.6L}, {250, 1.9L}};
+  for (int j = 0; j < 4; ++j) plot.Data(0, j) = curve[j];
+  plot.Capacities.HasLine = true;
+  plot.Capacities.Slope = 0.002L;
+  plot.Capacities.Offset = 0.2L;
+  plot.Capacities.Marks = {{"Davisson: 200 kips", {200, 0.6L}}, {"10% D: 240 kips", {240, 1.8L}}};
+  const TFloatRect bounds{0, 0, 300, 2};
+  const QRgb red = kCapacityColour;
+
+  TDrawArea area;
+  const QImage plain = Render(plot, bounds, 800, 600, 96, &area);
+  EXPECT_EQ(CountColour(plain, red), 0) << "off by default: the picture stays as it was";
+
+  plot.ShowCapacities = true;
+  const QImage shown = Render(plot, bounds, 800, 600);
+  EXPECT_NE(shown, plain);
+  for (const TCapacityMark& mark : plot.Capacities.Marks) {
+    const QPoint at = LogicToPixel(plot, area, bounds, static_cast<double>(mark.At.x), static_cast<double>(mark.At.y));
+    EXPECT_EQ(shown.pixel(at) & 0xFFFFFF, red & 0xFFFFFF) << mark.Label;
+  }
+  // The dashed line: most points along it have a red pixel at most one pixel away.
+  const auto redNear = [&](QPoint p) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if ((shown.pixel(p + QPoint(dx, dy)) & 0xFFFFFF) == (red & 0xFFFFFF)) return true;
+    return false;
+  };
+  int onLine = 0;
+  for (int k = 1; k < 30; ++k) {
+    const double load = 10.0 * k;  // inside the graph: the line runs from 0.2 to 0.78
+    onLine += redNear(LogicToPixel(plot, area, bounds, load, 0.002 * load + 0.2)) ? 1 : 0;
+  }
+  EXPECT_GT(onLine, 15);
+  // Away from the line and the marks there is no red.
+  EXPECT_FALSE(redNear(LogicToPixel(plot, area, bounds, 50, 1.5)));
+
+  // The line is a rule for compression: it starts at no load, never on the uplift side.
+  const TFloatRect both{-300, 0, 300, 2};
+  TDrawArea wide;
+  const QImage uplift = Render(plot, both, 800, 600, 96, &wide);
+  const auto redAt = [&](double load) {
+    const QPoint p = LogicToPixel(plot, wide, both, load, 0.002 * load + 0.2);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if ((uplift.pixel(p + QPoint(dx, dy)) & 0xFFFFFF) == (red & 0xFFFFFF)) return true;
+    return false;
+  };
+  int compression = 0;
+  int tension = 0;
+  for (int k = 1; k < 30; ++k) {
+    compression += redAt(10.0 * k) ? 1 : 0;
+    tension += redAt(-10.0 * k) ? 1 : 0;
+  }
+  EXPECT_GT(compression, 15);
+  EXPECT_EQ(tension, 0);
+
+  // The calculation package asks for them whatever the plot's switch.
+  plot.ShowCapacities = false;
+  TDrawArea forced;
+  QImage image(800, 600, QImage::Format_RGB32);
+  QPainter painter(&image);
+  forced.Canvas = &painter;
+  forced.Smooth = false;
+  forced.ShowCapacities = true;
+  LayoutWindow(forced, plot, 800, 600);
+  DrawPlot(plot, bounds, forced);
+  painter.end();
+  EXPECT_EQ(image, shown);
+}
+
 TEST(PlotPainterTest, PictureUnderOneInchIsAllWhite) {
   TGraphPlot plot;
   FillPlot(plot, 3, 10);
