@@ -104,10 +104,9 @@ bool TProjectCommands::ResultsAvailable() const {
 }
 
 void TProjectCommands::ClearResults() {
-  for (TGraphPlot* plot : fWorkspace.Plots.All()) {
-    plot->SetLineCount(0);
-    plot->SetLayerLineCount(0);
-  }
+  // Called as New or Open replaces the project: the curves go, and with them their names,
+  // and so do the graph titles typed for the last project.
+  for (TGraphPlot* plot : fWorkspace.Plots.All()) plot->ResetForProject();
   fWorkspace.Plots.Summary = {};
   fWorkspace.ShowOutput = false;
 }

@@ -120,7 +120,8 @@ public:
   // Results.
   /// The results are loaded and the plot-data file still lies beside the project.
   bool ResultsAvailable() const;
-  /// Empties every result plot and the summary; ShowOutput becomes false.
+  /// Empties every result plot (curves, layer lines, graph title) and the summary;
+  /// ShowOutput becomes false.
   void ClearResults();
   /// Writes the graph settings beside the project (raises EInOutError).
   void StoreGraphSettings();
