@@ -242,6 +242,47 @@ void DrawGridAndTicks(const TGraphPlot& plot, const TFloatRect& bounds, const TD
   }
 }
 
+// One curve's marker drawn once into a picture of its own, to be copied onto a raster
+// target at every marked point: copying is several times cheaper than drawing each
+// marker anew (a plot of 50 curves of 200 points has 10000 of them), and gives the same
+// pixels, since the marker lies at the same whole-pixel offset from its point.
+struct TMarkerSprite {
+  QImage Picture;
+  QPoint Offset;  ///< from the marked point to the picture's top left corner
+};
+
+TMarkerSprite MarkerSprite(const std::vector<QPoint>& outline, bool filled, const QColor& colour, const QPen& pen,
+                           bool smooth, qreal ratio) {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  for (const QPoint& p : outline) {
+    left = std::min(left, p.x());
+    right = std::max(right, p.x());
+    top = std::min(top, p.y());
+    bottom = std::max(bottom, p.y());
+  }
+  const int margin = static_cast<int>(std::ceil(pen.widthF() / 2)) + 2;
+  const QRect box(QPoint(left - margin, top - margin), QPoint(right + margin, bottom + margin));
+  TMarkerSprite sprite;
+  sprite.Offset = box.topLeft();
+  sprite.Picture = QImage((QSizeF(box.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  sprite.Picture.setDevicePixelRatio(ratio);
+  sprite.Picture.fill(Qt::transparent);
+  QPainter painter(&sprite.Picture);
+  painter.setRenderHint(QPainter::Antialiasing, smooth);
+  painter.translate(-box.left(), -box.top());
+  if (filled) {
+    QPainterPath fill;
+    fill.setFillRule(Qt::WindingFill);
+    fill.addPolygon(ToPolygon(outline));
+    painter.fillPath(fill, colour);
+  }
+  std::vector<QLineF> lines;
+  AddMarker(lines, outline, QPoint(0, 0));
+  painter.setPen(pen);
+  painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+  return sprite;
+}
+
 void DrawCurves(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawArea& area, QPainter& painter) {
   if (plot.LineCount() == 0 || plot.Count() <= 1) return;
   const TPixelRect& ga = area.GraphArea;
@@ -253,38 +294,53 @@ void DrawCurves(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawAre
   const double half = width / 2.0;
   const QRectF cut = CutRect(ga).adjusted(-half, -half, half, half);
   const QRectF shown = CutRect(ga);
+  // Markers are copied from a picture on raster targets, drawn as shapes on the others
+  // (printer, PDF, SVG), which keep them as lines and areas.
+  const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   painter.save();
   painter.setClipRect(ClipRect(ga).adjusted(-reach, -reach, reach, reach));
   painter.setRenderHint(QPainter::Antialiasing, area.Smooth);
   painter.setBrush(Qt::NoBrush);
   const std::vector<int> colours = CurveColourIndices(plot);
   std::vector<QPoint> points;
+  std::vector<QPoint> marked;
   std::vector<QLineF> markers;
   for (int i = 0; i < plot.LineCount(); ++i) {
     const TLine& line = plot.Lines(i);
     if (colours[static_cast<std::size_t>(i)] < 0 || !line.Visible) continue;
     const QColor colour = CurveColour(area, line, colours[static_cast<std::size_t>(i)]);
-    painter.setPen(LinePen(colour, width));
+    const QPen pen = LinePen(colour, width);
+    painter.setPen(pen);
     points.clear();
-    markers.clear();
+    marked.clear();
     points.reserve(static_cast<std::size_t>(line.Count()));
-    const int shape = MarkerShape(i);
-    const std::vector<QPoint> outline = MarkerAtOrigin(shape, area);
-    const bool filled = MarkerFilled(shape);
-    QPainterPath fills;
-    fills.setFillRule(Qt::WindingFill);  // markers that overlap stay filled
-    const QPolygonF fillShape = filled ? ToPolygon(outline) : QPolygonF();
     for (int j = 0; j < line.Count(); ++j) {
       const TFloatPoint& p = line.Points(j);
       points.push_back(LogicToPixel(plot, area, bounds, static_cast<double>(p.x), static_cast<double>(p.y)));
-      if (plot.Markers > 0 && j % plot.Markers == 0 && shown.contains(points.back())) {
-        AddMarker(markers, outline, points.back());
-        if (filled) fills.addPolygon(fillShape.translated(points.back()));
-      }
+      if (plot.Markers > 0 && j % plot.Markers == 0 && shown.contains(points.back())) marked.push_back(points.back());
     }
     DrawCutPolyline(painter, points, cut);
+    if (marked.empty()) continue;
+
+    const int shape = MarkerShape(i);
+    const std::vector<QPoint> outline = MarkerAtOrigin(shape, area);
+    const bool filled = MarkerFilled(shape);
+    if (raster) {
+      const TMarkerSprite sprite = MarkerSprite(outline, filled, colour, pen, area.Smooth, ratio);
+      for (const QPoint& at : marked) painter.drawImage(at + sprite.Offset, sprite.Picture);
+      continue;
+    }
+    markers.clear();
+    QPainterPath fills;
+    fills.setFillRule(Qt::WindingFill);  // markers that overlap stay filled
+    const QPolygonF fillShape = filled ? ToPolygon(outline) : QPolygonF();
+    for (const QPoint& at : marked) {
+      AddMarker(markers, outline, at);
+      if (filled) fills.addPolygon(fillShape.translated(at));
+    }
     if (!fills.isEmpty()) painter.fillPath(fills, colour);
-    if (!markers.empty()) painter.drawLines(markers.data(), static_cast<int>(markers.size()));
+    painter.drawLines(markers.data(), static_cast<int>(markers.size()));
   }
   painter.restore();
 }
