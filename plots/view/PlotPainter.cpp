@@ -660,7 +660,6 @@ std::vector<QPoint> MarkerOutline(int shape, int cx, int cy, int pixelsPerInchX,
   };
   // The corners of the square: upper right, lower right, lower left, upper left.
   const double ne = pi / 4, se = 3 * pi / 4, sw = 5 * pi / 4, nw = 7 * pi / 4;
-  const int base = shape > 10 ? shape - 10 : shape;
   switch (shape) {
     case 1:
     case 11:  // triangle pointing down
@@ -708,8 +707,8 @@ std::vector<QPoint> MarkerOutline(int shape, int cx, int cy, int pixelsPerInchX,
     case 20:  // triangle pointing right
       ring(pi / 2, 3);
       break;
-    default:  // a shape number from nowhere: a regular polygon as the old numbering had it
-      ring(0, std::max(3, base));
+    default:  // any other number: a regular polygon of that many corners
+      ring(0, std::max(3, shape));
       break;
   }
   std::vector<QPoint> outline;

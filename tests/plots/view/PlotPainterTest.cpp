@@ -116,6 +116,30 @@ TEST(PlotPainterTest, MarkersOfTwentyCurvesDifferInShape) {
     }
 }
 
+TEST(PlotPainterTest, MarkerShapesCycleThroughTwentyAndTheFirstKeepTheirOutlines) {
+  EXPECT_EQ(MarkerShape(0), 1);
+  EXPECT_EQ(MarkerShape(19), 20);
+  EXPECT_EQ(MarkerShape(20), 1);
+  EXPECT_FALSE(MarkerFilled(MarkerShape(9)));
+  EXPECT_TRUE(MarkerFilled(MarkerShape(10)));
+  // Shape 1: a triangle with a corner straight below the point (radius 3 at 96 per inch).
+  const std::vector<QPoint> down = MarkerOutline(1, 50, 50, 96, 96);
+  ASSERT_EQ(down.size(), 4u);
+  EXPECT_EQ(down.front(), QPoint(50, 53));
+  EXPECT_EQ(down.back(), down.front());
+  // Shape 2: a square with sides parallel to the axes.
+  std::set<int> xs;
+  std::set<int> ys;
+  for (const QPoint& p : MarkerOutline(2, 50, 50, 96, 96)) {
+    xs.insert(p.x());
+    ys.insert(p.y());
+  }
+  EXPECT_EQ(xs, (std::set<int>{48, 52}));
+  EXPECT_EQ(ys, (std::set<int>{48, 52}));
+  // Shape 6, the plus: through the centre, a radius every way.
+  EXPECT_EQ(MarkerOutline(6, 50, 50, 96, 96), (std::vector<QPoint>{{50, 47}, {50, 53}, {50, 50}, {53, 50}, {47, 50}}));
+}
+
 TEST(PlotPainterTest, MarkersSitOnTheFirstPointAndEveryMultiple) {
   // Curve 1 (a square marker, blue because hidden curve 0 keeps colour 0) along y = 5.
   TGraphPlot plot;
