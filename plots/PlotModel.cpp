@@ -99,9 +99,17 @@ std::string TGraphPlot::YAxisTitle() const { return AxisTitle(YCaption, YUnits, 
 
 void TGraphPlot::ResetForLoading() {
   SetLineCount(0);
+  Capacities = {};
   Markers = 1;
   SizeFont = 10;
   WidthLine = 1;
+}
+
+void TGraphPlot::ResetForProject() {
+  SetLineCount(0);
+  SetLayerLineCount(0);
+  UserCaption.clear();
+  UserCaptionOnTop = false;
 }
 
 void TGraphPlot::ApplyActiveLimit() {

@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 pkgs=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev locales
       libxlsxwriter-dev libminizip-dev zlib1g-dev pkg-config unzip parallel
       qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
-      fonts-liberation xdg-utils xvfb xauth desktop-file-utils)
+      fonts-liberation xdg-utils xvfb xauth desktop-file-utils
+      pandoc texlive-latex-recommended texlive-fonts-recommended lmodern gnuplot-nox python3
+      poppler-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

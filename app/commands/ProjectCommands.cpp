@@ -9,8 +9,12 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/commands/ProjectSummary.h"
 #include "app/project/ProjectFile.h"
 #include "base/Errors.h"
+#include "base/FileName.h"
+#include "base/SafeFile.h"
+#include "engine/include/vorten/call_guard.h"
 #include "plots/GraphSettings.h"
 #include "plots/ResultLoading.h"
 
@@ -35,6 +39,19 @@ std::string AbsolutePath(const std::string& path) {
   return text;
 }
 
+// The file's time of last change; nothing when it cannot be read.
+std::optional<fs::file_time_type> ChangeTime(const std::string& path) {
+  std::error_code ec;
+  const fs::file_time_type time = fs::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  return time;
+}
+
+std::string LowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 std::string CurrentFolder() {
   std::error_code ec;
   const fs::path current = fs::current_path(ec);
@@ -44,6 +61,29 @@ std::string CurrentFolder() {
 }  // namespace
 
 std::string FileNotFoundMessage(const std::string& path) { return "The file " + path + " was not found."; }
+
+std::string PackagePathRefusal(const std::string& deck, const std::string& path) {
+  const std::string target = AbsolutePath(path);
+  if (ProjectFileKind(target) != 0)
+    return "The calculation package cannot be written over a project file (" + target + ").";
+  const TRunFiles files = TRunFiles::ForDeck(AbsolutePath(deck));
+  const std::string own[] = {files.Report,
+                             files.PlotData,
+                             files.Notes,
+                             files.RunControl,
+                             files.Lock,
+                             GraphSettingsFileName(files.Deck),
+                             TProgramData::CompanionFileName(files.Deck)};
+  for (const std::string& file : own)
+    if (LowerCase(AbsolutePath(file)) == LowerCase(target))
+      return "The calculation package cannot be written over " + target + ", a file of the project's own.";
+  return {};
+}
+
+std::string PackageWrittenMessage(const std::string& path, int pages) {
+  return "The calculation package was written to " + path + " (" + std::to_string(pages) +
+         (pages == 1 ? " page)." : " pages).");
+}
 
 std::string TitleCutMessage() {
   return "The project title was longer than " + std::to_string(kTitleLength) + " characters; the rest was ignored.";
@@ -104,12 +144,29 @@ bool TProjectCommands::ResultsAvailable() const {
 }
 
 void TProjectCommands::ClearResults() {
+  // Called as New or Open replaces the project: the curves go, and with them their names,
+  // the capacities marked on them, and the graph titles typed for the last project.
   for (TGraphPlot* plot : fWorkspace.Plots.All()) {
-    plot->SetLineCount(0);
-    plot->SetLayerLineCount(0);
+    plot->ResetForProject();
+    plot->Capacities = {};
   }
   fWorkspace.Plots.Summary = {};
   fWorkspace.ShowOutput = false;
+  fReview = {};
+}
+
+bool TProjectCommands::ResultsCurrent() const {
+  if (!ResultsAvailable() || DataChanged()) return false;
+  const std::string& deck = Project().FileName;
+  const auto deckTime = ChangeTime(deck);
+  const auto resultsTime = ChangeTime(PlotDataFileName(deck));
+  if (!deckTime || !resultsTime || *resultsTime < *deckTime) return false;
+  return fWorkspace.Plots.Summary.Units == Project().fUnits;
+}
+
+void TProjectCommands::ReviewLoadedResults() {
+  fReview = fWorkspace.ShowOutput ? ReviewResults(Project(), PlotDataFileName(Project().FileName)) : TResultReview{};
+  MarkCapacities(fWorkspace.Plots.pltAxial, fReview);
 }
 
 void TProjectCommands::StoreGraphSettings() {
@@ -195,6 +252,7 @@ TProjectCommands::TOpened TProjectCommands::OpenFile(const std::string& file, in
   const std::string& fileName = Project().FileName;
   const bool plotData = FileExists(PlotDataFileName(fileName));
   if (plotData) fWorkspace.LoadResults(false);
+  ReviewLoadedResults();
   if (FileExists(GraphSettingsFileName(fileName)))
     Guarded([&] {
       ReadGraphSettings(GraphSettingsFileName(fileName), fWorkspace.Plots, Project().downdrag == 1,
@@ -309,12 +367,43 @@ std::optional<TRunOutcome> TProjectCommands::Run(const std::string& libraryPath,
   }
   if (!outcome.Called()) return std::nullopt;
 
-  // 3. The results, read while the folder's run lock is still held.
-  fQuestions.Inform(kRunCompletedMessage);
+  // 3. The results, read while the folder's run lock is still held: reviewed first, so
+  //    the completion message can say how many checks were raised.
+  fReview = ReviewResults(Project(), outcome.Files.PlotData);
+  fQuestions.Inform(RunCompletedMessage(fReview));
   fViews.RunFinished(outcome);
   LoadRunResults(fWorkspace, reporter);
+  if (!fWorkspace.ShowOutput) fReview = {};
+  MarkCapacities(fWorkspace.Plots.pltAxial, fReview);
   fViews.CloseAllWindows();
   return outcome;
+}
+
+bool TProjectCommands::ExportPackage(const std::string& libraryPath, IRunReporter& reporter,
+                                     const TPackageRenderer& render) {
+  if (!Commit()) return false;
+  if (!ResultsCurrent()) {
+    // The package documents the project as it stands: its results are brought up to date.
+    const std::optional<TRunOutcome> outcome = Run(libraryPath, reporter);
+    if (!outcome) return false;
+    if (outcome->Result != kRunFinished || !ResultsAvailable()) {
+      fQuestions.Inform(kPackageNoResultsMessage);
+      return false;
+    }
+  }
+  const std::string deck = Project().FileName;
+  const std::string chosen = fQuestions.ChoosePackageName(ChangeFileExt(deck, ".pdf"));
+  if (chosen.empty()) return false;
+  const std::string path = AbsolutePath(chosen);
+  if (const std::string why = PackagePathRefusal(deck, path); !why.empty()) {
+    fQuestions.Inform(why);
+    return false;
+  }
+  return Guarded([&] {
+    const TPackageDocument document = render(*this);
+    WriteFileReplacing(path, document.Bytes);
+    fQuestions.Inform(PackageWrittenMessage(path, document.Pages));
+  });
 }
 
 // ---------------------------------------------------------------------------------------

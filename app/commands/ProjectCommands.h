@@ -13,6 +13,14 @@
 // scalar values and every switch, or any table's change flag; New, Open and a completed
 // save clear it.
 //
+// Results and their review: whenever results are loaded (Open, the run) they are reviewed
+// against the project (ReviewResults: the checks and the capacities); the review goes with
+// the results. The load-settlement plot carries the review's capacities as data.
+//
+// The calculation package: ExportPackage brings the results up to date first (it runs the
+// analysis when they are missing or older than the project), asks for the file, has the
+// view layer draw the document and writes it through the safe-file writer.
+//
 // Committing before a command: Save, Save As and Run store what is typed in the open data
 // and table windows first and stop when an entry is refused; New and Open store it too
 // (a refused entry is then left to the project being replaced); the save that answers
@@ -25,6 +33,7 @@
 
 #include "app/commands/ProjectValues.h"
 #include "app/run/AnalysisRun.h"
+#include "app/run/ResultChecks.h"
 #include "app/workspace/ProjectWorkspace.h"
 
 namespace vorten {
@@ -42,6 +51,12 @@ public:
   virtual std::string ChooseSaveName(const std::string& caption, const std::string& proposed) = 0;
   /// An information box with one OK button; lines separated by "\n" or "\r".
   virtual void Inform(const std::string& text) = 0;
+  /// The save dialog of the calculation package (PDF documents), proposing a file: the
+  /// chosen file, or empty when cancelled (without a dialog: cancelled).
+  virtual std::string ChoosePackageName(const std::string& proposed) {
+    (void)proposed;
+    return {};
+  }
 };
 
 /// What the project commands need of the windows that show the project.
@@ -91,6 +106,27 @@ std::string FileNotFoundMessage(const std::string& path);
 /// "The project title was longer than 80 characters; the rest was ignored."
 std::string TitleCutMessage();
 
+/// The calculation package as the view layer drew it: the document's bytes (a PDF) and
+/// its number of pages.
+struct TPackageDocument {
+  std::string Bytes;
+  int Pages = 0;
+};
+class TProjectCommands;
+/// Draws the calculation package of the commands' project and results.
+using TPackageRenderer = std::function<TPackageDocument(const TProjectCommands&)>;
+
+/// Why the calculation package of the project file deck cannot be written at path; empty
+/// when it can. Refused: a project file (any generation's extension) and the files of the
+/// project's run and display (report, plot data, run notes, graph settings, companion
+/// file, names.dat and its lock).
+std::string PackagePathRefusal(const std::string& deck, const std::string& path);
+
+/// "The calculation package was written to PATH (N pages)."
+std::string PackageWrittenMessage(const std::string& path, int pages);
+inline constexpr const char* kPackageNoResultsMessage =
+    "The project has no results to put in a calculation package: the analysis did not finish.";
+
 /// The project file as captions show it: its name without a ".vt4?" extension, a
 /// lower-case first letter made upper-case.
 std::string ProjectDisplayName(const std::string& path);
@@ -120,8 +156,16 @@ public:
   // Results.
   /// The results are loaded and the plot-data file still lies beside the project.
   bool ResultsAvailable() const;
-  /// Empties every result plot and the summary; ShowOutput becomes false.
+  /// Empties every result plot (curves, layer lines, capacities, graph title), the summary
+  /// and the review; ShowOutput becomes false.
   void ClearResults();
+  /// The review of the results loaded (the checks and the capacities); empty (Read false)
+  /// without results.
+  const TResultReview& Review() const noexcept { return fReview; }
+  /// The results are available and are those of the project as it stands: the project
+  /// is unchanged since it was saved, the plot data is not older than the project file and
+  /// in the project's units.
+  bool ResultsCurrent() const;
   /// Writes the graph settings beside the project (raises EInOutError).
   void StoreGraphSettings();
   /// Loads the plot-data file beside the project into the plots (ShowOutput records
@@ -172,6 +216,14 @@ public:
   std::optional<TRunOutcome> Run(const std::string& libraryPath, IRunReporter& reporter);
   bool Running() const noexcept { return fRunning; }
 
+  // The calculation package.
+  /// Commits; runs the analysis first (as Run) when the results are not current, and ends
+  /// when that run is not made or does not finish; asks for the file (the project's name
+  /// with ".pdf" proposed), refuses a file of the project's own, has render draw the
+  /// document and writes it through the safe-file writer. True when it was written;
+  /// errors of drawing and writing are told and end the command.
+  bool ExportPackage(const std::string& libraryPath, IRunReporter& reporter, const TPackageRenderer& render);
+
   // Switches (each sets the data-changed state when it changes the project).
   void SetUnits(int units);
   void SetUserTz(bool user);
@@ -202,6 +254,9 @@ private:
   bool SaveProject(const TSaveCheck& accept);
   bool SaveProjectAs(const TSaveCheck& accept);
   std::string ProposedSaveName() const;
+  /// Reviews the results just loaded (none when they were not read) and marks their
+  /// capacities on the load-settlement plot.
+  void ReviewLoadedResults();
 
   IUserQuestions& fQuestions;
   IProjectViews& fViews;
@@ -212,6 +267,7 @@ private:
   bool fReplacing = false;
   std::string fProjectFolder;
   TProjectWorkspace fWorkspace;
+  TResultReview fReview;
 };
 
 }  // namespace vorten

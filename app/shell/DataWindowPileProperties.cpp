@@ -22,8 +22,7 @@ public:
   explicit TPilePropertiesWindow(IDataWindowHost& host)
       : TDataWindow(host, TDataWindowKind::PileProperties, QStringLiteral("Pile Properties"),
                     QStringLiteral("frmMaterial")),
-        fLength(AddNumber(QStringLiteral("DataPL"), QStringLiteral("Total Pile Length"), QStringLiteral("L"),
-                          -TDataEdit::kMax, 1e6L)),
+        fLength(AddNumber(QStringLiteral("DataPL"), QStringLiteral("Total Pile Length"), QStringLiteral("L"), 0, 1e6L)),
         fHead(AddNumber(QStringLiteral("DataHC"), QStringLiteral("Pile Head Coord.*"), QStringLiteral("L"),
                         -TDataEdit::kMax, 1e6L)),
         fTip(AddNumber(QStringLiteral("DataTC"), QStringLiteral("Pile Tip Coord."), QStringLiteral("L"),
@@ -35,7 +34,8 @@ public:
         fTolerance(AddNumber(QStringLiteral("DataTol"), QStringLiteral("Tolerance"), QStringLiteral("L"), 1e-9L, 1)),
         fIncrements(
             AddNumber(QStringLiteral("DataNI"), QStringLiteral("Number of Increments"), {}, 10, kMaxIncrements, true)) {
-    fTip->setEnabled(false);  // shown, never typed: head coordinate plus length
+    fLength->SetMinExclusive(true);  // a pile of no length gives no analysis
+    fTip->setEnabled(false);         // shown, never typed: head coordinate plus length
     fTolerance->SetNumber(1e-5L);
     fIncrements->SetNumber(50);
 

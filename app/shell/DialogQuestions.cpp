@@ -8,6 +8,7 @@ namespace {
 
 const char* const kOpenFilter = "VORTEN 2021 (*.vt4d);;VORTEN 2014 (*.vt3d);;VORTEN 2.0 (*.vtd)";
 const char* const kSaveFilter = "VORTEN 2021(*.vt4d);;All Files(*)";
+const char* const kPackageFilter = "PDF document (*.pdf);;All Files(*)";
 
 }  // namespace
 
@@ -33,6 +34,13 @@ std::string TDialogQuestions::ChooseSaveName(const std::string& caption, const s
   return ui::Ui()
       .SaveFileName(fParent, QString::fromStdString(caption), QString::fromStdString(proposed),
                     QString::fromUtf8(kSaveFilter), QStringLiteral("vt4d"))
+      .toStdString();
+}
+
+std::string TDialogQuestions::ChoosePackageName(const std::string& proposed) {
+  return ui::Ui()
+      .SaveFileName(fParent, QStringLiteral("Export Calculation Package"), QString::fromStdString(proposed),
+                    QString::fromUtf8(kPackageFilter), QStringLiteral("pdf"))
       .toStdString();
 }
 

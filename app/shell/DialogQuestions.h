@@ -15,6 +15,7 @@ public:
   std::string ChooseProjectToOpen(const std::string& folder) override;
   std::string ChooseSaveName(const std::string& caption, const std::string& proposed) override;
   void Inform(const std::string& text) override;
+  std::string ChoosePackageName(const std::string& proposed) override;
 
 private:
   QWidget* fParent;

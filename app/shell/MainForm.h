@@ -9,6 +9,10 @@
 // and plot windows, the export dialog, the elevation view); they are created on demand
 // and destroy themselves when closed.
 //
+// The Project Overview (ProjectOverview.h) opens with every project and stays open when the
+// other child windows close; it is shown the project again whenever the commands' states
+// are recomputed, and its links run the commands of the menus.
+//
 // Every command is one QAction, shared by its menu entry and its tool button (the button
 // keeps its "sb" name as the tool button's objectName). CheckSpeedButtons recomputes every
 // command's enabled and checked state in one place; it runs after every command and
@@ -17,6 +21,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -28,6 +33,7 @@
 #include "app/commands/ProjectCommands.h"
 #include "app/shell/DataWindows.h"
 #include "app/shell/DialogQuestions.h"
+#include "app/shell/ProjectOverview.h"
 #include "app/shell/ShellSettings.h"
 
 class QAction;
@@ -76,6 +82,16 @@ public:
   QString RunStatus() const;
   void ShowRunStatus(const QString& text);
 
+  /// Opens the Project Overview (or brings the open one to the front) with the project as
+  /// it stands.
+  void ShowOverview();
+  /// The open overview, null while it is closed.
+  TProjectOverview* Overview() const { return fOverview; }
+  /// The overview shows the project as it stands now.
+  void RefreshOverview();
+  /// Follows a link of the overview: opens what a check concerns, or runs a command.
+  void FollowOverviewLink(const QString& link);
+
 protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -103,6 +119,7 @@ private:
   void OpenRecentFile(int index);
 
   void RunAnalysis();
+  void ExportPackage();
   void ShowTextFile(const std::string& path);
   void ShowManual(const char* fileName);
   void ShowElevation();
@@ -118,6 +135,8 @@ private:
   QLabel* fRunStatus = nullptr;
   QLabel* fUnitsLabel = nullptr;
   TElidedLabel* fTitleLabel = nullptr;
+  QPointer<TProjectOverview> fOverview;
+  bool fOverviewRefreshPosted = false;
   /// The project title the title label was last made for.
   std::optional<std::string> fTitleShown;
   QString fProgramFolder;

@@ -16,9 +16,9 @@
 #include "app/project/ProjectFile.h"
 #include "app/shell/AboutBox.h"
 #include "app/shell/MainForm.h"
+#include "app/shell/ProjectDrawings.h"
 #include "app/shell/ShellNames.h"
 #include "app/shell/WindowMenu.h"
-#include "app/workspace/ProjectPlotData.h"
 #include "base/view/TextEditor.h"
 #include "base/view/UiProvider.h"
 #include "engine/include/vorten/unit_system.h"
@@ -99,6 +99,7 @@ void TMainForm::CheckSpeedButtons() {
   for (const auto& [action, enabled] : fEnabled) action->setEnabled(enabled());
   for (const auto& [action, checked] : fChecked) action->setChecked(checked());
   UpdateTitleLabel();
+  RefreshOverview();
 }
 
 void TMainForm::CreateMenus() {
@@ -141,6 +142,8 @@ void TMainForm::CreateMenus() {
     }
     recentSeparator->setVisible(count > 0);
   });
+  file->addAction(Command("mExportPackage", Text("&Export Calculation Package..."), [this] { ExportPackage(); }));
+  file->addSeparator();
   QAction* exit = Command("mExit", Text("E&xit"), [this] { close(); });
   exit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
   file->addAction(exit);
@@ -257,7 +260,11 @@ void TMainForm::CreateMenus() {
   QAction* outputButton =
       Tool(textFile("sbEditOutput", "Edit Output Text", ".vt4o", false), "sbEditOutput", "Edit Output Text", "output");
   output->setIcon(outputButton->icon());
-  QAction* sideView = Tool(Command("mSideView", Text("&View Soil Layer Coordinates"), [this] { ShowElevation(); }),
+  // Only a project whose curves come from soil layers has a profile to show: without
+  // layers the command is disabled rather than silent.
+  QAction* sideView = Tool(Command(
+                               "mSideView", Text("&View Soil Layer Coordinates"), [this] { ShowElevation(); },
+                               [project] { return !(project().UserTz && project().UserQw); }),
                            "sbSideView", "View Soil Profile", "profile");
   computation->addActions({run, textFile("mEditInput", "Edit &Input Text", nullptr, true),
                            textFile("mEditNotes", "Edit &Processor-Run Notes", ".vt4r", true), output});
@@ -296,7 +303,9 @@ void TMainForm::CreateMenus() {
 
   // Window
   QMenu* window = AddMenu("mWindow", Text("&Window"), false);
-  window->addActions({Command("mCascade", Text("&Cascade"), [this] { fMdiArea->cascadeSubWindows(); }),
+  QAction* overview = Command("mOverview", Text("Project &Overview"), [this] { ShowOverview(); });
+  overview->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+O")));
+  window->addActions({overview, Command("mCascade", Text("&Cascade"), [this] { fMdiArea->cascadeSubWindows(); }),
                       Command("mArrange", Text("&Arrange Icons"), [this] { ArrangeIcons(fMdiArea); })});
   QAction* windowSeparator = window->addSeparator();
   connect(window, &QMenu::aboutToShow, this,
@@ -350,17 +359,7 @@ void TMainForm::ShowElevation() {
   Project().UpdateMethodCodes();
   if (Project().METHOD != 2) return;
   // The view asks again after every change: the project of that moment.
-  ShowElevationView(fMdiArea, [this] {
-    const TProgramData& p = Project();
-    TElevationInput input;
-    input.Layers = PlotProjectData(p, Workspace().Tables).Layers;
-    input.OD = p.OD;
-    input.PLength = p.PLength;
-    input.HeadCoord = p.HeadCoord;
-    input.CircPile = p.CircPile;
-    input.Units = p.fUnits;
-    return input;
-  });
+  ShowElevationView(fMdiArea, [this] { return ElevationInputOf(Project(), Workspace().Tables); });
 }
 
 void TMainForm::ShowTextFile(const std::string& path) {

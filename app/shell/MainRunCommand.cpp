@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QDir>
 
+#include "app/commands/ProjectSummary.h"
+#include "app/shell/CalculationPackage.h"
 #include "app/shell/MainForm.h"
 #include "base/view/UiProvider.h"
 #include "engine/include/vorten/call_guard.h"
@@ -60,13 +62,24 @@ void TMainForm::RunAnalysis() {
   fCommands.Run(QDir(fProgramFolder).filePath(QString::fromUtf8(kEngineLibraryName)).toStdString(), reporter);
 }
 
+void TMainForm::ExportPackage() {
+  TBoxReporter reporter(*this);
+  fCommands.ExportPackage(QDir(fProgramFolder).filePath(QString::fromUtf8(kEngineLibraryName)).toStdString(), reporter,
+                          [](const TProjectCommands& commands) { return RenderCalculationPackage(commands); });
+}
+
 void TMainForm::RunFinished(const TRunOutcome& outcome) {
-  // The engine's result, or the warning of a stopped run.
-  if (outcome.Result != kRunFinished && !outcome.Warning.empty())
+  // The engine's result, or the warning of a stopped run; beside the result, the checks
+  // the review raised.
+  if (outcome.Result != kRunFinished && !outcome.Warning.empty()) {
     ShowRunStatus(QString::fromStdString(outcome.Warning));
-  else
-    ShowRunStatus(
-        QStringLiteral("Result %1: %2").arg(outcome.Result).arg(QString::fromUtf8(runResultText(outcome.Result))));
+    return;
+  }
+  QString status =
+      QStringLiteral("Result %1: %2").arg(outcome.Result).arg(QString::fromUtf8(runResultText(outcome.Result)));
+  if (const std::size_t checks = fCommands.Review().Checks.size(); checks > 0)
+    status += QStringLiteral("; %1").arg(QString::fromStdString(ChecksRaised(checks)));
+  ShowRunStatus(status);
 }
 
 }  // namespace vorten

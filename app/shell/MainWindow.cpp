@@ -12,10 +12,14 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 
+#include "app/commands/ProjectSummary.h"
 #include "app/project/ProjectFile.h"
 #include "app/shell/ElidedLabel.h"
 #include "app/shell/MainForm.h"
+#include "app/shell/ProjectDrawings.h"
+#include "app/shell/ProjectOverview.h"
 #include "app/shell/ShellNames.h"
 #include "app/shell/ShellResources.h"
 #include "base/view/TextEditor.h"
@@ -53,7 +57,17 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), fQuestions(this), f
   fMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   fMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(fMdiArea);
-  connect(fMdiArea, &QMdiArea::subWindowActivated, this, [this] { CheckSpeedButtons(); });
+  connect(fMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+    CheckSpeedButtons();
+    // A data window stores its values when another becomes active, after this: the
+    // overview is shown them once every window has had its say.
+    if (fOverviewRefreshPosted) return;
+    fOverviewRefreshPosted = true;
+    QTimer::singleShot(0, this, [this] {
+      fOverviewRefreshPosted = false;
+      RefreshOverview();
+    });
+  });
   setAcceptDrops(true);
 
   CreateMenus();
@@ -108,9 +122,62 @@ void TMainForm::Start(const QString& commandLineArgument) {
       ui::Guarded(this, [&] { fCommands.OpenFile(path.toStdString(), kind); });
   }
   // Otherwise the project is the new one the window was created with.
+  ShowOverview();
   CheckSpeedButtons();
   SetCaption();
   Note(fSettings.Notice.toStdString());
+}
+
+// ---------------------------------------------------------------------------------------
+// The Project Overview
+
+void TMainForm::ShowOverview() {
+  if (!fOverview) {
+    fOverview = new TProjectOverview;
+    fOverview->SetOnLink([this](const QString& link) { FollowOverviewLink(link); });
+    fMdiArea->addSubWindow(fOverview);
+  }
+  RefreshOverview();
+  if (fOverview->isMinimized())
+    fOverview->showNormal();
+  else
+    fOverview->show();
+  fOverview->FitToArea();
+  fMdiArea->setActiveSubWindow(fOverview);
+  fOverview->raise();
+}
+
+void TMainForm::RefreshOverview() {
+  if (!fOverview) return;
+  ui::Guarded(this, [&] {
+    const TProjectTables& tables = Workspace().Tables;
+    fOverview->Refresh(SummariseProject(fCommands), ElevationInputOf(Project(), tables),
+                       HasSoilProfile(Project(), tables));
+  });
+}
+
+void TMainForm::FollowOverviewLink(const QString& link) {
+  // A check's topic opens through the command that shows it, with that command's rule.
+  static const std::pair<TCheckTopic, const char*> kTopicCommands[] = {
+      {TCheckTopic::LoadSettlement, "mAxial"}, {TCheckTopic::QwCurve, "mTip"},
+      {TCheckTopic::TzCurves, "mtzcurves"},    {TCheckTopic::Distributions, "mDisp"},
+      {TCheckTopic::HeadLoads, "mTopLoad"},    {TCheckTopic::SoilLayers, "mSoilLayers"},
+      {TCheckTopic::Pile, "mPileProp"}};
+  QString command;
+  if (link.startsWith(QLatin1String("command:"))) command = link.mid(8);
+  if (link.startsWith(QLatin1String("topic:"))) {
+    const int topic = link.mid(6).toInt();
+    for (const auto& [which, name] : kTopicCommands)
+      if (static_cast<int>(which) == topic) command = QString::fromLatin1(name);
+  }
+  QAction* action = command.isEmpty() ? nullptr : findChild<QAction*>(command);
+  if (!action) return;
+  CheckSpeedButtons();
+  if (action->isEnabled())
+    action->trigger();
+  else
+    ui::Ui().Information(
+        this, QStringLiteral("\"%1\" is not available for this project.").arg(action->text().remove(QLatin1Char('&'))));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -156,7 +223,9 @@ bool TMainForm::CloseAllWindows() {
   if (!CloseDataWindows(*this)) return false;
   CloseElevationView();
   CloseProjectWindows();
-  fMdiArea->closeAllSubWindows();  // whatever else is open
+  // Whatever else is open, but the overview: it shows whatever project there is.
+  for (QMdiSubWindow* child : fMdiArea->subWindowList())
+    if (child != fOverview) child->close();
   return true;
 }
 
@@ -170,6 +239,7 @@ void TMainForm::ProjectReplaced() {
   UpdateUnitsLabel();
   ShowRunStatus({});
   SetCaption();
+  ShowOverview();
 }
 
 void TMainForm::ProjectRenamed() { SetCaption(); }

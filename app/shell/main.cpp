@@ -6,6 +6,11 @@
 // name holds no point) or starts with a new project. The engine library VORTEN2021_DLL.so
 // and the manuals lie in the program's folder.
 //
+//   VORTEN2021 --export-package PROJECT.vt4d OUT.pdf
+//
+// writes the project's calculation package without a window (PackageCommandLine.h): the
+// offscreen platform is taken unless another is set, so no display is needed.
+//
 // For the documentation (scripts/screenshot.sh):
 //   --commands NAME,NAME,...  runs the menu or tool-bar commands of these names once the
 //                             window is shown (their objectNames, e.g. mSoilLayers,mLoad;
@@ -14,12 +19,21 @@
 #include <QAction>
 #include <QStringList>
 #include <QTimer>
+#include <cstring>
+#include <iostream>
 
+#include "app/run/AnalysisRun.h"
 #include "app/shell/MainForm.h"
+#include "app/shell/PackageCommandLine.h"
 #include "app/shell/ShellApplication.h"
 
 int main(int argc, char** argv) {
+  const bool exportPackage = argc > 1 && std::strcmp(argv[1], vorten::kExportPackageOption) == 0;
+  if (exportPackage && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   vorten::TShellApplication app(argc, argv);
+  if (exportPackage)
+    return vorten::ExportPackageFromCommandLine(QCoreApplication::arguments().mid(2), vorten::EngineLibraryPath(),
+                                                std::cout, std::cerr);
 
   QStringList arguments = QCoreApplication::arguments().mid(1);
   auto option = [&arguments](const char* name) {

@@ -32,7 +32,10 @@ QString HexText(long double value) {
 }  // namespace
 
 TDataEdit::TDataEdit(QWidget* parent) : QLineEdit(QStringLiteral("0"), parent) {
-  connect(this, &QLineEdit::textChanged, this, [this] { fChecked = false; });
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    fChecked = false;
+    fProgramSet = false;
+  });
 }
 
 void TDataEdit::SetCaption(const QString& caption) {
@@ -92,6 +95,7 @@ long double TDataEdit::Number() const { return EvaluateExpression(text().toStdSt
 void TDataEdit::SetNumber(long double value) {
   value = std::clamp(value, fMinVal, fMaxVal);
   setText(Format(value));
+  fProgramSet = true;
 }
 
 QString TDataEdit::Format(long double value) const {
@@ -135,6 +139,10 @@ bool TDataEdit::Check() {
     Fail(QString::fromUtf8(kIntegerMessage));
     return false;
   }
+  if (fMinExclusive && n <= fMinVal) {
+    Fail(QString::fromUtf8(kAboveMessage) + Format(fMinVal));
+    return false;
+  }
   if (n < fMinVal) {
     SetNumber(fMinVal);
     Fail(QString::fromUtf8(kAtLeastMessage) + Format(fMinVal));
@@ -168,6 +176,7 @@ void TDataEdit::Fail(const QString& message) {
 }
 
 bool TDataEdit::CloseQuery() {
+  if (fProgramSet) return fOK = true;  // the program's value stands
   Check();
   return fOK;
 }
@@ -175,6 +184,7 @@ bool TDataEdit::CloseQuery() {
 void TDataEdit::Evaluate() { Check(); }
 
 bool TDataEdit::LeaveCheck() {
+  if (fProgramSet) return fOK = true;
   if (fChecked && fCheckedText == text()) return fOK;
   return Check();
 }
@@ -201,7 +211,7 @@ void TDataEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   // Switching to another program or opening a menu is not leaving the field.
   if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
-  if (FocusRestoringElsewhere(this) || !isVisible() || isReadOnly() || !isEnabled()) return;
+  if (FocusRestoringElsewhere(this) || !isVisible() || isReadOnly() || !isEnabled() || fProgramSet) return;
   Check();
 }
 

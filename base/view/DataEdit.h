@@ -11,10 +11,15 @@
 //   the evaluator's message (integer fields: "Entry must be a valid integer.")
 //   "Entry must be an integer."
 //   "Entry must be greater than or equal to " + lower limit   (the text becomes the limit)
+//   "Entry must be greater than " + lower limit   (a limit the value may not reach: the
+//                                                  text stays, selected)
 //   "Entry must be less than or equal to " + upper limit      (the text becomes the limit)
 // Arithmetic faults (division by zero, overflow) are shown like the others.
 //
-// The value lives only in the text: Number evaluates it on every read.
+// The value lives only in the text: Number evaluates it on every read. A value the
+// program puts into the field (SetNumber) stands until the user changes the text: it is
+// not checked on leaving or closing, so a project value the field would refuse (a new
+// project's pile length of 0) neither holds the user in the window nor changes.
 #pragma once
 
 #include <QLineEdit>
@@ -46,6 +51,9 @@ public:
   long double MinVal() const noexcept { return fMinVal; }
   /// Lowered to MaxVal when above it; raises the value when the value is below it.
   void SetMinVal(long double value);
+  /// The value must lie above MinVal, not on it (a length must be more than 0).
+  bool MinExclusive() const noexcept { return fMinExclusive; }
+  void SetMinExclusive(bool exclusive) { fMinExclusive = exclusive; }
   long double MaxVal() const noexcept { return fMaxVal; }
   /// Raised to MinVal when below it; lowers the value when the value is above it.
   void SetMaxVal(long double value);
@@ -57,7 +65,8 @@ public:
 
   /// The value of the text (the evaluator's errors propagate).
   long double Number() const;
-  /// The value clamped into the limits, written into the text.
+  /// The value clamped into the limits, written into the text; it stands unchecked until
+  /// the text changes.
   void SetNumber(long double value);
   /// Result of the last check.
   bool OK() const noexcept { return fOK; }
@@ -94,6 +103,8 @@ private:
   bool fHex = false;
   long double fMinVal = -1.18973149535723176E100L;
   long double fMaxVal = 1.18973149535723176E100L;
+  bool fMinExclusive = false;
+  bool fProgramSet = false;  // the text is the value SetNumber wrote
   QString fUnitsString;
   int fUnits = 1;
   bool fOK = false;
@@ -104,6 +115,7 @@ private:
 inline constexpr const char* kValidIntegerMessage = "Entry must be a valid integer.";
 inline constexpr const char* kIntegerMessage = "Entry must be an integer.";
 inline constexpr const char* kAtLeastMessage = "Entry must be greater than or equal to ";
+inline constexpr const char* kAboveMessage = "Entry must be greater than ";
 inline constexpr const char* kAtMostMessage = "Entry must be less than or equal to ";
 
 }  // namespace vorten

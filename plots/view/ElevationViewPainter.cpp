@@ -2,10 +2,12 @@
 #include "plots/view/ElevationViewPainter.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/include/vorten/soil_type.h"
@@ -37,6 +39,25 @@ void DrawLabel(QPainter& painter, int x, int y, const QString& text, const QColo
   painter.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
+/// The hatch of a soil kind as a picture hatchScale times finer than the screen's pattern,
+/// laid out at the pattern's size in the painter's coordinates: a fine target (a PDF page)
+/// lays Qt's own patterns out in its tiny device pixels, a picture brush follows the
+/// painter's scale.
+QBrush ScaledHatch(bool sand, double hatchScale, const QColor& background) {
+  constexpr int kPitch = 8;  // Qt's patterns repeat every 8 pixels
+  const int period = std::max(2, static_cast<int>(std::lround(kPitch * hatchScale)));
+  const int width = std::max(1, static_cast<int>(std::lround(hatchScale)));
+  QImage tile(period, period, QImage::Format_RGB32);
+  tile.fill(background);
+  const QRgb ink = (sand ? SandHatchColor() : ClayHatchColor()).rgb();
+  for (int y = 0; y < period; ++y)
+    for (int x = 0; x < period; ++x)
+      if ((sand ? x : (x + y) % period) < width) tile.setPixel(x, y, ink);
+  QBrush brush(tile);
+  brush.setTransform(QTransform::fromScale(kPitch / static_cast<double>(period), kPitch / static_cast<double>(period)));
+  return brush;
+}
+
 }  // namespace
 
 QBrush HatchBrush(bool sand) {
@@ -50,7 +71,7 @@ TElevationColors ScreenColors(const QPalette& palette) {
 }
 
 void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeometry& geometry, bool omitHatches,
-                    const TElevationColors& colors, const QFont& font) {
+                    const TElevationColors& colors, const QFont& font, double hatchScale) {
   const int width = size.width();
   const int height = size.height();
   painter.fillRect(QRect(QPoint(0, 0), size), colors.Background);
@@ -68,7 +89,9 @@ void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeomet
     const int top = RowOf(shown, height, layer.Top);
     const int bottom = RowOf(shown, height, layer.Bottom);
     const QRect band(QPoint(0, std::min(top, bottom)), QPoint(width - 1, std::max(top, bottom)));
-    painter.fillRect(band, omitHatches ? QBrush(colors.Background) : SoilHatchBrush(layer.SoilType));
+    const QBrush hatch = hatchScale == 1 ? SoilHatchBrush(layer.SoilType)
+                                         : ScaledHatch(isSand(layer.SoilType), hatchScale, colors.Background);
+    painter.fillRect(band, omitHatches ? QBrush(colors.Background) : hatch);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(band);
     painter.drawLine(0, bottom, width, bottom);
@@ -80,6 +103,16 @@ void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeomet
   for (int x = kMarkSpacing; x < width - kMarkRightMargin; x += kMarkSpacing)
     painter.drawLine(x, ground, x + kMarkLength, ground + kMarkLength);
 
+  // Labels at the left edge, one text height under the top of each layer, on a patch of
+  // the background so that they read over the hatching; before the pile, which is never
+  // covered by them.
+  if (geometry.Labels) {
+    const int textHeight = QFontMetrics(font, painter.device()).height();
+    for (const TElevationLayer& layer : geometry.Layers)
+      DrawLabel(painter, 4, RowOf(shown, height, layer.Top) + textHeight, QString::fromStdString(LayerLabel(layer)),
+                colors.Background);
+  }
+
   // The pile, filled solid.
   painter.setBrush(colors.Foreground);
   for (const TPileOutline& o : geometry.Outlines) {
@@ -90,13 +123,6 @@ void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeomet
     painter.drawPolygon(polygon);
   }
 
-  // Labels just under the top of each layer, over everything so that they stay readable.
-  if (geometry.Labels) {
-    const int textHeight = QFontMetrics(font, painter.device()).height();
-    for (const TElevationLayer& layer : geometry.Layers)
-      DrawLabel(painter, 4, RowOf(shown, height, layer.Top) + textHeight / 4, QString::fromStdString(LayerLabel(layer)),
-                colors.Background);
-  }
   painter.restore();
 }
 
@@ -124,7 +150,7 @@ void PrintElevation(QPainter& painter, const QSize& page, const TElevationGeomet
   for (const TElevationLayer& layer : geometry.Layers) {
     const int bottom = PrintRowOf(layer.Bottom, range, H);
     painter.drawLine(left, bottom, right, bottom);
-    DrawLabel(painter, Percent(H, 15), PrintRowOf(layer.Top, range, H) + textHeight / 4,
+    DrawLabel(painter, Percent(H, 15), PrintRowOf(layer.Top, range, H) + textHeight,
               QString::fromStdString(LayerLabel(layer)), colors.Background);
   }
 

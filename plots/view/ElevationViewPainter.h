@@ -2,7 +2,8 @@
 //
 // PaintElevation draws the profile to scale into a client area: the layers as bands
 // hatched by soil kind (sand: vertical silver lines; clay: back-diagonal olive lines), the
-// ground line with its marks, the layer labels and the pile filled solid. The window
+// ground line with its marks, the layer labels one text height under each layer's top and
+// the pile filled solid over them. The window
 // draws in its palette's Base and Text colours, so a dark desktop theme stays readable.
 //
 // PrintElevation draws the schematic printout on one page: always black on white, the
@@ -45,8 +46,11 @@ QBrush SoilHatchBrush(int soilType);
 
 /// Draws the profile into a client area of the given size (nothing but the background
 /// while the area is empty). With omitHatches the bands are filled with the background.
+/// With a hatchScale above 1 the hatching is drawn that many times finer than the screen's
+/// patterns, at their pitch in the painter's coordinates (a painter scaled from the screen's
+/// 96 to a page's 600 dots per inch takes 6.25).
 void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeometry& geometry, bool omitHatches,
-                    const TElevationColors& colors, const QFont& font);
+                    const TElevationColors& colors, const QFont& font, double hatchScale = 1);
 
 /// Draws the schematic printout on a page of the given size in printer pixels.
 void PrintElevation(QPainter& painter, const QSize& page, const TElevationGeometry& geometry, const QFont& font);

@@ -4,9 +4,9 @@
 # menu entry (valid, naming the installed program), the icons and the file type of
 # projects; then the installed runner runs an example and writes its workbook, which proves
 # that it finds the engine library and its workbook module beside itself through its link.
-#   check-install.sh CMAKE BUILD_DIR SOURCE_DIR HAS_PROGRAM(0|1)
+#   check-install.sh CMAKE BUILD_DIR SOURCE_DIR HAS_PROGRAM(0|1) HAS_MANUALS(0|1)
 set -uo pipefail
-cmake=$1 build=$2 source=$3 hasProgram=$4
+cmake=$1 build=$2 source=$3 hasProgram=$4 hasManuals=${5:-1}
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorten install XXXXXX")  # a blank in the prefix on purpose
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -22,9 +22,15 @@ check "engine library in the program folder" '[ -f "$dir/VORTEN2021_DLL.so" ]'
 check "runner in the program folder" '[ -x "$dir/vorten-run" ] && [ ! -L "$dir/vorten-run" ]'
 check "runner's workbook module in the program folder" '[ -f "$dir/vorten-run-workbook.so" ]'
 check "runner linked from bin" '[ -L "$prefix/bin/vorten-run" ] && [ "$(readlink -f "$prefix/bin/vorten-run")" = "$(readlink -f "$dir/vorten-run")" ]'
-for pdf in VORTEN2021UsersManual.pdf VORTEN2021TechnicalManual.pdf; do
-  check "$pdf beside the program" 'cmp -s "$dir/$pdf" "$build/bin/$pdf"'
-done
+if [ "$hasManuals" = 1 ]; then
+  for manual in VORTEN2021UsersManual.pdf VORTEN2021TechnicalManual.pdf VORTEN2021UsersManual.html \
+                VORTEN2021TechnicalManual.html; do
+    check "$manual beside the program" 'cmp -s "$dir/$manual" "$build/bin/$manual"'
+  done
+  for page in vorten-run VORTEN2021; do
+    check "man page $page(1)" 'cmp -s "$prefix/share/man/man1/$page.1" "$build/doc/man/man1/$page.1"'
+  done
+fi
 if [ "$hasProgram" = 1 ]; then
   check "program in the program folder" '[ -x "$dir/VORTEN2021" ]'
   check "program linked from bin" '[ "$(readlink -f "$prefix/bin/VORTEN2021")" = "$(readlink -f "$dir/VORTEN2021")" ]'

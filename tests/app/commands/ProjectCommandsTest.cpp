@@ -4,6 +4,7 @@
 // windows' values and the data-changed state, against the examples.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/commands/ProjectCommands.h"
+#include "app/commands/ProjectSummary.h"
 #include "base/Errors.h"
 #include "engine/include/vorten/call_guard.h"
 #include "engine/include/vorten/unit_system.h"
@@ -47,6 +49,12 @@ public:
     return Take(saveNames, std::string());
   }
   void Inform(const std::string& text) override { messages.push_back(text); }
+  std::deque<std::string> packageNames;  ///< answers to the package's save dialog (cancelled when empty)
+  std::vector<std::string> packageProposed;
+  std::string ChoosePackageName(const std::string& name) override {
+    packageProposed.push_back(name);
+    return Take(packageNames, std::string());
+  }
 
 private:
   template <class T>
@@ -252,7 +260,11 @@ TEST_F(ProjectCommandsTest, TheRunSavesCallsTheEngineAndLoadsTheResults) {
   ASSERT_TRUE(outcome.has_value());
   EXPECT_EQ(outcome->Result, kRunFinished);
   EXPECT_EQ(reporter.running, (std::vector<bool>{true, false}));
-  EXPECT_EQ(questions.messages, std::vector<std::string>{kRunCompletedMessage});
+  // The completion message says how many checks the review of the results raised.
+  ASSERT_TRUE(commands.Review().Read);
+  EXPECT_EQ(commands.Review().Checks.size(), 2u);
+  EXPECT_EQ(questions.messages, std::vector<std::string>{std::string(kRunCompletedMessage) +
+                                                         "\n2 checks were raised: see the Project Overview."});
   EXPECT_EQ(views.calls, (std::vector<std::string>{"commit", "run 0", "close"}));
   EXPECT_FALSE(commands.DataChanged());
   EXPECT_TRUE(commands.ResultsAvailable());
@@ -357,6 +369,116 @@ TEST_F(ProjectCommandsTest, ALongTitleIsNotedAfterOpen) {
   commands.OpenFile(dir / "long.vt4d", kProjectFileCurrent);
   EXPECT_EQ(views.calls.back(), "note The project title was longer than 80 characters; the rest was ignored.");
   EXPECT_EQ(commands.Project().Title.size(), 80u);
+}
+
+// ---------------------------------------------------------------------------------------
+// The review of the results and the calculation package
+
+TEST_F(ProjectCommandsTest, ResultsAreReviewedWhenTheyAreLoadedAndTheReviewGoesWithThem) {
+  const fs::path deck = ExampleWithResults("02-driven-pile-sand-si.vt4d");
+  commands.OpenFile(deck, kProjectFileCurrent);
+  const TResultReview fresh = ReviewResults(commands.Project(), (dir / "02-driven-pile-sand-si.vt4p").string());
+  const TResultReview& review = commands.Review();
+  ASSERT_TRUE(review.Read) << review.Error;
+  EXPECT_EQ(review.Units, kUnitsSI);
+  ASSERT_EQ(review.Checks.size(), fresh.Checks.size());
+  for (std::size_t i = 0; i < fresh.Checks.size(); ++i) EXPECT_EQ(review.Checks[i].Text, fresh.Checks[i].Text);
+  // The capacities are on the load-settlement plot, as data.
+  EXPECT_EQ(commands.Workspace().Plots.pltAxial.Capacities.HasLine, fresh.Capacities.Offset > 0);
+  EXPECT_TRUE(commands.ResultsCurrent());
+
+  // An edit leaves the results, no longer current; a project without results has no review.
+  commands.SetDataChanged();
+  EXPECT_TRUE(commands.ResultsAvailable());
+  EXPECT_FALSE(commands.ResultsCurrent());
+  commands.OpenFile(Example("01-driven-pile-clay-english.vt4d"), kProjectFileCurrent);
+  EXPECT_FALSE(commands.Review().Read);
+  EXPECT_TRUE(commands.Review().Checks.empty());
+  EXPECT_TRUE(commands.Workspace().Plots.pltAxial.Capacities.Empty());
+}
+
+TEST_F(ProjectCommandsTest, ResultsOlderThanTheProjectOrInOtherUnitsAreNotCurrent) {
+  const fs::path deck = ExampleWithResults("02-driven-pile-sand-si.vt4d");
+  const fs::path results = dir / "02-driven-pile-sand-si.vt4p";
+  fs::last_write_time(results, fs::last_write_time(deck) - std::chrono::hours(1));
+  commands.OpenFile(deck, kProjectFileCurrent);
+  EXPECT_TRUE(commands.ResultsAvailable());
+  EXPECT_FALSE(commands.ResultsCurrent()) << "the deck was written after its results";
+
+  fs::last_write_time(results, fs::last_write_time(deck) + std::chrono::hours(1));
+  commands.OpenFile(deck, kProjectFileCurrent);
+  EXPECT_TRUE(commands.ResultsCurrent());
+  commands.SetUnits(kUnitsEnglish);
+  commands.ClearDataChanged();
+  EXPECT_FALSE(commands.ResultsCurrent()) << "results in S.I. units beside an English project";
+}
+
+TEST_F(ProjectCommandsTest, ThePackageIsWrittenWhereTheUserSaysWithCurrentResultsOnly) {
+  const fs::path deck = ExampleWithResults("02-driven-pile-sand-si.vt4d");
+  fs::copy_file(kGolden / "02-driven-pile-sand-si.vt4o", dir / "02-driven-pile-sand-si.vt4o");
+  commands.OpenFile(deck, kProjectFileCurrent);
+  int drawn = 0;
+  const TPackageRenderer render = [&](const TProjectCommands& c) {
+    ++drawn;
+    EXPECT_EQ(&c, &commands);
+    EXPECT_TRUE(c.ResultsCurrent());
+    return TPackageDocument{"%PDF- package of " + c.Project().Title, 3};
+  };
+  TSilentReporter reporter;
+
+  // Current results: no run; the dialog proposes the project's name as a PDF; cancelled.
+  const std::string results = ReadFile(dir / "02-driven-pile-sand-si.vt4p");
+  EXPECT_FALSE(commands.ExportPackage(kLibrary, reporter, render));
+  EXPECT_EQ(questions.packageProposed, std::vector<std::string>{(dir / "02-driven-pile-sand-si.pdf").string()});
+  EXPECT_EQ(drawn, 0);
+  EXPECT_TRUE(questions.messages.empty()) << "no run";
+
+  // A file of the project's own is refused; nothing is drawn or written.
+  questions.packageNames = {(dir / "02-driven-pile-sand-si.vt4o").string()};
+  EXPECT_FALSE(commands.ExportPackage(kLibrary, reporter, render));
+  EXPECT_EQ(drawn, 0);
+  EXPECT_EQ(questions.messages,
+            std::vector<std::string>{PackagePathRefusal(deck, dir / "02-driven-pile-sand-si.vt4o")});
+  EXPECT_EQ(ReadFile(dir / "02-driven-pile-sand-si.vt4o"), ReadFile(kGolden / "02-driven-pile-sand-si.vt4o"));
+
+  // Written through the safe-file writer, and said so.
+  questions.messages.clear();
+  questions.packageNames = {(dir / "calc.pdf").string()};
+  EXPECT_TRUE(commands.ExportPackage(kLibrary, reporter, render));
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(ReadFile(dir / "calc.pdf"), "%PDF- package of " + commands.Project().Title);
+  EXPECT_EQ(questions.messages, std::vector<std::string>{PackageWrittenMessage((dir / "calc.pdf").string(), 3)});
+  EXPECT_EQ(ReadFile(dir / "02-driven-pile-sand-si.vt4p"), results);
+
+  // A changed project is run first (saved, computed, reviewed), then packaged.
+  commands.SetDataChanged();
+  questions.messages.clear();
+  questions.packageNames = {(dir / "calc.pdf").string()};
+  EXPECT_TRUE(commands.ExportPackage(kLibrary, reporter, render));
+  EXPECT_EQ(drawn, 2);
+  ASSERT_EQ(questions.messages.size(), 2u);
+  EXPECT_EQ(questions.messages[0], RunCompletedMessage(commands.Review()));
+  EXPECT_FALSE(commands.DataChanged());
+}
+
+TEST_F(ProjectCommandsTest, ARunThatStopsWritesNoPackage) {
+  const fs::path deck = Example("01-driven-pile-clay-english.vt4d");
+  commands.OpenFile(deck, kProjectFileCurrent);
+  TPileProperties pile = commands.PileProperties();
+  pile.Length = 1200;  // the tip lies below the soil profile (600 in)
+  commands.StorePileProperties(pile);
+  questions.packageNames = {(dir / "calc.pdf").string()};
+  int drawn = 0;
+  TSilentReporter reporter;
+  EXPECT_FALSE(commands.ExportPackage(kLibrary, reporter, [&](const TProjectCommands&) {
+    ++drawn;
+    return TPackageDocument{};
+  }));
+  EXPECT_EQ(drawn, 0);
+  EXPECT_FALSE(fs::exists(dir / "calc.pdf"));
+  EXPECT_TRUE(questions.packageProposed.empty()) << "no file is asked for";
+  ASSERT_FALSE(questions.messages.empty());
+  EXPECT_EQ(questions.messages.back(), kPackageNoResultsMessage);
 }
 
 }  // namespace

@@ -100,6 +100,33 @@ TEST_F(DataWindowsTest, AToleranceOfZeroIsRefusedAndTheWindowStays) {
   EXPECT_TRUE(host.commands.DataChanged());
 }
 
+TEST_F(DataWindowsTest, APileLengthOfZeroOrLessIsRefusedWhereItIsTyped) {
+  // The new project's length of 0 is no entry of the user's: the window closes with it.
+  TDataWindow* pile = Show(TDataWindowKind::PileProperties);
+  ASSERT_NE(pile, nullptr);
+  pile->findChild<TDataEdit*>(QStringLiteral("DataPL"))->setFocus();
+  EXPECT_TRUE(pile->close());
+  Settle();
+  EXPECT_EQ(ui.messages, QStringList{});
+  EXPECT_FALSE(host.commands.DataChanged());
+
+  Project().PLength = 480;
+  for (const char* typed : {"0", "-480", "12-12"}) {
+    SCOPED_TRACE(typed);
+    ui.messages.clear();
+    pile = Show(TDataWindowKind::PileProperties);
+    TDataEdit* length = Enter(pile, "DataPL", QString::fromUtf8(typed));
+    EXPECT_FALSE(pile->close());
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Entry must be greater than 0")});
+    EXPECT_EQ(length->text(), QString::fromUtf8(typed)) << "the entry stays to be mended";
+    EXPECT_TRUE(DataWindowOpen(TDataWindowKind::PileProperties));
+    EXPECT_EQ(Project().PLength, 480) << "nothing stored";
+    length->setText(QStringLiteral("480"));
+    EXPECT_TRUE(pile->close());
+    Settle();
+  }
+}
+
 TEST_F(DataWindowsTest, EditingThePileLengthSetsTheDataChangedStateWhenAnotherWindowBecomesActive) {
   TDataWindow* pile = Show(TDataWindowKind::PileProperties);
   Enter(pile, "DataPL", QStringLiteral("30*12"));

@@ -290,11 +290,13 @@ TEST_F(MainFormTest, WindowMenuListsTheChildWindowsAndArrangesTheMinimisedOnes) 
   main.MdiArea()->setActiveSubWindow(children[1]);
   QMenu* menu = main.findChild<QMenu*>("mWindow");
   emit menu->aboutToShow();
-  EXPECT_EQ(Action("mChild1")->text(), "&1 Soil Layers");
-  EXPECT_EQ(Action("mChild2")->text(), "&2 R&&D notes");
-  EXPECT_TRUE(Action("mChild2")->isChecked());
-  EXPECT_FALSE(Action("mChild1")->isChecked());
-  Trigger("mChild3");
+  // The Project Overview opened with the project, first.
+  EXPECT_EQ(Action("mChild1")->text(), "&1 Project Overview");
+  EXPECT_EQ(Action("mChild2")->text(), "&2 Soil Layers");
+  EXPECT_EQ(Action("mChild3")->text(), "&3 R&&D notes");
+  EXPECT_TRUE(Action("mChild3")->isChecked());
+  EXPECT_FALSE(Action("mChild2")->isChecked());
+  Trigger("mChild4");
   EXPECT_EQ(main.MdiArea()->activeSubWindow(), children[2]);
 
   children[0]->showMinimized();

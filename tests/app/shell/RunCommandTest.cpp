@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "app/commands/ProjectSummary.h"
 #include "app/shell/ShellApplication.h"
 #include "app/workspace/ProjectWorkspace.h"
 #include "tests/app/shell/ShellTestSupport.h"
@@ -27,6 +28,9 @@ std::string WithoutDateAndFolder(std::string report) {
 class RunCommandTest : public ShellTest {
 protected:
   bool Exists(const std::string& name) { return std::filesystem::exists(folder / name); }
+  /// The completion message after a run whose results were reviewed: the engine's message
+  /// and, when the review raised checks, how many (ProjectOverviewTest holds the counts).
+  QString Completed() { return QString::fromStdString(RunCompletedMessage(form->Commands().Review())); }
 };
 
 TEST_F(RunCommandTest, RunsTheProjectAndLoadsItsResults) {
@@ -36,7 +40,8 @@ TEST_F(RunCommandTest, RunsTheProjectAndLoadsItsResults) {
   const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
 
   Trigger("CompRun");
-  EXPECT_EQ(ui.messages, QStringList({kCompleted}));
+  EXPECT_TRUE(main.Commands().Review().Read);
+  EXPECT_EQ(ui.messages, QStringList({kCompleted})) << "example 01 raises no check";
   EXPECT_TRUE(ui.dialogs.isEmpty());
   for (const char* extension : {".vt4o", ".vt4p", ".vt4r"})
     EXPECT_TRUE(Exists(std::string("01-driven-pile-clay-english") + extension)) << extension;
@@ -62,6 +67,28 @@ TEST_F(RunCommandTest, RunsTheProjectAndLoadsItsResults) {
   Trigger("sbRun");
   EXPECT_EQ(ui.messages, QStringList({kCompleted, kCompleted}));
   EXPECT_EQ(ReadBytes(folder / "01-driven-pile-clay-english.vt4p"), results);
+}
+
+TEST_F(RunCommandTest, TheCompletionMessageAndTheStatusLineCountTheChecks) {
+  const struct {
+    const char* example;
+    const char* added;  // to the completion message
+    const char* status;
+  } cases[] = {
+      {"01-driven-pile-clay-english.vt4d", "", "Result 0: the analysis is complete"},
+      {"02-driven-pile-sand-si.vt4d", "\n1 check was raised: see the Project Overview.",
+       "Result 0: the analysis is complete; 1 check was raised"},
+      {"03-drilled-shaft-english.vt4d", "\n2 checks were raised: see the Project Overview.",
+       "Result 0: the analysis is complete; 2 checks were raised"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.example);
+    TMainForm& main = Start(Example(c.example).string());
+    ui.messages.clear();
+    Trigger("CompRun");
+    EXPECT_EQ(ui.messages, QStringList{kCompleted + QString::fromUtf8(c.added)});
+    EXPECT_EQ(main.RunStatus(), QString::fromUtf8(c.status));
+  }
 }
 
 TEST_F(RunCommandTest, WithoutTheLibraryBothMessagesAndNoCall) {
@@ -152,7 +179,8 @@ TEST_F(RunCommandTest, ADecimalCommaLocaleChangesNoDeckAndNoResult) {
   const std::filesystem::path reference = Example("04-offshore-pile-api-si.vt4d", "c/pile.vt4d");
   Start(reference.string());
   Trigger("CompRun");
-  ASSERT_EQ(ui.messages, QStringList({kCompleted}));
+  ASSERT_EQ(ui.messages, QStringList({Completed()}));
+  const QString completed = Completed();
   form.reset();
 
   // The program under a German desktop: the locale taken from the environment as the
@@ -171,7 +199,7 @@ TEST_F(RunCommandTest, ADecimalCommaLocaleChangesNoDeckAndNoResult) {
   unsetenv("LC_ALL");
   std::setlocale(LC_ALL, "C");
 
-  EXPECT_EQ(ui.messages, QStringList({kCompleted, kCompleted}));
+  EXPECT_EQ(ui.messages, QStringList({completed, completed}));
   EXPECT_EQ(ReadBytes(deck), ReadBytes(reference));
   EXPECT_EQ(ReadBytes(folder / "de" / "pile.vt4p"), ReadBytes(folder / "c" / "pile.vt4p"));
   EXPECT_EQ(WithoutDateAndFolder(ReadBytes(folder / "de" / "pile.vt4o")),

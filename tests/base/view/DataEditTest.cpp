@@ -2,6 +2,7 @@
 // keys, the companion label with its unit.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -19,8 +20,9 @@ struct CheckCase {
   bool integerOnly;
   long double minimum, maximum;
   const char* typed;
-  const char* message;  // empty: accepted
-  const char* text;     // the text after the check
+  const char* message;        // empty: accepted
+  const char* text;           // the text after the check
+  bool aboveMinimum = false;  // the value must lie above the lower limit, not on it
 };
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
@@ -33,6 +35,7 @@ TEST_P(DataEditCheckTest, TheCheckOnLeavingGivesItsMessageAndText) {
   field.SetMaxVal(c.maximum);
   field.SetMinVal(c.minimum);
   field.SetIntegerOnly(c.integerOnly);
+  field.SetMinExclusive(c.aboveMinimum);
   field.setText(QString::fromUtf8(c.typed));
   const bool ok = field.CloseQuery();
   EXPECT_EQ(ok, *c.message == 0);
@@ -59,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"ToleranceOfZero", false, 1e-9L, 1, "0", "Entry must be greater than or equal to 1E-9", "1E-9"},
         CheckCase{"IncrementsBeyondTheAnalysis", true, 10, 200, "201", "Entry must be less than or equal to 200",
                   "200"},
-        CheckCase{"IncrementsTooFew", true, 10, 200, "9", "Entry must be greater than or equal to 10", "10"}),
+        CheckCase{"IncrementsTooFew", true, 10, 200, "9", "Entry must be greater than or equal to 10", "10"},
+        CheckCase{"PileLengthOfZero", false, 0, 1e6L, "0", "Entry must be greater than 0", "0", true},
+        CheckCase{"PileLengthBelowZero", false, 0, 1e6L, "-40*12", "Entry must be greater than 0", "-40*12", true},
+        CheckCase{"PileLengthAboveZero", false, 0, 1e6L, "40*12", "", "480", true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DataEditTest, IntegerOnlyClampsTheLimitsIntoTheIntegerRange) {
@@ -82,6 +88,31 @@ TEST(DataEditTest, LimitsMoveTheValueIntoThem) {
   EXPECT_EQ(field.MaxVal(), 10);
   field.SetNumber(1e6L);
   EXPECT_EQ(field.text(), QStringLiteral("10"));
+}
+
+TEST(DataEditTest, AValueTheProgramPutInStandsUntilTheUserChangesIt) {
+  // A new project's pile length of 0, in a field that takes only lengths above 0.
+  RecordingUi ui;
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* field = new TDataEdit(&dialog);
+  auto* other = new TDataEdit(&dialog);
+  layout->addWidget(field);
+  layout->addWidget(other);
+  field->SetMinVal(0);
+  field->SetMinExclusive(true);
+  field->SetNumber(0);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  field->setFocus();
+  other->setFocus();  // leaving the field
+  EXPECT_TRUE(field->LeaveCheck());
+  EXPECT_TRUE(field->CloseQuery());
+  EXPECT_EQ(ui.messages, QStringList{});
+  // The same value typed by the user is refused.
+  field->setText(QStringLiteral("0*5"));
+  EXPECT_FALSE(field->CloseQuery());
+  EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Entry must be greater than 0")});
 }
 
 TEST(DataEditTest, HexFieldsShowFourHexDigits) {

@@ -1,0 +1,37 @@
+// VORTEN desktop program: the calculation package from the command line, without a
+// display.
+//
+//   VORTEN2021 --export-package PROJECT.vt4d OUT.pdf
+//
+// Runs the analysis of the deck as it stands on disk (never saving it) when its plot data
+// or report is missing or older than the deck, or the report ends with a warning; then
+// opens the project with its results as the desktop program does and writes the package
+// (CalculationPackage.h) through the safe-file writer. Messages go to standard error, the
+// run's result and the package's name to standard output. The exit status is vorten-run's:
+// 0 when the package was written, the engine's result code when the run did not finish
+// (no package is written then), and the codes below for everything else.
+#pragma once
+
+#include <QStringList>
+#include <iosfwd>
+
+namespace vorten {
+
+/// The exit codes of the command-line form, the same as vorten-run's (see the README).
+namespace package_exit {
+inline constexpr int kUsage = 64;        ///< wrong arguments; a path the run or the package cannot take
+inline constexpr int kDataError = 65;    ///< the project or its results cannot be read
+inline constexpr int kNoInput = 66;      ///< the project file is missing
+inline constexpr int kNoLibrary = 69;    ///< the engine library is missing beside the program
+inline constexpr int kCannotWrite = 73;  ///< names.dat or the package cannot be written
+}  // namespace package_exit
+
+/// The option's name on the command line.
+inline constexpr const char* kExportPackageOption = "--export-package";
+
+/// Writes the package of the project given by arguments (PROJECT and OUT) with the engine
+/// library libraryPath; returns the exit status.
+int ExportPackageFromCommandLine(const QStringList& arguments, const std::string& libraryPath, std::ostream& out,
+                                 std::ostream& err);
+
+}  // namespace vorten
