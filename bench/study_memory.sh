@@ -1,8 +1,8 @@
 #!/bin/sh
 # A study's memory against its size (run on purpose, never by the tests):
 #   bench/study_memory.sh [BUILD_DIR] [COUNT...]      (default counts: 1000 10000 100000)
-# For each count, makes that many small decks (example 01 cut down to one increment and
-# one tip movement, a thousand to a folder), runs them as one study with a summary and a
+# For each count, makes that many small decks (example 01 cut down to one increment, with
+# 10 tip movements and 3 head loads: 13 summary rows a deck; a thousand to a folder), runs them as one study with a summary and a
 # capacity table (`vorten-run --list --jobs 2 --summary --capacity`) under /usr/bin/time
 # (Debian's package "time"), and prints the study's largest resident memory, its growth
 # over the first count a deck, and the rate. The outputs are removed after each count.
@@ -19,12 +19,15 @@ trap 'rm -rf "$work"' EXIT
 
 awk 'BEGIN { ORS = "\r\n" } { sub(/\r$/, "") }
   NR == 2 { print "1 0 1"; next }
-  NR == 15 { print " 1"; print "0.02"; print "0"; next }
+  NR == 15 {
+    print " 10"; for (k = 1; k <= 10; ++k) print 0.02 * k
+    print "3"; for (k = 1; k <= 3; ++k) print 50000 * k
+    next }
   NR == 16 || NR == 17 || NR == 18 { next }
   { print }' "$example" > "$work/one.vt4d"
 
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%10s %14s %16s %12s %12s\n' decks "max RSS (KB)" "KB a deck over" "decks/s" "summary rows"
+printf '%10s %14s %16s %12s %12s\n' decks "max RSS (KB)" "KB a deck more" "decks/s" "summary rows"
 first_rss=
 first_count=
 for count in $counts; do
