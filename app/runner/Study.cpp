@@ -212,28 +212,40 @@ TDeckOutcome RunStudyDeck(const std::string& deck, runner::TWorkbookEntry workbo
   if (!fs::is_regular_file(files.Deck, ec))
     return Failed(deck, kExitNoInput, "the deck does not exist or is not a file");
 
-  const int result = engine::runAnalysis(RunControlFor(files, TUserIdentification{}));
+  // The engine hands its results over as it writes them to the plot data, so the summary
+  // and the review take them from memory, each value as the file holds it; results the
+  // file could not give back (a value that is not a number) are read from the file, which
+  // then says what is wrong.
+  engine::RunResults results;
+  engine::RunOptions runOptions;
+  runOptions.results = &results;
+  const int result = engine::runAnalysis(RunControlFor(files, TUserIdentification{}), runOptions);
   if (result != kRunFinished) {
     std::string warning = RunWarning(files, result);
     if (warning.empty()) warning = runResultText(result);
     return Failed(deck, result, warning);
   }
+  const bool inMemory = ReadableAsWritten(results);
 
-  // The results are read once, for the summary and the review together; without the
-  // deck's project values only the summary is read.
+  // The results are taken once, for the summary and the review together; without the
+  // deck's project values only the summary is taken.
   TLoadSettlementSummary summary;
   TDeckOutcome outcome;
   TReviewProject project;
   if (ReviewProjectOfDeck(files.Deck, project, outcome.ReviewError)) {
-    const TResultReview review = ReviewResults(project, files.PlotData, &summary);
+    const TResultReview review =
+        inMemory ? ReviewResults(project, results, &summary) : ReviewResults(project, files.PlotData, &summary);
     if (!review.Read) return Failed(deck, kExitDataError, "the plot data cannot be read: " + review.Error);
     outcome.Reviewed = true;
     outcome.Checks = static_cast<int>(review.Checks.size());
     outcome.Capacities = review.Capacities;
+  } else if (inMemory) {
+    LoadSettlementSummaryOf(results, summary);
   } else {
     const TPlotDataResult loaded = ReadLoadSettlementSummary(files.PlotData, summary);
     if (!loaded.Ok) return Failed(deck, kExitDataError, "the plot data cannot be read: " + loaded.Error);
   }
+  results = {};  // the workbook and the CSV files read their own
   outcome.Units = summary.Units == kUnitsEnglish ? "English" : "S.I.";
   AddRows(outcome, deck, outcome.Units, "tip movement", summary.TipMovements);
   AddRows(outcome, deck, outcome.Units, "head load", summary.HeadLoads);

@@ -3,7 +3,9 @@
 // Each deck is run through the engine's per-call entry with its own run-control value
 // (no names.dat, no change of the current directory), `Jobs` decks at a time on worker
 // threads. Every deck's report, plot data and run notes are written beside it as a single
-// run writes them. A deck that fails is reported and the others go on. The summary and
+// run writes them; the summary and the review take the deck's results from the engine in
+// memory, each value as the plot data holds it (ResultChecks.h), instead of reading the
+// plot data back. A deck that fails is reported and the others go on. The summary and
 // the capacity table are written as decks finish, in the decks' order (only the rows of
 // decks that finished ahead of an earlier one wait in memory), so a study's memory does
 // not grow with the number of its decks.

@@ -17,9 +17,13 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/NumberFormat.h"
 #include "engine/include/vorten/call_guard.h"
+#include "plots/PlotModel.h"
+#include "plots/ResultLoading.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunProgram.h"
@@ -145,6 +149,31 @@ TEST(Study, RunsEveryDeckReportsFailuresAndSummarises) {
   EXPECT_EQ(counts["damaged"]["failure"], 1);
   EXPECT_EQ(counts["stops"]["failure"], 1);
   for (const char* name : kExamples) EXPECT_GT(counts[name]["tip movement"] + counts[name]["head load"], 0) << name;
+  // Every deck's values are those of its plot-data file, record by record (the study takes
+  // them from the engine in memory, as the file holds them).
+  for (const char* name : kExamples) {
+    SCOPED_TRACE(name);
+    TLoadSettlementSummary file;
+    ASSERT_TRUE(ReadLoadSettlementSummary((kGolden / (std::string(name) + ".vt4p")).string(), file).Ok);
+    std::string expected;
+    for (const auto& [loading, records] :
+         {std::pair{"tip movement", &file.TipMovements}, std::pair{"head load", &file.HeadLoads}}) {
+      int index = 0;
+      for (const TLoadSettlementRecord& r : *records) {
+        expected += std::string(loading) + "," + std::to_string(++index);
+        for (const long double v : {r.HeadLoad, r.HeadMovement, r.TipMovement, r.TipLoad})
+          expected += "," + FormatGeneral(v, 9);
+        expected += "\n";
+      }
+    }
+    std::string written;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const std::vector<std::string> f = Fields(lines[i]);
+      if (f.size() == 11 && f[0] == (dir / (std::string(name) + ".vt4d")).string())
+        written += f[4] + "," + f[5] + "," + f[6] + "," + f[7] + "," + f[8] + "," + f[9] + "\n";
+    }
+    EXPECT_EQ(written, expected);
+  }
   // A head load of the drilled shaft as the single run prints it.
   bool shaftRow = false;
   for (const std::string& line : lines)
