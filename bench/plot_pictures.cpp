@@ -1,10 +1,14 @@
 // Writes the result plots of a project as pictures through the program's own painter, the
 // way "Save To Disk..." of a plot window writes them (a new window's range, the legend
-// docked at the graph's lower right). Used for the pictures of the documentation:
+// docked at the graph's lower right, true colour). Used for the pictures of the
+// documentation:
 //   build/bin/vorten-run examples/01-driven-pile-clay-english.vt4d
-//   build/bin/vorten_plot_pictures examples/01-driven-pile-clay-english.vt4d doc/images 120
+//   build/bin/vorten_plot_pictures examples/01-driven-pile-clay-english.vt4d doc/images 300
 // writes <folder>/<example>-<plot>.png for every plot with results; the soil-layer column
-// of the load and displacement plots is switched on.
+// of the load and displacement plots is switched on. doc/images holds one picture of every
+// plot kind at 300 pixels per inch, as a report takes them (example 01, and example 06 for
+// the displacements with the soil settlement), and the README's two pictures of example
+// 02 at 120.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>

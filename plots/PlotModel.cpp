@@ -105,6 +105,13 @@ void TGraphPlot::ResetForLoading() {
   WidthLine = 1;
 }
 
+void TGraphPlot::ResetForProject() {
+  SetLineCount(0);
+  SetLayerLineCount(0);
+  UserCaption.clear();
+  UserCaptionOnTop = false;
+}
+
 void TGraphPlot::ApplyActiveLimit() {
   constexpr int kActiveLimit = 20;
   if (!LimitActive) return;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +83,10 @@ public:
   /// The line takes part in the plot at all: an inactive line has no legend entry, no
   /// menu entry and is never drawn.
   bool Active = true;
+  /// A colour of the line's own (0xRRGGBB) instead of the palette's colour of its place:
+  /// the soil-settlement line. The line still counts in the palette's cycle, so the
+  /// curves after it keep their colours.
+  std::optional<std::uint32_t> OwnColour;
 
   TGraphPlot& Owner() const noexcept { return *fOwner; }
 
@@ -189,6 +194,12 @@ public:
   /// 10, WidthLine 1.
   void ResetForLoading();
 
+  /// Prepares the plot for another project (New, Open): no curves and no layer lines, so
+  /// no curve name of the last project stays, and no graph title (at the bottom, where a
+  /// new plot has it). The new project's results and its graph-settings file bring their
+  /// own.
+  void ResetForProject();
+
   /// When LimitActive is true, curves from the 21st on become inactive.
   void ApplyActiveLimit();
 
@@ -215,8 +226,11 @@ private:
 /// when unitCodes is empty.
 std::string AxisTitle(const std::string& caption, const std::string& unitCodes, int units);
 
-/// The curve colours as 0xRRGGBB, indexed by n mod 17.
-inline constexpr std::array<std::uint32_t, 17> PlotColors = {
+/// The curve colours as 0xRRGGBB, indexed by n mod 20: twenty colours, no two alike, each
+/// with a contrast of at least 3 to 1 against white paper, so that no curve fades on a
+/// page. The first eleven are the classic colours of the first curves; the rest were
+/// chosen as far apart from them and from each other as readable colours allow.
+inline constexpr std::array<std::uint32_t, 20> PlotColors = {
     0x000000,  // black
     0x0000FF,  // blue
     0xFF0000,  // red
@@ -228,18 +242,30 @@ inline constexpr std::array<std::uint32_t, 17> PlotColors = {
     0x808000,  // olive
     0x008080,  // teal
     0x808080,  // grey
-    0x00FF00,  // lime
-    0x808080,  // grey
-    0xC0C0C0,  // silver
-    0xC0C0C0,  // silver
-    0xFFFF00,  // yellow
-    0x00FFFF,  // aqua
+    0x6987FF,  // cornflower
+    0xE10F69,  // raspberry
+    0xC3781E,  // ochre
+    0x5A5A87,  // slate
+    0xA587B4,  // lilac
+    0x4BA578,  // jade
+    0xA5695A,  // terracotta
+    0x005A78,  // petrol
+    0x0096C3,  // cerulean
 };
 
-/// The colour of the n-th curve (n >= 0): PlotColors[n mod 17].
+/// The number of colours of the palette whose colours are also among the sixteen of a
+/// 16-colour picture (the first eleven); such a picture cycles through these.
+inline constexpr int kClassicColourCount = 11;
+
+/// The colour of the soil-settlement line: a brown of its own, outside the cycle of the
+/// palette, so the soil never looks like one of the pile's curves.
+inline constexpr std::uint32_t kSoilSettlementColour = 0x784B0F;
+
+/// The colour of the n-th curve (n >= 0): PlotColors[n mod 20].
 inline std::uint32_t PlotColor(int n) {
-  const int index = n % static_cast<int>(PlotColors.size());
-  return PlotColors[static_cast<std::size_t>(index < 0 ? index + 17 : index)];
+  constexpr int count = static_cast<int>(PlotColors.size());
+  const int index = n % count;
+  return PlotColors[static_cast<std::size_t>(index < 0 ? index + count : index)];
 }
 
 /// One soil layer as the plots need it.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +43,23 @@ bool ReadHeadLoadRecord(TWordReader& reader, TLoadSettlementRecord& record) {
 }  // namespace
 
 std::string PlotDataFileName(const std::string& projectFileName) { return ChangeFileExt(projectFileName, ".vt4p"); }
+
+std::string FormatCurveValue(long double value, int digits) {
+  if (value == 0 || !std::isfinite(value)) return FormatGeneral(value, digits);
+  digits = std::clamp(digits, 1, 21);
+  // The exponent of the value rounded to its digits tells how many decimals they take.
+  char buffer[80];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+  const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::size_t e = scientific.find('e');
+  int exponent = 0;
+  std::from_chars(scientific.data() + e + 1 + (scientific[e + 1] == '+' ? 1 : 0), scientific.data() + scientific.size(),
+                  exponent);
+  const int decimals = std::clamp(digits - 1 - exponent, 0, 40);
+  result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) return FormatGeneral(value, digits);
+  return std::string(buffer, result.ptr);
+}
 
 // ---------------------------------------------------------------------------------------
 // The sections of the file
@@ -205,6 +224,7 @@ public:
         point.x = fEnglish ? value : value * 1000;
       }
       settlement.SetLineName("Soil Settl.");
+      settlement.OwnColour = kSoilSettlementColour;
     }
   }
 
@@ -222,6 +242,68 @@ private:
   int fMaxPoints = 2;
   bool fEnglish = false;
 };
+
+// One quantity of each distribution as its names show it.
+struct TNamedValue {
+  const char* Prefix;  ///< "Head " or "Tip "
+  const char* Inner;   ///< the same inside another name's brackets: "head " or "tip "
+  const char* Unit;    ///< " kips", " kN", " in" or " mm"
+  std::vector<long double> Values;
+};
+
+constexpr int kNameValueDigits = 3;
+// The plot-data file writes five significant digits: more never tell two values apart.
+constexpr int kMostNameValueDigits = 5;
+
+// The names of a plot's distributions by `named`; `other` is added, in brackets, to the
+// names of equal values.
+std::vector<std::string> DistributionNames(const TNamedValue& named, const TNamedValue& other) {
+  const std::vector<long double>& v = named.Values;
+  const std::size_t n = v.size();
+  std::vector<int> digits(n, kNameValueDigits);
+  // Different values whose names agree take a digit more, both of them, until they differ.
+  for (bool again = true; again;) {
+    again = false;
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = i + 1; j < n; ++j) {
+        if (v[i] == v[j] || FormatCurveValue(v[i], digits[i]) != FormatCurveValue(v[j], digits[j])) continue;
+        const int more = std::max(digits[i], digits[j]) + 1;
+        if (more > kMostNameValueDigits) continue;
+        digits[i] = digits[j] = more;
+        again = true;
+      }
+  }
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string name = named.Prefix + FormatCurveValue(v[i], digits[i]) + named.Unit;
+    const bool shared = std::count(v.begin(), v.end(), v[i]) > 1;
+    if (shared && i < other.Values.size())
+      name += " (" + std::string(other.Inner) + FormatCurveValue(other.Values[i], kNameValueDigits) + other.Unit + ")";
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+// The distributions are named by what their curves show: the load distributions by the
+// load at the pile head, the displacement distributions by the movement of the tip, in the
+// units of the plots' axes (kips and inches, or kN and millimetres).
+void NameDistributions(TPlotCatalogue& plots) {
+  const bool english = plots.Summary.Units == kUnitsEnglish;
+  TNamedValue head{"Head ", "head ", english ? " kips" : " kN", {}};
+  TNamedValue tip{"Tip ", "tip ", english ? " in" : " mm", {}};
+  for (const TLoadSettlementRecord& record : plots.Summary.TipMovements) {
+    head.Values.push_back(english ? record.HeadLoad / 1000 : record.HeadLoad);
+    tip.Values.push_back(english ? record.TipMovement : record.TipMovement * 1000);
+  }
+  const auto apply = [](TGraphPlot& plot, const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < names.size() && i < static_cast<std::size_t>(plot.LineCount()); ++i)
+      plot.Lines(static_cast<int>(i)).SetLineName(names[i]);
+  };
+  apply(plots.pltLoad, DistributionNames(head, tip));
+  const std::vector<std::string> tips = DistributionNames(tip, head);
+  apply(plots.pltDisp, tips);
+  apply(plots.pltDispDown, tips);
+}
 
 }  // namespace
 
@@ -261,6 +343,8 @@ void LoadPlotData(TWordReader& reader, TPlotCatalogue& plots, const TPlotProject
     axial.Data(0, 0) = axial.Data(0, 1).x > 0 ? TFloatPoint{} : axial.Data(0, 1);
   else
     axial.Data(0, 0) = TFloatPoint{};
+
+  NameDistributions(plots);
 
   BuildSoilLayerLines(plots.pltLoad, project);
   BuildSoilLayerLines(plots.pltDisp, project);

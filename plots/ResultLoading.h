@@ -36,6 +36,11 @@ struct TPlotDataResult {
   std::string Error;
 };
 
+/// A number of a curve's name: `digits` significant digits in fixed notation, trailing
+/// zeros kept, and never fewer digits than its whole part has ("0.100", "50.0", "1066",
+/// "0.000100"); zero is "0".
+std::string FormatCurveValue(long double value, int digits);
+
 /// The plot-data file beside a project: its name with the extension ".vt4p".
 std::string PlotDataFileName(const std::string& projectFileName);
 
@@ -52,6 +57,12 @@ TFloatPoint LoadSettlementPoint(int units, long double headLoad, long double hea
 /// In S.I. results (unit flag other than 1) the displacements of the displacement plots
 /// and the settlements of the soil-settlement line are shown in millimetres, as their axis
 /// label says, while the file holds metres.
+///
+/// The distributions are named by what their curves show: in the load plot by the head
+/// load they carry ("Head 50.0 kips", "Head 274 kN"), in the displacement plots by their
+/// tip movement ("Tip 0.100 in", "Tip 0.500 mm"), with three significant digits, more
+/// where two curves of a plot would otherwise share a name; curves of equal head loads
+/// (a pile at its capacity) add their tip movement ("Head -231 kips (tip -5.00 in)").
 TPlotDataResult ReadPlotData(const std::string& fileName, bool reportErrors, TPlotCatalogue& plots,
                              const TPlotProjectData& project);
 

@@ -144,9 +144,10 @@ bool TProjectCommands::ResultsAvailable() const {
 }
 
 void TProjectCommands::ClearResults() {
+  // Called as New or Open replaces the project: the curves go, and with them their names,
+  // the capacities marked on them, and the graph titles typed for the last project.
   for (TGraphPlot* plot : fWorkspace.Plots.All()) {
-    plot->SetLineCount(0);
-    plot->SetLayerLineCount(0);
+    plot->ResetForProject();
     plot->Capacities = {};
   }
   fWorkspace.Plots.Summary = {};

@@ -156,7 +156,8 @@ public:
   // Results.
   /// The results are loaded and the plot-data file still lies beside the project.
   bool ResultsAvailable() const;
-  /// Empties every result plot, the summary and the review; ShowOutput becomes false.
+  /// Empties every result plot (curves, layer lines, capacities, graph title), the summary
+  /// and the review; ShowOutput becomes false.
   void ClearResults();
   /// The review of the results loaded (the checks and the capacities); empty (Read false)
   /// without results.

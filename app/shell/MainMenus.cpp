@@ -260,7 +260,11 @@ void TMainForm::CreateMenus() {
   QAction* outputButton =
       Tool(textFile("sbEditOutput", "Edit Output Text", ".vt4o", false), "sbEditOutput", "Edit Output Text", "output");
   output->setIcon(outputButton->icon());
-  QAction* sideView = Tool(Command("mSideView", Text("&View Soil Layer Coordinates"), [this] { ShowElevation(); }),
+  // Only a project whose curves come from soil layers has a profile to show: without
+  // layers the command is disabled rather than silent.
+  QAction* sideView = Tool(Command(
+                               "mSideView", Text("&View Soil Layer Coordinates"), [this] { ShowElevation(); },
+                               [project] { return !(project().UserTz && project().UserQw); }),
                            "sbSideView", "View Soil Profile", "profile");
   computation->addActions({run, textFile("mEditInput", "Edit &Input Text", nullptr, true),
                            textFile("mEditNotes", "Edit &Processor-Run Notes", ".vt4r", true), output});

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -203,9 +204,34 @@ void TDlgSideView::CloseView() {
     close();
 }
 
+bool TDlgSideView::AnswerAccessKey(QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+  const QKeySequence pressed(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key->key())));
+  for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+    if (!button->isVisible() || !button->isEnabled() || QKeySequence::mnemonic(button->text()) != pressed) continue;
+    // Claimed as an override, the key comes back as a press instead of reaching a menu.
+    if (event->type() == QEvent::KeyPress) {
+      button->setFocus(Qt::ShortcutFocusReason);
+      button->click();
+    }
+    event->accept();
+    return true;
+  }
+  return false;
+}
+
 bool TDlgSideView::event(QEvent* event) {
+  if (AnswerAccessKey(event)) return true;
   if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) Rebuild();
   return QWidget::event(event);
+}
+
+bool TDlgSideView::eventFilter(QObject* watched, QEvent* event) {
+  // The child window's frame may hold the focus itself (after a click on its title).
+  if (watched == parentWidget() && AnswerAccessKey(event)) return true;
+  return QWidget::eventFilter(watched, event);
 }
 
 void ShowElevationView(QMdiArea* area, TElevationSource source) {
@@ -224,6 +250,7 @@ void ShowElevationView(QMdiArea* area, TElevationSource source) {
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWidget(view);
   area->addSubWindow(sub);
+  sub->installEventFilter(view);
   QObject::connect(sub, &QMdiSubWindow::windowStateChanged, view,
                    [view](Qt::WindowStates before, Qt::WindowStates now) {
                      if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive)) view->Rebuild();

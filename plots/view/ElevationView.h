@@ -13,6 +13,8 @@
 //   4. The mouse reads out the depth in the window title; "Print" prints a schematic
 //      page through the program's print dialog; "Close" (or closing the window, or
 //      CloseElevationView) destroys it.
+//   5. While the view is active its own commands answer their access keys (Alt+P, Alt+O,
+//      Alt+C), before the main window's menus that use the same letters.
 #pragma once
 
 #include <QWidget>
@@ -69,10 +71,15 @@ public:
 
 protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   friend class TElevationCanvas;
   void ShowDepthAt(int row);
+  /// A key event that is the access key of one of the view's buttons: claimed before any
+  /// shortcut of the main window, and on its press the button is clicked. False for any
+  /// other key.
+  bool AnswerAccessKey(QEvent* event);
 
   TElevationSource fSource;
   TElevationInput fInput;

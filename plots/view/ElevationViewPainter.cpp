@@ -103,6 +103,16 @@ void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeomet
   for (int x = kMarkSpacing; x < width - kMarkRightMargin; x += kMarkSpacing)
     painter.drawLine(x, ground, x + kMarkLength, ground + kMarkLength);
 
+  // Labels at the left edge, one text height under the top of each layer, on a patch of
+  // the background so that they read over the hatching; before the pile, which is never
+  // covered by them.
+  if (geometry.Labels) {
+    const int textHeight = QFontMetrics(font, painter.device()).height();
+    for (const TElevationLayer& layer : geometry.Layers)
+      DrawLabel(painter, 4, RowOf(shown, height, layer.Top) + textHeight, QString::fromStdString(LayerLabel(layer)),
+                colors.Background);
+  }
+
   // The pile, filled solid.
   painter.setBrush(colors.Foreground);
   for (const TPileOutline& o : geometry.Outlines) {
@@ -113,13 +123,6 @@ void PaintElevation(QPainter& painter, const QSize& size, const TElevationGeomet
     painter.drawPolygon(polygon);
   }
 
-  // Labels just under the top of each layer, over everything so that they stay readable.
-  if (geometry.Labels) {
-    const int textHeight = QFontMetrics(font, painter.device()).height();
-    for (const TElevationLayer& layer : geometry.Layers)
-      DrawLabel(painter, 4, RowOf(shown, height, layer.Top) + textHeight / 4, QString::fromStdString(LayerLabel(layer)),
-                colors.Background);
-  }
   painter.restore();
 }
 
@@ -147,7 +150,7 @@ void PrintElevation(QPainter& painter, const QSize& page, const TElevationGeomet
   for (const TElevationLayer& layer : geometry.Layers) {
     const int bottom = PrintRowOf(layer.Bottom, range, H);
     painter.drawLine(left, bottom, right, bottom);
-    DrawLabel(painter, Percent(H, 15), PrintRowOf(layer.Top, range, H) + textHeight / 4,
+    DrawLabel(painter, Percent(H, 15), PrintRowOf(layer.Top, range, H) + textHeight,
               QString::fromStdString(LayerLabel(layer)), colors.Background);
   }
 

@@ -2,7 +2,8 @@
 //
 // PaintElevation draws the profile to scale into a client area: the layers as bands
 // hatched by soil kind (sand: vertical silver lines; clay: back-diagonal olive lines), the
-// ground line with its marks, the layer labels and the pile filled solid. The window
+// ground line with its marks, the layer labels one text height under each layer's top and
+// the pile filled solid over them. The window
 // draws in its palette's Base and Text colours, so a dark desktop theme stays readable.
 //
 // PrintElevation draws the schematic printout on one page: always black on white, the

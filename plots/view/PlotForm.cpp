@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "base/view/UiProvider.h"
 #include "plots/PlotModel.h"
 #include "plots/view/ActiveLinesDialog.h"
+#include "plots/view/AxisRangesDialog.h"
 #include "plots/view/GraphCaptionDialog.h"
 #include "plots/view/LineNamesDialog.h"
 #include "plots/view/SaveAttributesDialog.h"
@@ -49,9 +51,6 @@ public:
   bool Zooming = false;
   QPoint ZoomOrigin;
   QPoint MovePoint;
-  /// Until the window has been painted once, every resize docks the legend (the window
-  /// opens maximised: its final size comes after it was built).
-  bool DockOnResize = true;
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -76,10 +75,10 @@ protected:
       painter.setBrush(Qt::NoBrush);
       painter.drawRect(QRect(ZoomOrigin, MovePoint).normalized());
     }
-    DockOnResize = false;
   }
 
-  void resizeEvent(QResizeEvent*) override { fForm.Relayout(DockOnResize); }
+  // The legend keeps its own place (PlaceLegend): docked, or where the user put it.
+  void resizeEvent(QResizeEvent*) override { fForm.Relayout(false); }
 
   void mousePressEvent(QMouseEvent* event) override {
     setFocus(Qt::MouseFocusReason);
@@ -158,9 +157,67 @@ namespace {
 // The legend's font size at design, in points (the plot's LegendFont).
 constexpr int kLegendDesignPoints = 11;
 
-QColor PlotQColor(int index) { return QColor(static_cast<QRgb>(0xFF000000u | PlotColor(index))); }
-
 QString Name(const TLine& line) { return QString::fromStdString(line.LineName()); }
+
+// A curve's name as a menu entry: an "&" in it is shown, not taken as an access key.
+QString MenuText(const TLine& line) { return Name(line).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+// The data of a legend entry beside its text and colour.
+constexpr int kCurveRole = Qt::UserRole;        // the curve's index in the plot
+constexpr int kVisibleRole = Qt::UserRole + 1;  // the curve is drawn
+
+// WCAG contrast of two colours.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A legend entry: the curve's line with its marker (when the curve is drawn), then its
+// name in its colour. The entry chosen is marked in the palette's highlight colours, its
+// text in black or white instead when the palette's own pair reads poorly.
+class TLegendDelegate : public QStyledItemDelegate {
+public:
+  TLegendDelegate(const TGraphPlot& plot, QObject* parent) : QStyledItemDelegate(parent), fPlot(plot) {}
+
+  /// The sample's length and the room before the name, in pixels at the legend's resolution.
+  static int SampleLength(int pixelsPerInch) { return pixelsPerInch / 4; }
+  static int TextLeft(int pixelsPerInch) { return 4 + SampleLength(pixelsPerInch) + 6; }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QRect r = option.rect;
+    const int ppi = option.widget ? option.widget->logicalDpiX() : kScreenPixelsPerInch;
+    const QColor colour = index.data(Qt::ForegroundRole).value<QBrush>().color();
+    painter->save();
+    painter->fillRect(r, option.palette.color(QPalette::Base));
+    if (index.data(kVisibleRole).toBool()) {
+      const int pen = std::max(1, std::min(fPlot.WidthLine, r.height() / 4));
+      DrawLineSample(*painter, QPoint(r.left() + 4, r.center().y()), SampleLength(ppi), index.data(kCurveRole).toInt(),
+                     colour, pen, ppi, ppi, fPlot.Markers > 0, true);
+    }
+    const QRect text = r.adjusted(TextLeft(ppi), 0, 0, 0);
+    QColor ink = colour;
+    if (option.state & QStyle::State_Selected) {
+      const QPalette::ColorGroup group = option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+      const QColor background = option.palette.color(group, QPalette::Highlight);
+      ink = option.palette.color(group, QPalette::HighlightedText);
+      if (Contrast(ink, background) < 4.5)
+        ink =
+            Contrast(Qt::black, background) >= Contrast(Qt::white, background) ? QColor(Qt::black) : QColor(Qt::white);
+      painter->fillRect(text.adjusted(-3, 0, 0, 0), background);
+    }
+    painter->setFont(option.font);
+    painter->setPen(ink);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
+    painter->restore();
+  }
+
+private:
+  const TGraphPlot& fPlot;
+};
 
 }  // namespace
 
@@ -182,11 +239,11 @@ TPlotForm::TPlotForm(TGraphPlot& plot, const TFloatRect& bounds, QWidget* parent
   fLegend->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   fLegend->setSelectionMode(QAbstractItemView::SingleSelection);
   fLegend->setUniformItemSizes(true);
-  // The entry chosen is marked in light grey, so its text keeps its curve's colour.
+  // White like the window; the entry chosen keeps the palette's highlight colours.
   QPalette legendColours = white;
   legendColours.setColor(QPalette::Base, Qt::white);
-  legendColours.setColor(QPalette::Highlight, QColor(0xDD, 0xDD, 0xDD));
   fLegend->setPalette(legendColours);
+  fLegend->setItemDelegate(new TLegendDelegate(fPlot, fLegend));
   fLegend->viewport()->installEventFilter(this);
   fLegend->installEventFilter(this);
   connect(fLegend, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
@@ -243,7 +300,7 @@ void TPlotForm::BuildMenu() {
     return action;
   };
   add(fPlotMenu, "PlotLegend", tr("Show &Legend"), [this] { ToggleLegend(); })->setCheckable(true);
-  add(fPlotMenu, "PlotSoilLayer", tr("Show &Soil Layer"), [this] { ToggleSoilLayer(); })->setCheckable(true);
+  add(fPlotMenu, "PlotSoilLayer", tr("Show Soil La&yer"), [this] { ToggleSoilLayer(); })->setCheckable(true);
   add(fPlotMenu, "ShowWallGeometry", tr("Show &Wall Geometry"), [this] { ToggleWall(); })->setCheckable(true);
   add(fPlotMenu, "PlotCapacities", tr("Show Capaci&ties"), [this] { ToggleCapacities(); })->setCheckable(true);
 
@@ -254,9 +311,9 @@ void TPlotForm::BuildMenu() {
   const std::pair<int, QString> markerChoices[] = {{0, tr("&Never")},
                                                    {1, tr("Every &Increment")},
                                                    {2, tr("Every &2 Increments")},
-                                                   {3, tr("Every &3 Incrments")},
+                                                   {3, tr("Every &3 Increments")},
                                                    {5, tr("Every &5 Increments")},
-                                                   {10, tr("Every &10 Incements")}};
+                                                   {10, tr("Every &10 Increments")}};
   for (const auto& [tag, caption] : markerChoices) {
     QAction* action = add(fMarkersMenu, "", caption, [this, tag = tag] { SetMarkers(tag); });
     action->setObjectName(QStringLiteral("Mark%1").arg(tag));
@@ -276,7 +333,7 @@ void TPlotForm::BuildMenu() {
   for (const auto& [tag, caption] : fontChoices)
     add(fontSize, "", caption, [this, tag = tag] { SetFontSize(tag); })->setData(tag);
 
-  QMenu* lineWidth = fPlotMenu->addMenu(tr("&Line Width"));
+  QMenu* lineWidth = fPlotMenu->addMenu(tr("Line Wi&dth"));
   lineWidth->menuAction()->setObjectName(QStringLiteral("LineWidth"));
   const std::pair<int, QString> widthChoices[] = {{1, tr("&Default")},
                                                   {2, tr("2 * Default")},
@@ -286,7 +343,7 @@ void TPlotForm::BuildMenu() {
   for (const auto& [tag, caption] : widthChoices)
     add(lineWidth, "", caption, [this, tag = tag] { SetLineWidth(tag); })->setData(tag);
 
-  add(fPlotMenu, "PlotCaption", tr("&Graph Title"), [this] { EditGraphTitle(); });
+  add(fPlotMenu, "PlotCaption", tr("G&raph Title"), [this] { EditGraphTitle(); });
   add(fPlotMenu, "mLineName", tr("&Edit Legend"), [this] { EditLegend(); });
   add(fPlotMenu, "ActiveGraphs", tr("&Active Curves"), [this] { EditActiveCurves(); });
   fPlotMenu->addSeparator();
@@ -295,6 +352,7 @@ void TPlotForm::BuildMenu() {
   add(fPlotMenu, "ZoomIn", tr("Zoom &In") + QStringLiteral("\t+"), [this] { ZoomInCentre(); });
   add(fPlotMenu, "ZoomOut", tr("Zoom &Out") + QStringLiteral("\t-"), [this] { ZoomOutCentre(); });
   add(fPlotMenu, "WholeRange", tr("W&hole Plot") + QStringLiteral("\tHome"), [this] { ShowWholeRange(); });
+  add(fPlotMenu, "AxisRanges", tr("A&xis Ranges..."), [this] { EditAxisRanges(); });
   fPlotMenu->addSeparator();
 
   const auto scoped = [this](QAction* action, const QKeySequence& keys) {
@@ -303,7 +361,7 @@ void TPlotForm::BuildMenu() {
     addAction(action);
   };
   add(fPlotMenu, "PlotPrint", tr("&Print..."), [this] { Print(); });
-  add(fPlotMenu, "PlotPage", tr("P&age Setup"), [this] { PageSetup(); });
+  add(fPlotMenu, "PlotPage", tr("Pa&ge Setup"), [this] { PageSetup(); });
   add(fPlotMenu, "PlotSave", tr("&Save To Disk..."), [this] { SaveToDisk(); });
   scoped(add(fPlotMenu, "PlotCopy", tr("&Copy Picture"), [this] { CopyToClipboard(); }), QKeySequence::Copy);
   fCurveSeparator = fPlotMenu->addSeparator();
@@ -366,9 +424,10 @@ void TPlotForm::RebuildEntries() {
   for (std::size_t k = 0; k < fLegendCurves.size(); ++k) {
     const int curve = fLegendCurves[k];
     auto* item = new QListWidgetItem(fLegend);
-    item->setForeground(PlotQColor(static_cast<int>(k)));
+    item->setForeground(CurveColour(TDrawArea{}, fPlot.Lines(curve), static_cast<int>(k)));
+    item->setData(kCurveRole, curve);
     item->setSizeHint(QSize(0, fLegendItemHeight));
-    QAction* action = fPlotMenu->addAction(Name(fPlot.Lines(curve)));
+    QAction* action = fPlotMenu->addAction(MenuText(fPlot.Lines(curve)));
     action->setCheckable(true);
     action->setChecked(fPlot.Lines(curve).Visible);
     action->setData(curve);
@@ -377,24 +436,28 @@ void TPlotForm::RebuildEntries() {
   }
   UpdateLegendTexts();
 
-  // Legend sizing: the height of the entries; widened (never narrowed) to the widest text.
+  // Legend sizing: the height of the entries; widened (never narrowed) to the widest text
+  // after the line samples.
   fLegend->resize(fLegend->width(), static_cast<int>(fLegendCurves.size()) * fLegendItemHeight + 3);
   const QFontMetrics metrics(fLegend->font());
+  const int ppi = fCanvas->logicalDpiX();
   int width = std::max(fLegend->width(), 21);
   for (int row = 0; row < fLegend->count(); ++row)
     width = std::max(width, metrics.horizontalAdvance(fLegend->item(row)->text().trimmed() + QStringLiteral(" *")) +
-                                fCanvas->logicalDpiX() / 4);
+                                ppi / 4 + TLegendDelegate::TextLeft(ppi));
   fLegend->resize(width, fLegend->height());
   fLegend->setVisible(fPlot.LineCount() > 0 && fPlot.ShowLegend && !fLegendCurves.empty());
-  KeepLegendInside();
+  PlaceLegend();
 }
 
 void TPlotForm::UpdateLegendTexts() {
   for (std::size_t k = 0; k < fLegendCurves.size(); ++k) {
     const TLine& line = fPlot.Lines(fLegendCurves[k]);
     const QString name = Name(line);
-    fLegend->item(static_cast<int>(k))->setText(line.Visible ? name.trimmed() + QStringLiteral(" *") : name);
-    fCurveActions[k]->setText(name);
+    QListWidgetItem* item = fLegend->item(static_cast<int>(k));
+    item->setText(line.Visible ? name.trimmed() + QStringLiteral(" *") : name);
+    item->setData(kVisibleRole, line.Visible);
+    fCurveActions[k]->setText(MenuText(line));
     fCurveActions[k]->setChecked(line.Visible);
   }
 }
@@ -405,9 +468,22 @@ void TPlotForm::SetupLegend() {
   const int points = std::max(1, fPlot.SizeFont * fPlot.LegendFont / 10);
   font.setPointSize(points);
   fLegend->setFont(font);
-  fLegendItemHeight = std::max(points * 3 / 2, QFontMetrics(font).height() + 2);
+  // Room for the text and for a marker (a sixteenth of an inch across) with its pen.
+  fLegendItemHeight = std::max(
+      {points * 3 / 2, QFontMetrics(font).height() + 2, fCanvas->logicalDpiY() / 16 + 2 * fPlot.WidthLine + 2});
   fLegend->resize(21, fLegend->height());
   RebuildEntries();
+}
+
+void TPlotForm::PlaceLegend() {
+  if (fLegendDocked) {
+    const TPixelRect& ga = fDrawWindow.GraphArea;
+    fLegend->move(ga.Right - fLegend->width(), ga.Bottom - fLegend->height());
+  } else {
+    fLegend->move(static_cast<int>(std::lround(fLegendPlace.x() * fCanvas->width())),
+                  static_cast<int>(std::lround(fLegendPlace.y() * fCanvas->height())));
+  }
+  KeepLegendInside();
 }
 
 void TPlotForm::KeepLegendInside() {
@@ -438,6 +514,11 @@ bool TPlotForm::eventFilter(QObject* watched, QEvent* event) {
         if (fDragLegend) {
           fLegend->move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - fDragPoint);
           KeepLegendInside();
+          // From now on the legend stays at this place of the window.
+          fLegendDocked = false;
+          if (fCanvas->width() > 0 && fCanvas->height() > 0)
+            fLegendPlace = QPointF(static_cast<double>(fLegend->x()) / fCanvas->width(),
+                                   static_cast<double>(fLegend->y()) / fCanvas->height());
           return true;
         }
         break;
@@ -543,6 +624,14 @@ void TPlotForm::EditActiveCurves() {
   if (dialog.exec() == QDialog::Accepted) ApplyActiveStates(dialog.States());
 }
 
+void TPlotForm::EditAxisRanges() {
+  TAxisRangesDialog dialog(fLogicBounds, QString::fromStdString(fPlot.XAxisTitle()),
+                           QString::fromStdString(fPlot.YAxisTitle()), this);
+  if (dialog.exec() == QDialog::Accepted) ApplyAxisRanges(dialog.Range());
+}
+
+void TPlotForm::ApplyAxisRanges(const TFloatRect& range) { SetLogicBounds(range); }
+
 void TPlotForm::ApplyActiveStates(const std::vector<bool>& active) {
   for (int i = 0; i < fPlot.LineCount() && static_cast<std::size_t>(i) < active.size(); ++i)
     fPlot.Lines(i).Active = active[static_cast<std::size_t>(i)];
@@ -553,7 +642,8 @@ void TPlotForm::ApplyActiveStates(const std::vector<bool>& active) {
 TPlotView TPlotForm::View() const {
   TPlotView view;
   view.Bounds = fLogicBounds;
-  if (fCanvas->width() > 0 && fCanvas->height() > 0)
+  // A docked legend is docked in the printout and the picture too.
+  if (!fLegendDocked && fCanvas->width() > 0 && fCanvas->height() > 0)
     view.LegendPlace = QPointF(static_cast<double>(fLegend->x()) / fCanvas->width(),
                                static_cast<double>(fLegend->y()) / fCanvas->height());
   return view;
@@ -582,6 +672,7 @@ void TPlotForm::SaveToDisk() {
     return;
   }
   TSaveAttributesDialog dialog(this);
+  dialog.SetPictureDefaults(PictureFormatOf(fileName), fDrawWindow.PixelsPerInchX);
   if (dialog.exec() != QDialog::Accepted) return;
   ui::Guarded(this, [&] { SavePlotPicture(fileName, fPlot, View(), dialog.Attributes()); });
 }
@@ -651,9 +742,8 @@ void TPlotForm::Relayout(bool dock) {
   LayoutWindow(fDrawWindow, fPlot, fCanvas->width(), fCanvas->height());
   fDrawWindow.MessedUp = false;
   fDrawWindow.PrintLegend = false;
-  if (dock)
-    fLegend->move(fDrawWindow.GraphArea.Right - fLegend->width(), fDrawWindow.GraphArea.Bottom - fLegend->height());
-  KeepLegendInside();
+  if (dock) fLegendDocked = true;
+  PlaceLegend();
   fCanvas->Invalidate();
 }
 

@@ -18,7 +18,13 @@
 // double click on an entry hides or shows its curve. The keyboard: + and - zoom in and out
 // around the centre, the arrow keys pan within the whole range, Home shows the whole
 // range, Ctrl+C copies the plot as a picture, Ctrl+Z opens the plot menu; in the legend,
-// Space hides or shows the current entry's curve.
+// Space hides or shows the current entry's curve. "Axis Ranges..." sets the range of each
+// axis by number.
+//
+// The legend keeps its place: docked at the graph's lower right corner until the user
+// drags it, then at the same place relative to the window, through resizing, another
+// window's activation and every re-layout; printouts and pictures take the same place.
+// Each entry shows its curve's line and marker beside its name.
 #pragma once
 
 #include <QWidget>
@@ -85,6 +91,7 @@ public:
   void EditGraphTitle();
   void EditLegend();
   void EditActiveCurves();
+  void EditAxisRanges();
   void Print();
   void PageSetup();
   void SaveToDisk();
@@ -95,6 +102,8 @@ public:
   void ApplyLineNames(const QStringList& names);
   void ApplyActiveStates(const std::vector<bool>& active);
   void ApplyGraphTitle(const QString& caption, bool onTop);
+  /// Shows exactly this range (the result of "Axis Ranges...").
+  void ApplyAxisRanges(const TFloatRect& range);
 
   // Zoom and pan (the mouse and keyboard commands end here).
   void ZoomToPixels(QPoint origin, QPoint release);
@@ -107,7 +116,7 @@ public:
   void ReadOut(QPoint pixel);
 
   /// Lays the window out for its current size; with dock the legend goes to the graph's
-  /// lower right corner.
+  /// lower right corner and stays docked there, otherwise it keeps its place.
   void Relayout(bool dock);
 
 protected:
@@ -120,6 +129,7 @@ private:
   void RebuildEntries();
   void SetupLegend();
   void KeepLegendInside();
+  void PlaceLegend();
   void UpdateLegendTexts();
   void Changed(bool relayout, bool dock);
   void NotifyClosed();
@@ -142,6 +152,10 @@ private:
   int fLegendItemHeight = 16;
   bool fDragLegend = false;
   QPoint fDragPoint;
+  /// The legend sits at the graph's lower right corner; otherwise at fLegendPlace, its
+  /// corner as fractions of the drawing surface's width and height.
+  bool fLegendDocked = true;
+  QPointF fLegendPlace;
   std::unique_ptr<QPrinter> fPrinter;
 
   friend class TPlotCanvas;

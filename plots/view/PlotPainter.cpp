@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -22,11 +24,6 @@ constexpr const char* kPlotFontFamily = "Liberation Serif";
 constexpr double kPixelLimit = 1 << 28;
 
 int Round(double value) { return static_cast<int>(std::nearbyint(std::clamp(value, -kPixelLimit, kPixelLimit))); }
-
-QColor CurveColour(const TDrawArea& area, int index) {
-  if (area.Monochrome) return Qt::black;
-  return QColor(static_cast<QRgb>(0xFF000000u | PlotColor(index)));
-}
 
 // Qt's rectangle of the pixels a Windows rectangle (x1, y1, x2, y2) outlines: the right and
 // bottom edges lie just inside x2 and y2.
@@ -95,13 +92,9 @@ QPen HairPen(const QColor& colour, Qt::PenStyle style = Qt::SolidLine) {
 }
 
 // Adds a marker outline, given relative to its centre, as line segments at `at` (drawn
-// together with the curve's other markers in one call), cut to `cut` when given.
-void AddMarker(std::vector<QLineF>& lines, const std::vector<QPoint>& outline, QPoint at, const QRectF* cut = nullptr) {
-  for (std::size_t k = 1; k < outline.size(); ++k) {
-    QPointF a = outline[k - 1] + at;
-    QPointF b = outline[k] + at;
-    if (!cut || ClipSegment(a, b, *cut)) lines.emplace_back(a, b);
-  }
+// together with the curve's other markers in one call).
+void AddMarker(std::vector<QLineF>& lines, const std::vector<QPoint>& outline, QPoint at) {
+  for (std::size_t k = 1; k < outline.size(); ++k) lines.emplace_back(outline[k - 1] + at, outline[k] + at);
 }
 
 // Draws the polyline cut to the rectangle: each run of segments inside it as one polyline,
@@ -127,6 +120,13 @@ void DrawCutPolyline(QPainter& painter, const std::vector<QPoint>& points, const
     if (b != QPointF(points[j])) flush();
   }
   flush();
+}
+
+QPolygonF ToPolygon(const std::vector<QPoint>& points) {
+  QPolygonF polygon;
+  polygon.reserve(static_cast<qsizetype>(points.size()));
+  for (const QPoint& p : points) polygon << QPointF(p);
+  return polygon;
 }
 
 std::vector<QPoint> MarkerAtOrigin(int shape, const TDrawArea& area) {
@@ -242,33 +242,105 @@ void DrawGridAndTicks(const TGraphPlot& plot, const TFloatRect& bounds, const TD
   }
 }
 
+// One curve's marker drawn once into a picture of its own, to be copied onto a raster
+// target at every marked point: copying is several times cheaper than drawing each
+// marker anew (a plot of 50 curves of 200 points has 10000 of them), and gives the same
+// pixels, since the marker lies at the same whole-pixel offset from its point.
+struct TMarkerSprite {
+  QImage Picture;
+  QPoint Offset;  ///< from the marked point to the picture's top left corner
+};
+
+TMarkerSprite MarkerSprite(const std::vector<QPoint>& outline, bool filled, const QColor& colour, const QPen& pen,
+                           bool smooth, qreal ratio) {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  for (const QPoint& p : outline) {
+    left = std::min(left, p.x());
+    right = std::max(right, p.x());
+    top = std::min(top, p.y());
+    bottom = std::max(bottom, p.y());
+  }
+  const int margin = static_cast<int>(std::ceil(pen.widthF() / 2)) + 2;
+  const QRect box(QPoint(left - margin, top - margin), QPoint(right + margin, bottom + margin));
+  TMarkerSprite sprite;
+  sprite.Offset = box.topLeft();
+  sprite.Picture = QImage((QSizeF(box.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  sprite.Picture.setDevicePixelRatio(ratio);
+  sprite.Picture.fill(Qt::transparent);
+  QPainter painter(&sprite.Picture);
+  painter.setRenderHint(QPainter::Antialiasing, smooth);
+  painter.translate(-box.left(), -box.top());
+  if (filled) {
+    QPainterPath fill;
+    fill.setFillRule(Qt::WindingFill);
+    fill.addPolygon(ToPolygon(outline));
+    painter.fillPath(fill, colour);
+  }
+  std::vector<QLineF> lines;
+  AddMarker(lines, outline, QPoint(0, 0));
+  painter.setPen(pen);
+  painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+  return sprite;
+}
+
 void DrawCurves(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawArea& area, QPainter& painter) {
   if (plot.LineCount() == 0 || plot.Count() <= 1) return;
+  const TPixelRect& ga = area.GraphArea;
+  const int width = CurvePenWidth(area, plot);
+  // Curves lie over the frame: a curve along an edge of the range shows its whole width,
+  // and a marker whose point is shown is drawn whole, so the clip reaches past the frame by
+  // a marker and a pen; the lines themselves are cut half a pen outside the frame.
+  const int reach = std::max(area.PixelsPerInchX, area.PixelsPerInchY) / 32 + width + 1;
+  const double half = width / 2.0;
+  const QRectF cut = CutRect(ga).adjusted(-half, -half, half, half);
+  const QRectF shown = CutRect(ga);
+  // Markers are copied from a picture on raster targets, drawn as shapes on the others
+  // (printer, PDF, SVG), which keep them as lines and areas.
+  const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   painter.save();
-  painter.setClipRect(ClipRect(area.GraphArea));
+  painter.setClipRect(ClipRect(ga).adjusted(-reach, -reach, reach, reach));
   painter.setRenderHint(QPainter::Antialiasing, area.Smooth);
   painter.setBrush(Qt::NoBrush);
-  const int width = CurvePenWidth(area, plot);
   const std::vector<int> colours = CurveColourIndices(plot);
-  const QRectF cut = CutRect(area.GraphArea);
   std::vector<QPoint> points;
+  std::vector<QPoint> marked;
   std::vector<QLineF> markers;
   for (int i = 0; i < plot.LineCount(); ++i) {
     const TLine& line = plot.Lines(i);
     if (colours[static_cast<std::size_t>(i)] < 0 || !line.Visible) continue;
-    painter.setPen(LinePen(CurveColour(area, colours[static_cast<std::size_t>(i)]), width));
+    const QColor colour = CurveColour(area, line, colours[static_cast<std::size_t>(i)]);
+    const QPen pen = LinePen(colour, width);
+    painter.setPen(pen);
     points.clear();
-    markers.clear();
+    marked.clear();
     points.reserve(static_cast<std::size_t>(line.Count()));
-    const std::vector<QPoint> outline = MarkerAtOrigin(MarkerShape(i), area);
     for (int j = 0; j < line.Count(); ++j) {
       const TFloatPoint& p = line.Points(j);
       points.push_back(LogicToPixel(plot, area, bounds, static_cast<double>(p.x), static_cast<double>(p.y)));
-      if (plot.Markers > 0 && j % plot.Markers == 0 && cut.contains(points.back()))
-        AddMarker(markers, outline, points.back(), &cut);
+      if (plot.Markers > 0 && j % plot.Markers == 0 && shown.contains(points.back())) marked.push_back(points.back());
     }
     DrawCutPolyline(painter, points, cut);
-    if (!markers.empty()) painter.drawLines(markers.data(), static_cast<int>(markers.size()));
+    if (marked.empty()) continue;
+
+    const int shape = MarkerShape(i);
+    const std::vector<QPoint> outline = MarkerAtOrigin(shape, area);
+    const bool filled = MarkerFilled(shape);
+    if (raster) {
+      const TMarkerSprite sprite = MarkerSprite(outline, filled, colour, pen, area.Smooth, ratio);
+      for (const QPoint& at : marked) painter.drawImage(at + sprite.Offset, sprite.Picture);
+      continue;
+    }
+    markers.clear();
+    QPainterPath fills;
+    fills.setFillRule(Qt::WindingFill);  // markers that overlap stay filled
+    const QPolygonF fillShape = filled ? ToPolygon(outline) : QPolygonF();
+    for (const QPoint& at : marked) {
+      AddMarker(markers, outline, at);
+      if (filled) fills.addPolygon(fillShape.translated(at));
+    }
+    if (!fills.isEmpty()) painter.fillPath(fills, colour);
+    painter.drawLines(markers.data(), static_cast<int>(markers.size()));
   }
   painter.restore();
 }
@@ -472,8 +544,11 @@ void DrawLegendBox(const TGraphPlot& plot, const TDrawArea& area, QPainter& pain
   }
   if (entries.empty()) return;
 
+  // Each entry: a sixteenth of an inch, the curve's line a quarter of an inch long with its
+  // marker, a sixteenth, the name, a sixteenth.
+  const int sample = ppx / 4;
   const TPixelRect& ga = area.GraphArea;
-  const int width = widest + (3 * ppx) / 16;
+  const int width = widest + 3 * (ppx / 16) + sample;
   const int height = static_cast<int>(entries.size()) * (g + th) + g;
   int left = ga.Right - width;
   int top = ga.Bottom - height;
@@ -490,19 +565,15 @@ void DrawLegendBox(const TGraphPlot& plot, const TDrawArea& area, QPainter& pain
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(OutlineRect(left, top, left + width, top + height));
 
-  const int markerWidth = static_cast<int>(std::lround(ppx / 300.0)) + 1;
+  // The sample's line is the curve's, but never so thick that it hides the marker.
+  const int pen = std::max(1, std::min(CurvePenWidth(area, plot), th / 4));
   int row = top + g;
   for (const TEntry& entry : entries) {
-    // The marker of the entry's own curve, as the curve shows it.
-    std::vector<QLineF> marker;
-    AddMarker(marker, MarkerAtOrigin(MarkerShape(entry.Curve), area), QPoint(left + ppx / 16, row + th / 2));
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, area.Smooth);
-    painter.setPen(LinePen(Qt::black, markerWidth));
-    painter.drawLines(marker.data(), static_cast<int>(marker.size()));
-    painter.restore();
-    painter.setPen(CurveColour(area, entry.Index));
-    TextOut(painter, left + ppx / 16 + ppx / 16, row, entry.Text);
+    const QColor colour = CurveColour(area, plot.Lines(entry.Curve), entry.Index);
+    DrawLineSample(painter, QPoint(left + ppx / 16, row + th / 2), sample, entry.Curve, colour, pen,
+                   area.PixelsPerInchX, area.PixelsPerInchY, plot.Markers > 0, area.Smooth);
+    painter.setPen(colour);
+    TextOut(painter, left + 2 * (ppx / 16) + sample, row, entry.Text);
     row += g + th;
   }
   painter.setPen(Qt::black);
@@ -622,24 +693,121 @@ std::vector<int> CurveColourIndices(const TGraphPlot& plot) {
   return indices;
 }
 
-int MarkerShape(int curveIndex) { return (curveIndex % 10 + 10) % 10 + 1; }
+QColor CurveColour(const TDrawArea& area, const TLine& line, int colourIndex) {
+  if (area.Monochrome) return Qt::black;
+  std::uint32_t rgb = 0;
+  if (area.SixteenColours)
+    rgb = line.OwnColour ? 0x808080u : PlotColor(std::max(colourIndex, 0) % kClassicColourCount);
+  else
+    rgb = line.OwnColour ? *line.OwnColour : PlotColor(colourIndex);
+  return QColor(static_cast<QRgb>(0xFF000000u | rgb));
+}
+
+int MarkerShape(int curveIndex) { return (curveIndex % kMarkerShapeCount + kMarkerShapeCount) % kMarkerShapeCount + 1; }
+
+bool MarkerFilled(int shape) { return shape > 10; }
 
 std::vector<QPoint> MarkerOutline(int shape, int cx, int cy, int pixelsPerInchX, int pixelsPerInchY) {
   constexpr double pi = std::numbers::pi;
-  std::vector<double> angles;
-  if (shape == 1) {
-    for (int k = 0; k <= 3; ++k) angles.push_back(pi + k * 2 * pi / 3);
-  } else if (shape == 2) {
-    for (int k = 0; k <= 4; ++k) angles.push_back(pi / 4 + k * pi / 2);
-  } else {
-    for (int k = 0; k <= shape; ++k) angles.push_back(k * 2 * pi / shape);
+  // Points by their direction from the centre (0 straight up, clockwise) and their distance
+  // as a fraction of the radius; a fraction of 0 is the centre itself.
+  std::vector<std::pair<double, double>> points;
+  const auto ring = [&](double start, int corners, double fraction = 1) {
+    for (int k = 0; k <= corners; ++k) points.emplace_back(start + k * 2 * pi / corners, fraction);
+  };
+  const auto through = [&](std::initializer_list<double> directions) {
+    bool first = true;
+    for (double direction : directions) {
+      if (!first) points.emplace_back(0, 0);
+      points.emplace_back(direction, 1);
+      points.emplace_back(direction + pi, 1);
+      first = false;
+    }
+  };
+  // The corners of the square: upper right, lower right, lower left, upper left.
+  const double ne = pi / 4, se = 3 * pi / 4, sw = 5 * pi / 4, nw = 7 * pi / 4;
+  switch (shape) {
+    case 1:
+    case 11:  // triangle pointing down
+      ring(pi, 3);
+      break;
+    case 2:
+    case 12:  // square
+      ring(pi / 4, 4);
+      break;
+    case 3:
+    case 13:  // triangle pointing up
+      ring(0, 3);
+      break;
+    case 4:
+    case 14:  // diamond
+      ring(0, 4);
+      break;
+    case 5:
+    case 15:  // circle
+      ring(0, 12);
+      break;
+    case 6:  // plus
+      through({0, pi / 2});
+      break;
+    case 7:  // cross
+      through({ne, nw});
+      break;
+    case 8:  // asterisk: plus and cross
+      through({0, pi / 2, ne, nw});
+      break;
+    case 9:
+    case 16:  // five-pointed star
+      for (int k = 0; k <= 10; ++k) points.emplace_back(k * pi / 5, k % 2 ? 0.45 : 1);
+      break;
+    case 10:
+    case 17:  // hourglass: top edge, down across, bottom edge, up across
+      for (double direction : {nw, ne, sw, se, nw}) points.emplace_back(direction, 1);
+      break;
+    case 18:  // bow tie: left edge, up across, right edge, down across
+      for (double direction : {nw, sw, ne, se, nw}) points.emplace_back(direction, 1);
+      break;
+    case 19:  // triangle pointing left
+      ring(3 * pi / 2, 3);
+      break;
+    case 20:  // triangle pointing right
+      ring(pi / 2, 3);
+      break;
+    default:  // any other number: a regular polygon of that many corners
+      ring(0, std::max(3, shape));
+      break;
   }
   std::vector<QPoint> outline;
-  outline.reserve(angles.size());
-  for (double theta : angles)
-    outline.emplace_back(cx + Round(std::sin(theta) * pixelsPerInchX / 32.0),
-                         cy - Round(std::cos(theta) * pixelsPerInchY / 32.0));
+  outline.reserve(points.size());
+  for (const auto& [theta, fraction] : points)
+    outline.emplace_back(cx + Round(std::sin(theta) * fraction * pixelsPerInchX / 32.0),
+                         cy - Round(std::cos(theta) * fraction * pixelsPerInchY / 32.0));
   return outline;
+}
+
+void DrawLineSample(QPainter& painter, QPoint from, int length, int curveIndex, const QColor& colour, int penWidth,
+                    int pixelsPerInchX, int pixelsPerInchY, bool marker, bool smooth) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, smooth);
+  const QPen pen(colour, std::max(1, penWidth), Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+  painter.setPen(pen);
+  // A line of an odd width lies on a row of pixels, not between two.
+  const QPointF start = QPointF(from) + QPointF(0, std::max(1, penWidth) % 2 ? 0.5 : 0);
+  painter.drawLine(start, start + QPointF(length, 0));
+  if (marker) {
+    const int shape = MarkerShape(curveIndex);
+    const QPoint centre = from + QPoint(length / 2, 0);
+    const std::vector<QPoint> outline = MarkerOutline(shape, centre.x(), centre.y(), pixelsPerInchX, pixelsPerInchY);
+    if (MarkerFilled(shape)) {
+      QPainterPath fill;
+      fill.setFillRule(Qt::WindingFill);
+      fill.addPolygon(ToPolygon(outline));
+      painter.fillPath(fill, colour);
+    }
+    painter.setPen(QPen(colour, std::max(1, penWidth), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(outline.data(), static_cast<int>(outline.size()));
+  }
+  painter.restore();
 }
 
 int CurvePenWidth(const TDrawArea& area, const TGraphPlot& plot) {
@@ -694,13 +862,14 @@ void DrawPlot(const TGraphPlot& plot, const TFloatRect& bounds, const TDrawArea&
   const TPixelRect& ga = area.GraphArea;
   if (const auto ticks = ComputeTickSpacing(bounds, ga.Width(), ga.Height(), ScaledFontHeight(area, plot)))
     DrawGridAndTicks(plot, bounds, area, *ticks, painter);
+  // The frame before the curves, so that a curve along an edge lies on it, not under it.
+  painter.setPen(HairPen(Qt::black));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRect(ga.Left, ga.Top, ga.Width(), ga.Height()));
   DrawCurves(plot, bounds, area, painter);
   if ((plot.ShowCapacities || area.ShowCapacities) && !plot.Capacities.Empty())
     DrawCapacities(plot, bounds, area, painter);
   if (plot.ShowLayers) DrawSoilLayers(plot, bounds, area, painter);
-  painter.setPen(HairPen(Qt::black));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(QRect(ga.Left, ga.Top, ga.Width(), ga.Height()));
   if (area.PrintLegend) DrawLegendBox(plot, area, painter);
   painter.restore();
 }

@@ -8,10 +8,12 @@
 // The picture, from the outside in: bold axis captions (the x caption above the graph for
 // depth plots, below it otherwise; the y caption turned to read upwards), the user's graph
 // title above or below, tick labels, a dotted grid at the major ticks, tick marks, the
-// curves in PlotColors with their markers (clipped to the graph area), the soil-layer
-// column beside the graph, the frame, and for printer and pictures the boxed legend. A
-// plot that carries capacities (the load-settlement plot) shows them when asked:
-// Davisson's offset line dashed and the capacity points marked with their labels.
+// frame, the curves in PlotColors with their markers over it (a curve along an edge of the
+// range stays in sight; a marker whose point is shown is drawn whole), the soil-layer
+// column beside the graph, and for printer and pictures the boxed legend, each entry with
+// its curve's line and marker. A plot that carries capacities (the load-settlement plot)
+// shows them when asked: Davisson's offset line dashed and the capacity points marked
+// with their labels.
 // Texts are Liberation Serif (the metric twin of Times New Roman); the base font is 8
 // points at the target's resolution and every text scales with the plot's SizeFont.
 #pragma once
@@ -29,6 +31,7 @@ class QPainter;
 namespace vorten {
 
 class TGraphPlot;
+class TLine;
 
 /// Resolution of the screen for which the plot's pixel patterns are designed.
 inline constexpr int kScreenPixelsPerInch = 96;
@@ -48,7 +51,10 @@ struct TDrawArea {
   bool MessedUp = false;     ///< a picture for a file rather than the printer
   bool PrintLegend = false;  ///< the legend is drawn as a box (printer and pictures)
   bool Monochrome = false;   ///< every colour drawn black (black-and-white pictures)
-  bool Smooth = true;        ///< curves and markers antialiased (off for palette pictures)
+  /// Only the sixteen colours of a 16-colour picture: the curves take the palette's first
+  /// eleven colours in turn (the ones among the sixteen that stay readable on white).
+  bool SixteenColours = false;
+  bool Smooth = true;  ///< curves and markers antialiased (off for palette pictures)
   /// The capacities of the plot are drawn whatever its ShowCapacities (the calculation
   /// package shows them always).
   bool ShowCapacities = false;
@@ -97,13 +103,34 @@ QPointF PixelToLogic(const TGraphPlot& plot, const TDrawArea& area, const TFloat
 /// curve keeps its colour when others are hidden; -1 for an inactive curve.
 std::vector<int> CurveColourIndices(const TGraphPlot& plot);
 
-/// The marker shape of curve `curveIndex`: (index mod 10) + 1. 1 a triangle pointing down,
-/// 2 a square, 3..10 a regular polygon with a corner straight above the point.
+/// The colour of a curve with colour index `colourIndex` on a target: its own colour when
+/// it has one, else the palette's; black in a black-and-white picture; in a 16-colour
+/// picture the palette's first eleven colours in turn, and grey for a colour of its own.
+QColor CurveColour(const TDrawArea& area, const TLine& line, int colourIndex);
+
+/// The number of marker shapes; curve i takes shape (i mod kMarkerShapeCount) + 1.
+inline constexpr int kMarkerShapeCount = 20;
+
+/// The marker shape of curve `curveIndex`: (index mod 20) + 1, twenty shapes that differ in
+/// outline or in being filled:
+///   1 triangle pointing down, 2 square, 3 triangle pointing up, 4 diamond, 5 circle,
+///   6 plus, 7 cross, 8 asterisk, 9 five-pointed star, 10 hourglass, all open;
+///   11 to 15 the first five filled, 16 star, 17 hourglass, 18 bow tie, 19 triangle
+///   pointing left and 20 pointing right, filled.
 int MarkerShape(int curveIndex);
 
+/// The shape is filled with the curve's colour (11 to 20).
+bool MarkerFilled(int shape);
+
 /// The outline of a marker of `shape` around (cx, cy), a thirty-second of an inch in
-/// radius, as a closed polyline.
+/// radius, as one polyline (closed for the shapes that enclose an area; the plus, cross
+/// and asterisk pass through the centre between their strokes).
 std::vector<QPoint> MarkerOutline(int shape, int cx, int cy, int pixelsPerInchX, int pixelsPerInchY);
+
+/// A curve's sample in a legend: a line `length` pixels long from `from` to the right in
+/// the colour and pen width, with the curve's marker at its middle when `marker`.
+void DrawLineSample(QPainter& painter, QPoint from, int length, int curveIndex, const QColor& colour, int penWidth,
+                    int pixelsPerInchX, int pixelsPerInchY, bool marker, bool smooth);
 
 /// Pen width of the curves on a target: (round(ppi / 300) + 1) times WidthLine.
 int CurvePenWidth(const TDrawArea& area, const TGraphPlot& plot);

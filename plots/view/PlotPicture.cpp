@@ -54,6 +54,7 @@ TDrawArea PictureArea(QPainter& painter, int pixelsPerInch, TPictureColours colo
   area.MessedUp = true;
   area.PrintLegend = true;
   area.Monochrome = colours == TPictureColours::BlackWhite;
+  area.SixteenColours = colours == TPictureColours::Colours16;
   // Pictures of a few colours are drawn without blending, so every pixel keeps a colour of
   // the plot.
   area.Smooth = colours == TPictureColours::HighColour || colours == TPictureColours::TrueColour;

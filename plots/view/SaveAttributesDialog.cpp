@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,8 +57,12 @@ TSaveAttributesDialog::TSaveAttributesDialog(QWidget* parent)
 
   auto* ok = new QPushButton(tr("OK"), this);
   auto* cancel = new QPushButton(tr("Cancel"), this);
+  // Enter is OK: on a colour choice through the default button, in a field through the
+  // filter below (the field itself would only check its entry).
   ok->setAutoDefault(false);
+  ok->setDefault(true);
   cancel->setAutoDefault(false);
+  for (TDataEdit* field : {fHeight, fWidth, fResolution}) field->installEventFilter(this);
   connect(ok, &QPushButton::clicked, this, &TSaveAttributesDialog::TryAccept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
@@ -72,6 +77,32 @@ TSaveAttributesDialog::TSaveAttributesDialog(QWidget* parent)
   setMinimumWidth(300);
   fHeight->setFocus();
   fHeight->selectAll();
+}
+
+namespace {
+
+// The resolution of pictures meant for reports.
+constexpr int kReportPixelsPerInch = 300;
+
+}  // namespace
+
+void TSaveAttributesDialog::SetPictureDefaults(TPictureFormat format, int windowPixelsPerInch) {
+  const bool bitmap = format == TPictureFormat::Bmp;
+  fResolution->SetNumber(bitmap ? windowPixelsPerInch : kReportPixelsPerInch);
+  ColourButton(bitmap ? TPictureColours::Colours16 : TPictureColours::TrueColour)->setChecked(true);
+  fHeight->setFocus();
+  fHeight->selectAll();
+}
+
+bool TSaveAttributesDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      TryAccept();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 QRadioButton* TSaveAttributesDialog::ColourButton(TPictureColours colours) const {

@@ -180,7 +180,7 @@ TEST_F(GraphSettingsFileTest, BlockOfResultsOfAnotherShapeIsSkippedAndTheOthersA
   ASSERT_TRUE(ReadGraphSettings(settings, plots, false, true, true));
   EXPECT_EQ(plots.pltLoad.Markers, 10);
   EXPECT_EQ(plots.pltDisp.Markers, 1);
-  EXPECT_EQ(plots.pltDisp.Lines(0).LineName(), "Curve #1");
+  EXPECT_EQ(plots.pltDisp.Lines(0).LineName(), "Tip -0.200 in");  // the results' own name
   EXPECT_TRUE(plots.pltDisp.LimitActive);
   EXPECT_EQ(plots.PltQW.UserCaption, "Tip");
 }

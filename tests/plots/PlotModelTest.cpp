@@ -2,8 +2,10 @@
 // colours, soil-layer lines, and showing a plot through the window interface.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -186,12 +188,30 @@ TEST(PlotCatalogueTest, TwelvePlotsInCatalogueOrderWithDepthPlotsReadingDownward
   EXPECT_FALSE(plots.pltAxial.ShowLayers);
 }
 
-TEST(PlotColorsTest, ColoursRepeatEverySeventeenCurves) {
-  EXPECT_EQ(PlotColor(0), 0x000000u);
-  EXPECT_EQ(PlotColor(2), 0xFF0000u);
-  EXPECT_EQ(PlotColor(16), 0x00FFFFu);
-  EXPECT_EQ(PlotColor(17), PlotColor(0));
-  EXPECT_EQ(PlotColor(19), 0xFF0000u);
+// Contrast of a colour against white paper, as WCAG computes it.
+double ContrastOnWhite(std::uint32_t rgb) {
+  const auto channel = [](std::uint32_t v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  const double luminance =
+      0.2126 * channel(rgb >> 16 & 0xFF) + 0.7152 * channel(rgb >> 8 & 0xFF) + 0.0722 * channel(rgb & 0xFF);
+  return 1.05 / (luminance + 0.05);
+}
+
+TEST(PlotColorsTest, TwentyCurvesTakeTwentyColoursThatStayReadableOnWhite) {
+  std::set<std::uint32_t> seen;
+  for (int n = 0; n < 20; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(seen.insert(PlotColor(n)).second) << std::hex << PlotColor(n) << " again";
+    EXPECT_GE(ContrastOnWhite(PlotColor(n)), 3.0) << std::hex << PlotColor(n);
+  }
+  // The first curves keep their colours, which were readable already.
+  const std::uint32_t first[] = {0x000000, 0x0000FF, 0xFF0000, 0x008000, 0x800080, 0x800000,
+                                 0x000080, 0xFF00FF, 0x808000, 0x008080, 0x808080};
+  for (int n = 0; n < 11; ++n) EXPECT_EQ(PlotColor(n), first[n]) << n;
+  EXPECT_EQ(PlotColor(20), PlotColor(0));
+  EXPECT_EQ(PlotColor(22), 0xFF0000u);
 }
 
 TPlotProjectData LayeredProject(int units) {

@@ -142,6 +142,46 @@ TEST(ReadPlotDataTest, DowndragAddsTheSoilSettlementLine) {
   EXPECT_EQ(plots.pltDispDown.LineCount(), 6);
 }
 
+TEST(ReadPlotDataTest, DistributionsAreNamedByWhatTheyShow) {
+  // Uplift and compression, and a plateau where three tip movements carry the same head
+  // load: those load distributions say their tips as well.
+  TPlotProjectData project = EnglishLayers();
+  project.Downdrag = true;
+  project.Settlement = {{0, 1}, {600, 0}};
+  TPlotCatalogue plots;
+  ASSERT_TRUE(ReadPlotData(std::string(VORTEN_TEST_DATA) + "/engine/golden/06-user-tz-downdrag-english.vt4p", false,
+                           plots, project)
+                  .Ok);
+  const std::vector<std::string> load = {"Head -231 kips (tip -5.00 in)",
+                                         "Head -231 kips (tip -0.500 in)",
+                                         "Head -231 kips (tip -0.200 in)",
+                                         "Head -207 kips",
+                                         "Head -197 kips",
+                                         "Head -172 kips",
+                                         "Head -151 kips",
+                                         "Head -140 kips",
+                                         "Head -139 kips",
+                                         "Head -134 kips",
+                                         "Head -128 kips",
+                                         "Head -82.8 kips",
+                                         "Head -19.3 kips",
+                                         "Head 91.4 kips",
+                                         "Head 164 kips",
+                                         "Head 354 kips",
+                                         "Head 475 kips",
+                                         "Head 2172 kips"};
+  ASSERT_EQ(plots.pltLoad.LineCount(), 18);
+  for (int i = 0; i < 18; ++i) EXPECT_EQ(plots.pltLoad.Lines(i).LineName(), load[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(plots.pltDisp.Lines(0).LineName(), "Tip -5.00 in");
+  EXPECT_EQ(plots.pltDisp.Lines(8).LineName(), "Tip -0.000100 in");
+  EXPECT_EQ(plots.pltDispDown.Lines(17).LineName(), "Tip 5.00 in");
+  EXPECT_EQ(plots.pltDispDown.Lines(18).LineName(), "Soil Settl.");
+  // The other plots keep their names: t-z curves by depth, one curve named by its number.
+  ASSERT_GT(plots.pltTZcurves.LineCount(), 0);
+  EXPECT_TRUE(plots.pltTZcurves.Lines(0).LineName().ends_with(" in")) << plots.pltTZcurves.Lines(0).LineName();
+  EXPECT_EQ(plots.pltAxial.Lines(0).LineName(), "Curve #1");
+}
+
 TEST(ReadPlotDataTest, ShorterTZCurvesEndInCopiesOfTheirLastPoint) {
   TPlotCatalogue plots;
   LoadText(

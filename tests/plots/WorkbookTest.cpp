@@ -138,7 +138,12 @@ TEST_F(WorkbookFileTest, SecondAndFifthEntriesGiveLegendThenDataAndChartSheets) 
   // First chart: one series per curve over rows 6 to 5 + Count, named by the curve.
   const std::string disp = Part(book, "xl/charts/chart1.xml");
   EXPECT_NE(disp.find("<c:scatterStyle val=\"lineMarker\"/>"), std::string::npos);
-  EXPECT_EQ(Matches(disp, "<c:tx><c:v>([^<]*)</c:v></c:tx>").size(), 9u);
+  // The series take the curves' names: the displacement distributions by their tip movement.
+  const std::vector<std::string> names = Matches(disp, "<c:tx><c:v>([^<]*)</c:v></c:tx>");
+  ASSERT_EQ(names.size(), 9u);
+  EXPECT_EQ(names.front(), "Tip 0.000100 in");
+  EXPECT_EQ(names.back(), "Tip 5.00 in");
+  EXPECT_NE(strings.find(">Tip 0.100 in<"), std::string::npos);
   const std::vector<std::string> ranges = Matches(disp, "<c:f>([^<]*)</c:f>");
   ASSERT_EQ(ranges.size(), 18u);
   EXPECT_EQ(ranges[0], "Page_1!$A$6:$A25");

@@ -90,7 +90,7 @@ TEST_F(MainFormEnablingTest, EveryEntryAndButtonFollowsItsRule) {
          p.Nloadmethod = 2;
          p.downdrag = p.ModTZ = p.ModQw = 1;
        },
-       Plus(Plus(Names{"mSoilLayers", "sbSoilLayers", "mTipMove", "sbTipMove"}, kTextOff),
+       Plus(Plus(Names{"mSoilLayers", "sbSoilLayers", "mSideView", "sbSideView", "mTipMove", "sbTipMove"}, kTextOff),
             Plus(kPlotCommands, {"mExport"})),
        {"mEnglish", "mTzUser", "mQwUser", "mLoadHead", "mDowndrag", "mModTZ", "mModQw"}},
       {"results without downdrag, no run notes", withResults("01-driven-pile-clay-english.vt4d", true),

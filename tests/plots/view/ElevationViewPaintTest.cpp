@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -86,13 +87,37 @@ TEST(ElevationPaint, OmitHatchesGivesWhiteBandsInPrintColours) {
 TEST(ElevationPaint, LabelsOnlyWhenTheLayerDataAreInUse) {
   const QImage without = Paint(ThreeLayers(false), true, {kBackground, kForeground});
   const QImage with = Paint(ThreeLayers(true), true, {kBackground, kForeground});
-  // The labels start at the left edge, just under the top of each layer (under the
-  // ground marks for the first).
+  // The labels start at the left edge, one text height under the top of each layer.
   const TElevationGeometry g = ThreeLayers();
+  const int h = QFontMetrics(QFont("Liberation Sans", 9), &with).height();
   const int ground = RowOf(*FitExtent(g.Extent, 300, 400), 400, 0);
-  const QRect labelArea(4, ground + 7, 60, 8);
+  const QRect labelArea(4, ground + h, 60, h);
   EXPECT_EQ(Count(without, labelArea, kBackground), labelArea.width() * labelArea.height());
   EXPECT_LT(Count(with, labelArea, kBackground), labelArea.width() * labelArea.height() - 10);
+}
+
+TEST(ElevationPaint, LabelsSitOneTextHeightUnderTheLayerTopAndNeverCoverThePile) {
+  // A narrow window: the labels reach across the pile.
+  const TElevationGeometry g = ThreeLayers(true);
+  const QSize size(160, 400);
+  const QImage image = Paint(g, true, {kBackground, kForeground}, size);
+  const TExtent shown = *FitExtent(g.Extent, size.width(), size.height());
+  const int h = QFontMetrics(QFont("Liberation Sans", 9), &image).height();
+  const int axis = ColumnOf(shown, size.width(), 0);
+  const int left = ColumnOf(shown, size.width(), -g.diam1 / 2) + 2;
+  ASSERT_GT(axis - left, 1);
+  for (std::size_t i : {1u, 2u}) {
+    SCOPED_TRACE(i);
+    const int top = RowOf(shown, size.height(), g.Layers[i].Top);
+    // Nothing of the label in the text height under the layer's top line; the label below.
+    EXPECT_EQ(Count(image, QRect(QPoint(4, top + 1), QPoint(left - 4, top + h - 1)), kBackground),
+              (left - 7) * (h - 1));
+    EXPECT_LT(Count(image, QRect(QPoint(4, top + h), QPoint(left - 4, top + 2 * h)), kBackground),
+              (left - 7) * (h + 1) - 10);
+    // The pile stays whole across the label's rows.
+    const QRect pile(QPoint(left, top + 1), QPoint(2 * axis - left, top + 2 * h));
+    EXPECT_EQ(Count(image, pile, kForeground), pile.width() * pile.height());
+  }
 }
 
 TEST(ElevationPaint, ThePrintoutIsBlackOnWhiteUnhatchedWithTheWholePile) {
@@ -124,11 +149,13 @@ TEST(ElevationPaint, ThePrintoutIsBlackOnWhiteUnhatchedWithTheWholePile) {
     EXPECT_EQ(Count(image, QRect(QPoint(170, row), QPoint(1480, row)), Qt::black), 1311);
     EXPECT_EQ(Count(image, QRect(QPoint(0, row), QPoint(150, row)), Qt::black), 0);
   }
-  // Printed layers are always labelled, at 15 % of the page height from the left, just
-  // under the top of each layer, whatever the window shows.
+  // Printed layers are always labelled, at 15 % of the page height from the left, one text
+  // height under the top of each layer, whatever the window shows.
   const int x = static_cast<int>(0.15 * H + 0.5);
-  const QRect label(QPoint(x, ground + 7), QPoint(x + 80, ground + 20));
+  const int h = QFontMetrics(QFont("Liberation Sans", 9), &image).height();
+  const QRect label(QPoint(x, ground + h), QPoint(x + 80, ground + 2 * h));
   EXPECT_LT(Count(image, label, Qt::white), label.width() * label.height() - 10);
+  EXPECT_EQ(Count(image, QRect(QPoint(x, ground + 8), QPoint(x + 80, ground + h - 1)), Qt::white), 81 * (h - 8));
   EXPECT_EQ(Count(image, QRect(QPoint(x, ground - 40), QPoint(x + 80, ground - 8)), Qt::white), 81 * 33);
 }
 

@@ -1,16 +1,20 @@
 // The elevation view as a window in an MDI area: one instance, rebuilt when the project
 // changes, the depth read-out, printing through the program's print dialog, minimising,
-// and the view of every example that has soil layers against its layer table.
+// its access keys beside a main menu that has the same letters, and the view of every
+// example that has soil layers against its layer table.
 //
 // Set VORTEN_PICTURE_DIR to a folder to keep the pictures of the examples' views there.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
 #include <regex>
 
@@ -107,6 +111,52 @@ TEST_F(ElevationWindow, OneViewThatRebuildsWhenThePileChangesAndCloses) {
   EXPECT_FALSE(ElevationViewOpen());
   EXPECT_TRUE(fArea.subWindowList().empty());
   EXPECT_TRUE(fUi.messages.isEmpty());
+}
+
+TEST(ElevationWindowKeys, TheViewsOwnCommandsAnswerTheirAccessKeys) {
+  // A main window whose menus take Alt+O and Alt+C, as the program's do.
+  TProjectWorkspace workspace;
+  const std::string path = test::ExampleDeck("01-driven-pile-clay-english.vt4d");
+  ASSERT_EQ(workspace.OpenProject(path, ProjectFileKind(path)), "");
+  QMainWindow main;
+  QMenu* options = main.menuBar()->addMenu("&Options");
+  options->addAction("Nothing");
+  main.menuBar()->addMenu("&Computation")->addAction("Nothing");
+  auto* area = new QMdiArea;
+  main.setCentralWidget(area);
+  main.resize(900, 700);
+  main.show();
+  ShowElevationView(area, [&] {
+    TElevationInput input;
+    input.Layers = PlotProjectData(workspace.Project(), workspace.Tables).Layers;
+    input.OD = workspace.Project().OD;
+    input.PLength = workspace.Project().PLength;
+    return input;
+  });
+  QApplication::processEvents();
+  TDlgSideView* view = area->findChild<TDlgSideView*>();
+  ASSERT_NE(view, nullptr);
+  QApplication::setActiveWindow(&main);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  ASSERT_TRUE(view->isAncestorOf(focus) || focus == view || focus == view->parentWidget());
+
+  QTest::keyClick(focus, Qt::Key_O, Qt::AltModifier);
+  EXPECT_TRUE(view->OmitHatches());
+  EXPECT_FALSE(options->isVisible());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+  EXPECT_FALSE(view->OmitHatches());
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+  for (int i = 0; i < 3; ++i) {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_FALSE(ElevationViewOpen());
+  // Without the view the main window's menus take their keys again.
+  QTest::keyClick(&main, Qt::Key_O, Qt::AltModifier);
+  EXPECT_TRUE(options->isVisible());
+  options->close();
 }
 
 TEST_F(ElevationWindow, MouseReadsOutTheDepthInTheTitle) {

@@ -1,6 +1,8 @@
-// Tests of the plot window offscreen: legend and curve entries, the plot menu, the three
-// dialogs driven as a user drives them, zooming with the mouse and the keyboard, dragging
-// the legend, and the look of the window (grabbed into test-output/plot-form).
+// Tests of the plot window offscreen: legend and curve entries, the plot menu and its
+// access keys, the three dialogs and the axis ranges driven as a user drives them, zooming
+// with the mouse and the keyboard, dragging the legend, the legend's samples and selected
+// entry, the names of the distributions, the picture's defaults, and the look of the
+// window (grabbed into test-output/plot-form).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,10 +16,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
+#include <map>
 
 #include "PlotViewTestSupport.h"
+#include "base/view/DataEdit.h"
 #include "plots/view/ActiveLinesDialog.h"
 #include "plots/view/GraphCaptionDialog.h"
 #include "plots/view/LineNamesDialog.h"
@@ -390,6 +396,252 @@ TEST_F(PlotFormTest, SavingAPictureAsksForAFileThenForItsAttributes) {
   QImage image(test::Path(folder / "plot.bmp"));
   EXPECT_EQ(image.size(), QSize(150, 100));
   EXPECT_EQ(ui.messages.size(), 1);
+}
+
+// The access key of a caption ('\0' when it has none).
+QChar AccessKey(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != QLatin1Char('&')) continue;
+    if (caption[i + 1] == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    return caption[i + 1].toUpper();
+  }
+  return QChar();
+}
+
+TEST_F(PlotFormTest, EveryPlotMenuEntryHasAnAccessKeyOfItsOwn) {
+  Open(2);
+  plot.Lines(1).SetLineName("Q&W");
+  form->ApplyLineNames({"c1", "Q&W"});
+  // The entries whose keys were fixed, and the spelling of the marker choices.
+  const std::map<std::string, QString> fixed = {
+      {"PlotSave", "&Save To Disk..."},      {"PlotLegend", "Show &Legend"}, {"ActiveGraphs", "&Active Curves"},
+      {"PlotSoilLayer", "Show Soil La&yer"}, {"LineWidth", "Line Wi&dth"},   {"PlotPage", "Pa&ge Setup"}};
+  for (const auto& [name, caption] : fixed) {
+    QAction* action = MenuAction(*form, name.c_str());
+    ASSERT_NE(action, nullptr) << name;
+    EXPECT_EQ(action->text(), caption) << name;
+  }
+  EXPECT_EQ(MenuAction(*form, "Mark3")->text(), "Every &3 Increments");
+  EXPECT_EQ(MenuAction(*form, "Mark10")->text(), "Every &10 Increments");
+
+  // No two entries of one menu answer the same key; every command has one.
+  const auto check = [](QMenu* menu, bool everyEntry) {
+    std::map<QChar, QString> taken;
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      const QChar key = AccessKey(action->text());
+      if (key.isNull()) {
+        EXPECT_FALSE(everyEntry) << action->text().toStdString() << " has no access key";
+        continue;
+      }
+      const auto [at, added] = taken.emplace(key, action->text());
+      EXPECT_TRUE(added) << action->text().toStdString() << " and " << at->second.toStdString() << " share "
+                         << QString(key).toStdString();
+    }
+  };
+  QStringList commands;
+  for (QAction* action : form->PlotMenu()->actions())
+    if (!action->isSeparator() && action->data().isNull()) commands << action->text();
+  EXPECT_GE(commands.size(), 17) << commands.join(", ").toStdString();
+  QMenu commandsOnly;
+  for (QAction* action : form->PlotMenu()->actions())
+    if (!action->isSeparator() && action->data().isNull()) commandsOnly.addAction(action->text());
+  check(&commandsOnly, true);
+  check(MenuAction(*form, "PlotMarkers")->menu(), true);
+  // A curve entry shows its name as it is and takes no key from it.
+  ASSERT_EQ(form->CurveActions().size(), 2u);
+  EXPECT_EQ(form->CurveActions()[1]->text(), "Q&&W");
+  EXPECT_TRUE(AccessKey(form->CurveActions()[1]->text()).isNull());
+  check(form->PlotMenu(), false);
+}
+
+TEST_F(PlotFormTest, AxisRangesShowExactlyTheNumbersTyped) {
+  Open(3);
+  QAction* ranges = MenuAction(*form, "AxisRanges");
+  ASSERT_NE(ranges, nullptr);
+  const TFloatRect full = form->MaxLogicBounds();
+  // A range that ends past the data is taken as typed, too.
+  WhenShown<QDialog>([](QDialog& dialog) {
+    const std::map<const char*, const char*> entries = {
+        {"deXMin", "1.5"}, {"deXMax", "4.25"}, {"deYMin", "-2"}, {"deYMax", "30"}};
+    for (const auto& [name, text] : entries) {
+      auto* field = dialog.findChild<QLineEdit*>(name);
+      ASSERT_NE(field, nullptr) << name;
+      field->setText(text);
+    }
+    QTest::keyClick(dialog.findChild<QLineEdit*>("deYMax"), Qt::Key_Return);
+    if (dialog.isVisible()) {
+      ADD_FAILURE() << "Enter left the dialog open";
+      dialog.reject();
+    }
+  });
+  ranges->trigger();
+  EXPECT_EQ(form->LogicBounds(), (TFloatRect{1.5, -2, 4.25, 30}));
+  EXPECT_EQ(form->View().Bounds, (TFloatRect{1.5, -2, 4.25, 30}));  // prints and pictures
+  EXPECT_TRUE(ui.messages.isEmpty());
+
+  // A minimum that is not below its maximum is refused and the range stays.
+  WhenShown<QDialog>([](QDialog& dialog) {
+    dialog.findChild<QLineEdit*>("deXMin")->setText("5");
+    dialog.findChild<QLineEdit*>("deXMax")->setText("5");
+    QTest::keyClick(dialog.findChild<QLineEdit*>("deXMax"), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.reject();
+  });
+  ranges->trigger();
+  EXPECT_EQ(ui.messages, QStringList{"The minimum of the x axis must be below its maximum."});
+  EXPECT_EQ(form->LogicBounds(), (TFloatRect{1.5, -2, 4.25, 30}));
+
+  MenuAction(*form, "WholeRange")->trigger();
+  EXPECT_EQ(form->LogicBounds(), full);
+}
+
+// WCAG contrast of two colours.
+double Contrast(QRgb a, QRgb b) {
+  const auto luminance = [](QRgb c) {
+    const auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(PlotFormTest, SelectedLegendEntryIsReadable) {
+  Open(3);
+  form->Legend()->setCurrentRow(1);
+  ASSERT_TRUE(form->Legend()->item(1)->isSelected());
+  for (bool focused : {false, true}) {
+    SCOPED_TRACE(focused ? "legend has the focus" : "another part has the focus");
+    if (focused) form->Legend()->setFocus();
+    QApplication::processEvents();
+    const QImage image = form->Legend()->viewport()->grab().toImage();
+    const QRect row = form->Legend()->visualItemRect(form->Legend()->item(1));
+    // The text's half of the row, inside any focus frame: its commonest colour is the
+    // background, and the text stands out from it as text must.
+    const QRect text = row.adjusted(row.width() / 2 - 8, 3, -3, -3);
+    std::map<QRgb, int> counts;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+      for (int x = row.left() + 3; x <= text.right(); ++x) ++counts[image.pixel(x, y) & 0xFFFFFF];
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    int readable = 0;
+    for (const auto& [colour, count] : counts)
+      if (Contrast(colour, background) >= 4.5) readable += count;
+    EXPECT_GE(readable, 8) << "background " << std::hex << background;
+  }
+}
+
+TEST_F(PlotFormTest, LegendShowsEachCurvesLineSample) {
+  Open(3);
+  QApplication::processEvents();
+  const QImage image = form->Legend()->viewport()->grab().toImage();
+  const int quarterInch = form->logicalDpiX() / 4;
+  for (int row = 0; row < 3; ++row) {
+    const QRect r = form->Legend()->visualItemRect(form->Legend()->item(row)).intersected(image.rect());
+    const QRgb colour = PlotColor(row);
+    // A run of the curve's colour at least a quarter of an inch long on one pixel row.
+    int longest = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      int run = 0;
+      for (int x = r.left(); x <= r.right(); ++x) {
+        run = (image.pixel(x, y) & 0xFFFFFF) == colour ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+    }
+    EXPECT_GE(longest, quarterInch - 2) << "entry " << row;
+  }
+  // A hidden curve shows no line: it is not drawn.
+  form->ToggleLineVisible(2);
+  QApplication::processEvents();
+  const QImage hidden = form->Legend()->viewport()->grab().toImage();
+  const QRect r = form->Legend()->visualItemRect(form->Legend()->item(2));
+  EXPECT_EQ(test::CountColour(hidden.copy(r.adjusted(0, 0, -r.width() / 2, 0)), PlotColor(2)), 0);
+}
+
+struct DistributionNames {
+  const char* File;
+  int Units;
+  std::vector<const char*> Load;  ///< the load distributions, by their head loads
+  std::vector<const char*> Disp;  ///< the displacement distributions, by their tip movements
+};
+
+TEST(PlotFormNamesTest, DistributionsAreNamedByHeadLoadAndTipMovement) {
+  const DistributionNames cases[] = {
+      {"clay-english.vt4p",
+       1,
+       {"Head 0.472 kips", "Head 4.72 kips", "Head 50.0 kips", "Head 147 kips", "Head 193.3 kips", "Head 192.9 kips",
+        "Head 190 kips", "Head 198 kips", "Head 205 kips"},
+       {"Tip 0.000100 in", "Tip 0.00100 in", "Tip 0.0100 in", "Tip 0.0300 in", "Tip 0.0700 in", "Tip 0.100 in",
+        "Tip 0.200 in", "Tip 0.500 in", "Tip 5.00 in"}},
+      {"sand-si.vt4p",
+       2,
+       {"Head 274 kN", "Head 467 kN", "Head 594 kN", "Head 741 kN", "Head 931 kN", "Head 1066 kN", "Head 1223 kN",
+        "Head 2036 kN"},
+       {"Tip 0.100 mm", "Tip 0.500 mm", "Tip 1.00 mm", "Tip 2.00 mm", "Tip 5.00 mm", "Tip 10.0 mm", "Tip 20.0 mm",
+        "Tip 50.0 mm"}},
+  };
+  for (const DistributionNames& c : cases) {
+    SCOPED_TRACE(c.File);
+    TPlotCatalogue plots;
+    TPlotProjectData project;
+    project.Units = c.Units;
+    ASSERT_TRUE(ReadPlotData(std::string(VORTEN_TEST_DATA) + "/plots/" + c.File, false, plots, project).Ok);
+    for (const auto& [shown, expected] : {std::pair{&plots.pltLoad, &c.Load}, std::pair{&plots.pltDisp, &c.Disp},
+                                          std::pair{&plots.pltDispDown, &c.Disp}}) {
+      SCOPED_TRACE(shown->Caption);
+      TPlotForm form(*shown, *ComputeLogicBounds(*shown));
+      QStringList legend, names;
+      for (const char* name : *expected) {
+        legend << QString::fromLatin1(name) + " *";
+        names << QString::fromLatin1(name);
+      }
+      EXPECT_EQ(LegendTexts(form), legend);
+      EXPECT_EQ(CurveEntries(form), names);
+    }
+  }
+}
+
+TEST_F(PlotFormTest, PicturesDefaultToThreeHundredPixelsPerInchButBitmaps) {
+  Open(3);
+  const test::TempDir temp;
+  struct Case {
+    const char* File;
+    QString Resolution;
+    const char* Colours;
+  };
+  const Case cases[] = {{"plot.png", "300", "rbTrue"},
+                        {"plot.svg", "300", "rbTrue"},
+                        {"plot.pdf", "300", "rbTrue"},
+                        {"plot.bmp", QString::number(form->logicalDpiX()), "rb16"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    ui.saveNames.push_back(test::Path(temp / c.File));
+    bool asked = false;
+    WhenShown<QDialog>([&](QDialog& dialog) {
+      asked = true;
+      EXPECT_EQ(dialog.findChild<QLineEdit*>("dePPI")->text(), c.Resolution);
+      EXPECT_TRUE(dialog.findChild<QRadioButton*>(c.Colours)->isChecked());
+      QTest::keyClick(dialog.findChild<QLineEdit*>("deHeight"), Qt::Key_Return);  // Enter is OK
+      if (dialog.isVisible()) {
+        ADD_FAILURE() << "Enter left the dialog open";
+        dialog.reject();
+      }
+    });
+    form->SaveToDisk();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(std::filesystem::exists(temp / c.File));
+  }
+  // A default PNG: 6 by 4 inches at 300 pixels per inch.
+  const QImage png(test::Path(temp / "plot.png"));
+  EXPECT_EQ(png.size(), QSize(1800, 1200));
+  EXPECT_NEAR(png.dotsPerMeterX() * 0.0254, 300, 0.5);
+  EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST(PlotFormLookTest, WindowOfRealResults) {

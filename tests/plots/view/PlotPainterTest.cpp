@@ -1,10 +1,11 @@
 // Tests of the plot painter, by rendering into images offscreen: curve colours and marker
-// shapes, where markers sit, the blank picture under one inch, the fills of the soil-layer
-// column and the legend box.
+// shapes, where markers sit, curves on the frame, the blank picture under one inch, the
+// fills of the soil-layer column and the legend box.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <deque>
 #include <set>
 
 #include "PlotViewTestSupport.h"
@@ -44,19 +45,88 @@ TEST(PlotPainterTest, ColourIndexCountsActiveCurvesOnly) {
   EXPECT_EQ(CurveColourIndices(plot), (std::vector<int>{0, 1, -1, 2, 3, 4}));
 }
 
-TEST(PlotPainterTest, MarkerShapesCycleThroughTen) {
+// The pixels of one marker: its ink, and its silhouette (the ink with every pixel it
+// encloses).
+struct TMarkerPixels {
+  std::vector<bool> Ink, Silhouette;
+  int Count(const std::vector<bool>& mask) const {
+    return static_cast<int>(std::count(mask.begin(), mask.end(), true));
+  }
+};
+
+TMarkerPixels MarkerPixels(const QImage& image, QPoint centre, int half) {
+  const int side = 2 * half + 1;
+  TMarkerPixels pixels;
+  pixels.Ink.assign(static_cast<std::size_t>(side * side), false);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      pixels.Ink[static_cast<std::size_t>(y * side + x)] =
+          (image.pixel(centre.x() - half + x, centre.y() - half + y) & 0xFFFFFF) != 0xFFFFFF;
+  // Outside: the white pixels reached from the border.
+  std::vector<bool> outside(pixels.Ink.size(), false);
+  std::deque<QPoint> open;
+  for (int k = 0; k < side; ++k)
+    for (const QPoint p : {QPoint(k, 0), QPoint(k, side - 1), QPoint(0, k), QPoint(side - 1, k)}) open.push_back(p);
+  while (!open.empty()) {
+    const QPoint p = open.front();
+    open.pop_front();
+    if (p.x() < 0 || p.y() < 0 || p.x() >= side || p.y() >= side) continue;
+    const auto at = static_cast<std::size_t>(p.y() * side + p.x());
+    if (outside[at] || pixels.Ink[at]) continue;
+    outside[at] = true;
+    for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) open.push_back(p + d);
+  }
+  pixels.Silhouette.resize(outside.size());
+  for (std::size_t k = 0; k < outside.size(); ++k) pixels.Silhouette[k] = !outside[k];
+  return pixels;
+}
+
+// The share of the pixels of either mask that only one of them has.
+double Difference(const std::vector<bool>& a, const std::vector<bool>& b) {
+  int either = 0, one = 0;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    either += a[k] || b[k];
+    one += a[k] != b[k];
+  }
+  return either ? static_cast<double>(one) / either : 0;
+}
+
+TEST(PlotPainterTest, MarkersOfTwentyCurvesDifferInShape) {
+  // Twenty curves, each a single place with its marker, on a 300-per-inch picture (markers
+  // a thirty-second of an inch, 9 pixels, in radius), without ticks or grid.
+  TGraphPlot plot;
+  plot.XOnTop = false;
+  plot.SizeFont = 0;
+  plot.SetLineCount(20);
+  plot.SetCount(2);
+  for (int i = 0; i < 20; ++i) plot.Data(i, 0) = plot.Data(i, 1) = {static_cast<long double>(3 * i), 0};
+  const TFloatRect bounds{-3, -1, 60, 1};
+  TDrawArea area;
+  const QImage image = Render(plot, bounds, 3400, 700, 300, &area);
+  std::vector<TMarkerPixels> markers;
+  for (int i = 0; i < 20; ++i) markers.push_back(MarkerPixels(image, LogicToPixel(plot, area, bounds, 3 * i, 0), 14));
+  // Two markers differ in their outline (not only in a side more or less), or one is
+  // filled and the other is not.
+  for (std::size_t i = 0; i < markers.size(); ++i)
+    for (std::size_t j = i + 1; j < markers.size(); ++j) {
+      const auto filled = [](const TMarkerPixels& m) { return m.Count(m.Ink) > 0.8 * m.Count(m.Silhouette); };
+      const double outline = Difference(markers[i].Silhouette, markers[j].Silhouette);
+      EXPECT_TRUE(outline >= 0.15 || filled(markers[i]) != filled(markers[j]))
+          << "curves " << i << " and " << j << ": outlines differ by " << outline;
+    }
+}
+
+TEST(PlotPainterTest, MarkerShapesCycleThroughTwentyAndTheFirstKeepTheirOutlines) {
   EXPECT_EQ(MarkerShape(0), 1);
-  EXPECT_EQ(MarkerShape(10), 1);
-  EXPECT_EQ(MarkerShape(14), 5);
+  EXPECT_EQ(MarkerShape(19), 20);
+  EXPECT_EQ(MarkerShape(20), 1);
+  EXPECT_FALSE(MarkerFilled(MarkerShape(9)));
+  EXPECT_TRUE(MarkerFilled(MarkerShape(10)));
   // Shape 1: a triangle with a corner straight below the point (radius 3 at 96 per inch).
   const std::vector<QPoint> down = MarkerOutline(1, 50, 50, 96, 96);
   ASSERT_EQ(down.size(), 4u);
   EXPECT_EQ(down.front(), QPoint(50, 53));
   EXPECT_EQ(down.back(), down.front());
-  // Shape 5 (curve 14): a pentagon with a corner straight above the point.
-  const std::vector<QPoint> pentagon = MarkerOutline(MarkerShape(14), 50, 50, 96, 96);
-  ASSERT_EQ(pentagon.size(), 6u);
-  EXPECT_EQ(pentagon.front(), QPoint(50, 47));
   // Shape 2: a square with sides parallel to the axes.
   std::set<int> xs;
   std::set<int> ys;
@@ -66,6 +136,8 @@ TEST(PlotPainterTest, MarkerShapesCycleThroughTen) {
   }
   EXPECT_EQ(xs, (std::set<int>{48, 52}));
   EXPECT_EQ(ys, (std::set<int>{48, 52}));
+  // Shape 6, the plus: through the centre, a radius every way.
+  EXPECT_EQ(MarkerOutline(6, 50, 50, 96, 96), (std::vector<QPoint>{{50, 47}, {50, 53}, {50, 50}, {53, 50}, {47, 50}}));
 }
 
 TEST(PlotPainterTest, MarkersSitOnTheFirstPointAndEveryMultiple) {
@@ -186,6 +258,63 @@ TEST(PlotPainterTest, CapacitiesAreDrawnOnlyWhenAskedAndWhereTheyLie) {
   EXPECT_EQ(image, shown);
 }
 
+TEST(PlotPainterTest, CurvesOnTheFrameAreDrawnOverIt) {
+  // A blue curve up the y axis (x = 0) and along the top of the range.
+  TGraphPlot plot;
+  plot.XOnTop = false;
+  plot.Markers = 0;
+  plot.SetLineCount(2);
+  plot.SetCount(3);
+  plot.Lines(0).Visible = false;
+  plot.Data(1, 0) = {0, 0};
+  plot.Data(1, 1) = {0, 10};
+  plot.Data(1, 2) = {10, 10};
+  const TFloatRect bounds{0, 0, 10, 10};
+  for (const int ppi : {96, 300}) {
+    SCOPED_TRACE(ppi);
+    TDrawArea area;
+    const QImage image = Render(plot, bounds, 7 * ppi, 5 * ppi, ppi, &area);
+    const TPixelRect& ga = area.GraphArea;
+    EXPECT_EQ(image.pixel(ga.Left, (ga.Top + ga.Bottom) / 2) & 0xFFFFFF, PlotColors[1]);
+    EXPECT_EQ(image.pixel((ga.Left + ga.Right) / 2, ga.Top) & 0xFFFFFF, PlotColors[1]);
+    // The frame goes on where no curve lies on it.
+    EXPECT_EQ(image.pixel(ga.Right, (ga.Top + ga.Bottom) / 2) & 0xFFFFFF, 0u);
+  }
+}
+
+TEST(PlotPainterTest, SixteenColourPicturesUseNoColourThatFadesOnWhite) {
+  TGraphPlot plot;
+  FillPlot(plot, 20, 10);
+  const QImage image =
+      ReduceColours(RenderPlotImage(plot, *DefaultPlotView(plot), QSize(800, 600), 96, TPictureColours::Colours16),
+                    TPictureColours::Colours16);
+  for (const QRgb faint : {0xC0C0C0u, 0xFFFF00u, 0x00FF00u, 0x00FFFFu})
+    EXPECT_EQ(CountColour(image, faint), 0) << std::hex << faint;
+  EXPECT_GT(CountColour(image, PlotColors[10]), 0);  // the grey of the eleventh curve
+}
+
+TEST(PlotPainterTest, SoilSettlementLineHasAColourOfItsOwn) {
+  // Eighteen distributions and the soil settlement: only the settlement is shown.
+  TPlotCatalogue plots;
+  TPlotProjectData project;
+  project.Units = 1;
+  project.Downdrag = true;
+  project.Settlement = {{0, 1}, {600, 0}};
+  ASSERT_TRUE(ReadPlotData(std::string(VORTEN_TEST_DATA) + "/engine/golden/06-user-tz-downdrag-english.vt4p", false,
+                           plots, project)
+                  .Ok);
+  TGraphPlot& plot = plots.pltDispDown;
+  ASSERT_EQ(plot.LineCount(), 19);
+  for (int i = 0; i < 18; ++i) plot.Lines(i).Visible = false;
+  const QImage image = RenderPlotImage(plot, *DefaultPlotView(plot), QSize(800, 600), 96, TPictureColours::Colours256);
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (const QRgb c = image.pixel(x, y) & 0xFFFFFF; c != 0 && c != 0xFFFFFF) colours.insert(c);
+  ASSERT_EQ(colours.size(), 1u);
+  for (int i = 0; i < 18; ++i) EXPECT_NE(*colours.begin(), PlotColor(i)) << "the colour of distribution " << i;
+}
+
 TEST(PlotPainterTest, PictureUnderOneInchIsAllWhite) {
   TGraphPlot plot;
   FillPlot(plot, 3, 10);
@@ -247,6 +376,17 @@ TEST(PlotPainterTest, LegendBoxListsVisibleCurvesWhereTheLegendWas) {
   EXPECT_GT(blueTop, 270);
   EXPECT_LT(blueTop, 340);
   EXPECT_GT(CountColour(image, PlotColors[2]), 0);
+
+  // Each entry shows its curve's line, a quarter of an inch at least, with its marker.
+  for (const QRgb colour : {PlotColors[1], PlotColors[2]}) {
+    int longest = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0, run = 0; x < 800; ++x) {
+        run = (image.pixel(x, y) & 0xFFFFFF) == colour ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+    EXPECT_GE(longest, 24) << std::hex << colour;
+  }
 
   plot.ShowLegend = false;  // a hidden legend is not printed either
   EXPECT_EQ(CountColour(RenderPlotImage(plot, view, QSize(800, 600), 96, TPictureColours::Colours256), PlotColors[1]),

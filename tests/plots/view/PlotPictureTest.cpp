@@ -125,8 +125,8 @@ TEST(PlotPictureTest, KindOfFileFollowsTheExtension) {
 }
 
 TEST(PlotPictureTest, VectorDrawingKeepsCurvesInTheGraphAndFillsTheLayers) {
-  // An SVG drawing takes no clip and no picture brush: curves are cut to the graph area and
-  // the soil fills are drawn as shapes.
+  // An SVG drawing takes no clip and no picture brush: curves are cut to the graph area (a
+  // marker on its edge reaches out by its radius) and the soil fills are drawn as shapes.
   TGraphPlot plot;
   FillPlot(plot, 3, 12);
   test::ShowLayers(plot, {{kLayerFillClay, 6}, {kLayerFillSand, 40}});
@@ -153,7 +153,8 @@ TEST(PlotPictureTest, VectorDrawingKeepsCurvesInTheGraphAndFillsTheLayers) {
     for (int x = 0; x < image.width(); ++x) {
       const QRgb p = image.pixel(x, y);
       if (qBlue(p) < 200 || qRed(p) > 80 || qGreen(p) > 80) continue;  // bluish only
-      const bool in = x >= ga.Left - 3 && x <= ga.Right + 3 && y >= ga.Top - 3 && y <= ga.Bottom + 3;
+      const int reach = 600 / 32 + 4;
+      const bool in = x >= ga.Left - reach && x <= ga.Right + reach && y >= ga.Top - reach && y <= ga.Bottom + reach;
       ++(in ? inside : outside);
     }
   EXPECT_GT(inside, 100);

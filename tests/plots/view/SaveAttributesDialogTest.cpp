@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QRadioButton>
+#include <QTest>
 
 #include "base/view/DataEdit.h"
 #include "plots/view/SaveAttributesDialog.h"
@@ -68,6 +69,34 @@ TEST(SaveAttributesDialogTest, OKRefusesAnEntryOutsideItsFieldsLimits) {
     EXPECT_EQ(ui.messages.front().toStdString(), c.Message);
     EXPECT_EQ(Field(dialog, c.Field)->text().toStdString(), c.TextAfter);
   }
+}
+
+TEST(SaveAttributesDialogTest, EnterPressesOKAfterTheChecks) {
+  // Enter in a field, or on a colour choice, closes the dialog as OK does.
+  for (const bool inField : {true, false}) {
+    SCOPED_TRACE(inField ? "in a field" : "on a colour choice");
+    test::RecordingUi ui;
+    TSaveAttributesDialog dialog;
+    dialog.show();
+    dialog.WidthField()->setText("3*2.5");
+    QWidget* at = inField ? static_cast<QWidget*>(dialog.WidthField())
+                          : static_cast<QWidget*>(dialog.ColourButton(TPictureColours::TrueColour));
+    at->setFocus();
+    QTest::keyClick(at, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.Attributes().WidthInches, 7.5);
+    EXPECT_TRUE(ui.messages.isEmpty());
+  }
+  // An entry outside its limits is refused first: the dialog stays.
+  test::RecordingUi ui;
+  TSaveAttributesDialog dialog;
+  dialog.show();
+  dialog.HeightField()->setText("1");
+  QTest::keyClick(dialog.HeightField(), Qt::Key_Enter);
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(ui.messages, QStringList{"Entry must be greater than or equal to 2"});
 }
 
 }  // namespace
