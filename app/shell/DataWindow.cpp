@@ -90,6 +90,9 @@ TDataEdit* TDataWindow::AddNumber(const QString& name, const QString& caption, c
 }
 
 bool TDataWindow::StoreNumber(const TDataEdit& field, long double& value) {
+  // A value the window was loaded with is shown to 8 digits; it is stored only when the
+  // user typed over it, so opening and leaving a window changes nothing.
+  if (!field.Edited()) return false;
   long double n;
   try {
     n = field.Number();
@@ -191,6 +194,9 @@ void ShowDataWindow(TDataWindowKind kind, IDataWindowHost& host) {
   else
     window->show();
   if (QMdiArea* area = host.MdiArea()) area->setActiveSubWindow(window);
+  // A maximised child makes the area maximise the window that comes after it: a data
+  // window keeps its own size (and the main window its caption).
+  if (window->isMaximized()) window->showNormal();
   window->raise();
 }
 

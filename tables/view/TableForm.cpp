@@ -25,6 +25,7 @@
 #include "tables/view/TableGrid.h"
 #include "tables/view/TableSnapshot.h"
 #include "tables/view/TableUndo.h"
+#include "tables/view/TableViews.h"
 #include "tables/view/WindowSizing.h"
 
 namespace vorten {
@@ -107,6 +108,8 @@ TTableForm::TTableForm(TGridTable& table, QWidget* parent)
   connect(redo, &QAction::triggered, this, [this] { ui::Guarded(this, [this] { Redo(); }); });
   connect(fPasteAction, &QAction::triggered, this,
           [this] { ui::Guarded(this, [this] { PasteBlock(QGuiApplication::clipboard()->text()); }); });
+  // Every change the window makes to its table is a step of its undo stack.
+  connect(fUndo, &QUndoStack::indexChanged, this, [] { NotifyTableEdited(); });
 }
 
 TTableForm::~TTableForm() {
@@ -138,6 +141,17 @@ void TTableForm::Open() {
     fGrid->PlaceCursor(fModel->index(0, column));
     fGrid->SetEditOnMove(true);
   }
+}
+
+void TTableForm::Measure() {
+  if (!fTable) return;
+  fRowsWanted = fRowsVisible = std::min(fTable->RowCount(), MaxRowsVisible());
+  fColumnsVisible = fTable->VisibleColCount();
+  fModel->SetTable(fTable);
+  ComputeMetrics();
+  UpdateButtons();
+  LayoutWindow(false);
+  fModel->SetTable(nullptr);
 }
 
 void TTableForm::FocusCurrentCell() {

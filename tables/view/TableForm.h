@@ -56,6 +56,9 @@ public:
 
   /// Opening: rows visible, the table's notifications and controls, the grid.
   void Open();
+  /// Lays the form out as it would open (every column, the rows a window shows at first)
+  /// without opening it: the table is only read, for the size of its window.
+  void Measure();
   /// The keyboard goes to the current cell: its editor (the text selected, so typing
   /// replaces it) or its control.
   void FocusCurrentCell();

@@ -167,6 +167,15 @@ TTableWindow::~TTableWindow() {
 
 QMdiSubWindow* TTableWindow::SubWindow() const { return qobject_cast<QMdiSubWindow*>(fHost.data()); }
 
+QSize TTableWindow::ChildWindowSize(TGridTable& table) {
+  QMdiSubWindow sub(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  TTableForm* form = MakeForm(table);
+  sub.setWidget(form);
+  form->Measure();
+  return sub.sizeHint();
+}
+
 void TTableWindow::Open() {
   if (fOpened || !fForm) return;
   fOpened = true;

@@ -25,6 +25,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 
 #include "tables/TableWindow.h"
 
@@ -59,6 +60,10 @@ public:
   int VisibleRowCount() const override;
   int Width() const override;
   int Height() const override;
+
+  /// The size of the child window a table opens in, all its columns shown and as many
+  /// rows as a window shows at first, without opening it.
+  static QSize ChildWindowSize(TGridTable& table);
 
   TTableForm* Form() const noexcept { return fForm; }
   /// The widget that holds the form (sub-window, dialog or the form itself when embedded).

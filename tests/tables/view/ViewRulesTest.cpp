@@ -152,7 +152,9 @@ TEST(TextEditorTest, TheCommandIsSplitUnlessItNamesAnExecutableAndTheFileIsOneAr
 
   EditorInvocation(QStringLiteral("  "), QStringLiteral("f.txt"), program, arguments);
   EXPECT_TRUE(program.isEmpty());
-  EXPECT_FALSE(StartTextEditor(QStringLiteral(""), QStringLiteral("f.txt")));
+  QString reason;
+  LaunchOnFile(QStringLiteral(""), QStringLiteral("f.txt"), [&reason](const QString& why) { reason = why; });
+  EXPECT_EQ(reason, QStringLiteral("no program is named")) << "said at once";
 
   SetTextEditorCommandSource([] { return QString(); });
   EXPECT_EQ(TextEditorCommand(), QStringLiteral("xdg-open"));
