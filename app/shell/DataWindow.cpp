@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
 #include <QStyle>
@@ -140,7 +141,15 @@ void TDataWindow::closeEvent(QCloseEvent* event) {
 void TDataWindow::Activated(QMdiSubWindow* active) {
   if (fClosed || !active) return;  // nothing active: the program itself lost the focus
   if (active == this) {
-    if (!fActive && !fComingBack) ui::Guarded(this, [this] { Load(); });
+    if (!fActive && !fComingBack) {
+      ui::Guarded(this, [this] { Load(); });
+      // The field that takes the keyboard (once the area has given it) shows its text
+      // selected: typing replaces it.
+      QTimer::singleShot(0, this, [this] {
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (field && fContent->isAncestorOf(field)) field->selectAll();
+      });
+    }
     fActive = true;
     fComingBack = false;
     return;

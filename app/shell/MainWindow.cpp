@@ -61,6 +61,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), fQuestions(this), f
   fMdiArea->setObjectName(QStringLiteral("MdiArea"));
   fMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   fMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // A window that closes gives the front back to the one that was active before it.
+  fMdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   setCentralWidget(fMdiArea);
   connect(fMdiArea, &QMdiArea::subWindowActivated, this, [this] {
     CheckSpeedButtons();

@@ -157,8 +157,7 @@ bool TDataEdit::Check() {
     Fail(QString::fromUtf8(kAtMostMessage) + Format(fMaxVal));
     return false;
   }
-  // A value the program put in and the user only confirmed stays the program's, whole.
-  if (Format(n) != text()) setText(Format(n));
+  setText(Format(n));
   fOK = true;
   fChecked = true;
   fCheckedText = text();

@@ -168,12 +168,14 @@ TTableWindow::~TTableWindow() {
 QMdiSubWindow* TTableWindow::SubWindow() const { return qobject_cast<QMdiSubWindow*>(fHost.data()); }
 
 QSize TTableWindow::ChildWindowSize(TGridTable& table) {
-  QMdiSubWindow sub(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  // In an area of its own, so the window has its title bar and frame.
+  QMdiArea area;
   TTableForm* form = MakeForm(table);
-  sub.setWidget(form);
+  QMdiSubWindow* sub =
+      area.addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   form->Measure();
-  return sub.sizeHint();
+  return sub->sizeHint();
 }
 
 void TTableWindow::Open() {

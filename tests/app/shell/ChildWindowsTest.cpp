@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <map>
 
 #include "app/shell/DataWindow.h"
@@ -17,6 +18,7 @@
 #include "tables/ProjectTables.h"
 #include "tables/view/TableForm.h"
 #include "tables/view/TableGrid.h"
+#include "tables/view/TableViews.h"
 #include "tests/app/shell/ShellTestSupport.h"
 
 namespace vorten::test {
@@ -149,23 +151,28 @@ TEST_F(ChildWindowsTest, AChildWindowPartlyOutsideTheAreaIsMovedIn) {
   main.hide();
 }
 
-TEST_F(ChildWindowsTest, TheDefaultSizeFitsTheWidestTableAndTheWholeToolBar) {
+TEST_F(ChildWindowsTest, TheFirstSizeShowsTheWidestTableWholeAndEveryToolButton) {
   TMainForm& main = Start();
   main.show();
   Settle();
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  // The widest table: an API clay layer's.
   TProjectTables& tables = main.Workspace().Tables;
+  const int widest = WidestTableWindow(tables.Tables());
+  const int chrome = main.width() - main.MdiArea()->viewport()->width();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_GE(main.width(), std::min(widest + chrome, screen.width())) << "as wide as the screen lets it";
+
+  // The widest table, an API clay layer's, whole in a work area as wide as worked out.
+  main.resize(widest + chrome, main.height());
+  Settle();
   tables.D2->SetRowCount(1);
   tables.D2->SetIntValue(soil_layers::kSoilType, 0, 5);
   tables.LayerData(0)->Show();
   Settle();
   QMdiSubWindow* layer = Active();
   ASSERT_NE(qobject_cast<TTableForm*>(layer->widget()), nullptr);
-  const auto* grid = qobject_cast<TTableForm*>(layer->widget())->Grid();
-  if (main.width() < screen.width()) {
-    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << "all its columns in a " << main.width() << " wide window";
-  }
+  EXPECT_EQ(layer->width(), widest);
+  EXPECT_FALSE(qobject_cast<TTableForm*>(layer->widget())->Grid()->horizontalScrollBar()->isVisible())
+      << "all its columns in a " << main.width() << " wide window";
   EXPECT_TRUE(QRect(QPoint(0, 0), main.MdiArea()->viewport()->size()).contains(layer->geometry()));
 
   // Every tool button shows, also in a narrow window.

@@ -218,6 +218,25 @@ TEST_F(KeyboardTest, CtrlF4AndCtrlWCloseTheActiveWindowAndCloseAllLeavesTheOverv
   main.hide();
 }
 
+TEST_F(KeyboardTest, AClosedWindowGivesTheFrontBackToTheOneBeforeItAndADataWindowTakesTheTyping) {
+  TMainForm& main = StartShown(Example("01-driven-pile-clay-english.vt4d").string());
+  for (const char* command : {"mTitle", "mPileProp", "mSoilLayers"}) {
+    Trigger(command);
+    Settle();
+  }
+  for (const char* expected : {"Pile Properties", "Project Title"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    Settle();
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->windowTitle(), expected) << "not the first window made, the overview";
+  }
+  // The title window's field has the keyboard and its text is selected: typing replaces it.
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed over"));
+  Trigger("mSave");
+  EXPECT_EQ(main.Project().Title, "Typed over");
+  main.hide();
+}
+
 TEST_F(KeyboardTest, MovingThroughATableOrPastAPropertyNeverMakesNewAskToSave) {
   const std::filesystem::path deck = Example("01-driven-pile-clay-english.vt4d");
   TMainForm& main = StartShown(deck.string());

@@ -243,6 +243,34 @@ TEST_F(MainFormTest, ManualsOpenBesideTheProgramOrAreReportedMissing) {
   Trigger("mTechManual");
   EXPECT_EQ(ui.messages, QStringList({"The file " + Q(folder / "VORTEN2021UsersManual.pdf") + " was not found.",
                                       "The file " + Q(folder / "VORTEN2021TechnicalManual.pdf") + " was not found."}));
+
+  // The desktop's program for the file: a stand-in for xdg-open first on the path, that
+  // notes the file it was given, or finds no program for it as xdg-open says it.
+  const std::filesystem::path manual = folder / "VORTEN2021UsersManual.pdf";
+  std::ofstream(manual) << "%PDF-1.4\n";
+  const std::filesystem::path bin = folder / "bin";
+  std::filesystem::create_directories(bin);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
+  const auto desktop = [&](const std::string& body) {
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\n" << body << "\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  };
+  ui.messages.clear();
+  desktop("echo \"$1\" > \"$(dirname \"$0\")/opened\"");
+  Trigger("mUsersManual");
+  const bool opened = QTest::qWaitFor([&] { return std::filesystem::exists(bin / "opened"); }, 10000);
+  desktop("echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3");
+  Trigger("mUsersManual");
+  const bool told = QTest::qWaitFor([&] { return !ui.messages.isEmpty(); }, 10000);
+  qputenv("PATH", path);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(ReadBytes(bin / "opened"), manual.string() + "\n");
+  ASSERT_TRUE(told);
+  EXPECT_EQ(ui.messages, QStringList{"The file " + Q(manual) +
+                                     " could not be opened with the desktop's program for it (xdg-open): no program "
+                                     "to open the file was found (xdg-open: no method available for opening '" +
+                                     Q(manual) + "')."});
 }
 
 TEST_F(MainFormTest, TextCommandsNeedTheirFilesAndReportAnEditorThatCannotStart) {
