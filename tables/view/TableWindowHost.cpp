@@ -211,11 +211,12 @@ void TTableWindow::Show() {
   }
 }
 
-void TTableWindow::Place() {
+void TTableWindow::FitInside() {
   QMdiSubWindow* sub = SubWindow();
-  if (!sub || !fArea || !fForm) return;
+  if (!sub || !fArea || !fForm || fFitting) return;
   const QSize room = fArea->viewport()->size();
   if (room.width() <= 0 || room.height() <= 0) return;
+  fFitting = true;
   // No wider or taller than the area: fewer columns or rows, with a scroll bar.
   for (int guard = 0; guard < 1000 && sub->width() > room.width() && fForm->ColumnsVisible() > 1; ++guard) {
     fForm->ShowAtMost(fForm->ColumnsVisible() - 1, fForm->RowsVisible());
@@ -225,6 +226,25 @@ void TTableWindow::Place() {
     fForm->ShowAtMost(fForm->ColumnsVisible(), fForm->RowsVisible() - 1);
     FitHost();
   }
+  // Moved in where it reaches past the area's right or bottom edge.
+  QPoint at = sub->pos();
+  at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - sub->width())));
+  at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - sub->height())));
+  if (at != sub->pos()) {
+    fSnapping = true;
+    sub->move(at);
+    fGeometry = sub->geometry();
+    fSnapping = false;
+  }
+  fFitting = false;
+}
+
+void TTableWindow::Place() {
+  QMdiSubWindow* sub = SubWindow();
+  if (!sub || !fArea || !fForm) return;
+  const QSize room = fArea->viewport()->size();
+  if (room.width() <= 0 || room.height() <= 0) return;
+  FitInside();
   const QSize size = sub->size();
   QPoint at = sub->pos();
   const QMdiSubWindow* opener = fOpener;
@@ -295,7 +315,8 @@ int TTableWindow::Height() const { return fHost ? fHost->height() : 0; }
 void TTableWindow::FitHost() {
   if (!fHost || !fForm) return;
   fSnapping = true;
-  if (QMdiSubWindow* sub = SubWindow()) {
+  QMdiSubWindow* sub = SubWindow();
+  if (sub) {
     if (!sub->isMinimized()) sub->resize(sub->sizeHint());
     fGeometry = sub->geometry();
   } else if (fKind == TTableWindowKind::Modal) {
@@ -304,6 +325,8 @@ void TTableWindow::FitHost() {
     fForm->resize(fForm->sizeHint());
   }
   fSnapping = false;
+  // An open window that grew (rows added or pasted) stays inside the area.
+  if (sub && sub->isVisible() && !sub->isMinimized() && !sub->isMaximized()) FitInside();
 }
 
 void TTableWindow::BringToFront() {

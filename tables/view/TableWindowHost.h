@@ -9,11 +9,11 @@
 //             (a QWidget* passed to the table as an opaque handle).
 //
 // A child window opens at its own size (never maximised, even when the active child is),
-// within the MDI area: a table wider or taller than the area shows fewer columns or rows
-// with a scroll bar; it opens beside the window that was active when it opened (the
-// window that opened it: the table of a layer button, the window of a command), or
-// where the area puts it, moved inside the area. Closing it brings that window back to
-// the front. The keyboard goes to the grid's current cell when the window opens.
+// within the MDI area, and stays within it when it grows (rows added or pasted): a table
+// wider or taller than the area shows fewer columns or rows with a scroll bar; it opens beside the window that was
+// active when it opened (the window that opened it: the table of a layer button, the window of a command), or where the
+// area puts it, moved inside the area. Closing it brings that window back to the front. The keyboard goes to the grid's
+// current cell when the window opens.
 //
 // Ownership: the table owns this object (TTableWindow.h, "Life of a window"). Destroying
 // it lets go of the table at once and deletes the host widgets later (deleteLater), so a
@@ -77,6 +77,8 @@ private:
   void BringToFront();
   /// The user resized the sub-window: snap to whole columns and rows.
   void Snap(const QRect& before, const QRect& proposed);
+  /// No larger than the area (fewer columns or rows), and moved inside it.
+  void FitInside();
   /// A new child window: no larger than the area, beside its opener, inside the area.
   void Place();
   /// Close requested by the user; false refuses.
@@ -94,6 +96,7 @@ private:
   bool fModal = false;
   bool fOpened = false;
   bool fSnapping = false;
+  bool fFitting = false;
   bool fActive = false;
 };
 

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QUndoStack>
+#include <functional>
 
 #include "tables/ProjectTables.h"
 #include "tests/tables/view/TableWindowFixture.h"
@@ -294,6 +295,40 @@ TEST_F(SmallAreaTest, AWideTableOpensInsideTheAreaWithAScrollBarBesideTheWindowT
     EXPECT_FALSE(window->geometry().intersects(by)) << "beside Soil Layers";
   else
     EXPECT_GT(window->geometry().top(), by.top()) << "over it, below its title";
+}
+
+TEST_F(SmallAreaTest, AWindowThatGrowsWithNewRowsStaysInsideTheArea) {
+  // A window at the bottom of the area, growing by the rows a paste or Add Row brings.
+  const struct {
+    const char* what;
+    std::function<void(TTableForm&)> grow;
+  } cases[] = {
+      {"a pasted block",
+       [](TTableForm& form) {
+         QString block;
+         for (int r = 0; r < 20; ++r) block += QStringLiteral("%1\t%2\n").arg(r).arg(r * 0.01);
+         Paste(form, block);
+       }},
+      {"Add Row", [](TTableForm& form) { form.AddButton()->click(); }},
+  };
+  area.resize(700, 650);  // the curve's window with its chart fits, with room for more rows
+  Settle();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGridTable& curve = TzCurve(2);
+    TTableForm* form = Open(curve);
+    ASSERT_NE(form, nullptr);
+    QMdiSubWindow* window = WindowOf(curve)->SubWindow();
+    window->move(0, area.viewport()->height() - window->height());
+    Settle();
+    const int before = window->height();
+    c.grow(*form);
+    Settle();
+    EXPECT_GT(window->height(), before) << "more rows shown";
+    EXPECT_TRUE(Inside(window)) << window->geometry().y() << "+" << window->height();
+    curve.Hide();
+    Settle();
+  }
 }
 
 TEST_F(TableEntryTest, ATableOpensAtItsOwnSizeWhileAnotherChildIsMaximised) {
