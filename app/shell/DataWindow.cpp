@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,12 +144,11 @@ void TDataWindow::Activated(QMdiSubWindow* active) {
   if (active == this) {
     if (!fActive && !fComingBack) {
       ui::Guarded(this, [this] { Load(); });
-      // The field that takes the keyboard (once the area has given it) shows its text
-      // selected: typing replaces it.
-      QTimer::singleShot(0, this, [this] {
-        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        if (field && fContent->isAncestorOf(field)) field->selectAll();
-      });
+      // The field that takes the keyboard as the window comes to the front shows its text
+      // selected, so typing replaces it; a click into a field puts the cursor there.
+      for (QLineEdit* field : fContent->findChildren<QLineEdit*>()) field->installEventFilter(this);
+      fSelectOnFocus = true;
+      QTimer::singleShot(0, this, [this] { fSelectOnFocus = false; });
     }
     fActive = true;
     fComingBack = false;
@@ -160,6 +160,15 @@ void TDataWindow::Activated(QMdiSubWindow* active) {
   bool stored = true;
   ui::Guarded(this, [&] { stored = Commit(); });
   if (!stored) BringBack();
+}
+
+bool TDataWindow::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && fSelectOnFocus) {
+    fSelectOnFocus = false;
+    auto* field = qobject_cast<QLineEdit*>(object);
+    if (field && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) field->selectAll();
+  }
+  return QMdiSubWindow::eventFilter(object, event);
 }
 
 void TDataWindow::BringBack() {

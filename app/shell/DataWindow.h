@@ -64,6 +64,7 @@ protected:
   bool FocusedFieldAccepted(bool closing);
 
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
   void Activated(QMdiSubWindow* active);
@@ -75,6 +76,7 @@ private:
   QFormLayout* fForm;
   bool fActive = false;
   bool fComingBack = false;
+  bool fSelectOnFocus = false;  // the window just came to the front: its field's text is selected
   bool fClosed = false;
 };
 

@@ -234,6 +234,18 @@ TEST_F(KeyboardTest, AClosedWindowGivesTheFrontBackToTheOneBeforeItAndADataWindo
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed over"));
   Trigger("mSave");
   EXPECT_EQ(main.Project().Title, "Typed over");
+
+  // A click into the field of a window behind puts the cursor there: nothing is selected.
+  auto* title = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(title, nullptr);
+  Trigger("mPileProp");
+  Settle();
+  ASSERT_EQ(Active()->windowTitle(), "Pile Properties");
+  QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(title->width() / 2, title->height() / 2));
+  Settle();
+  EXPECT_EQ(Active()->windowTitle(), "Project Title");
+  EXPECT_EQ(QApplication::focusWidget(), title);
+  EXPECT_FALSE(title->hasSelectedText());
   main.hide();
 }
 
