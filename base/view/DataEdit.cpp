@@ -35,6 +35,7 @@ TDataEdit::TDataEdit(QWidget* parent) : QLineEdit(QStringLiteral("0"), parent) {
   connect(this, &QLineEdit::textChanged, this, [this] {
     fChecked = false;
     fProgramSet = false;
+    fEdited = true;
   });
 }
 
@@ -96,6 +97,7 @@ void TDataEdit::SetNumber(long double value) {
   value = std::clamp(value, fMinVal, fMaxVal);
   setText(Format(value));
   fProgramSet = true;
+  fEdited = false;
 }
 
 QString TDataEdit::Format(long double value) const {
@@ -145,11 +147,13 @@ bool TDataEdit::Check() {
   }
   if (n < fMinVal) {
     SetNumber(fMinVal);
+    fEdited = true;  // the user's entry, brought to the limit
     Fail(QString::fromUtf8(kAtLeastMessage) + Format(fMinVal));
     return false;
   }
   if (!(n <= fMaxVal)) {
     SetNumber(fMaxVal);
+    fEdited = true;
     Fail(QString::fromUtf8(kAtMostMessage) + Format(fMaxVal));
     return false;
   }

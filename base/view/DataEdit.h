@@ -70,6 +70,10 @@ public:
   void SetNumber(long double value);
   /// Result of the last check.
   bool OK() const noexcept { return fOK; }
+  /// The text is the user's: typed since the program last put a value in (SetNumber), or
+  /// the limit a refused entry was set to. A value the program put in is shown with 8
+  /// digits and stands for itself, whole, until the user changes it.
+  bool Edited() const noexcept { return fEdited; }
 
   /// Runs the check (with its message on failure) and returns OK.
   bool CloseQuery();
@@ -105,6 +109,7 @@ private:
   long double fMaxVal = 1.18973149535723176E100L;
   bool fMinExclusive = false;
   bool fProgramSet = false;  // the text is the value SetNumber wrote
+  bool fEdited = false;      // the text is the user's (Edited)
   QString fUnitsString;
   int fUnits = 1;
   bool fOK = false;
