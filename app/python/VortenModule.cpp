@@ -411,23 +411,11 @@ void SetSwitch(TScriptProject& project, auto& field, auto value) {
   project.Data().UpdateLoadSwitches();
 }
 
-/// A table of the project read and written as rows of its columns.
+/// A table of the project read and written as rows of its columns (a plain or a
+/// chart-bearing table of the catalogue).
+template <class TTable>
 void TableProperty(py::class_<TScriptProject, std::shared_ptr<TScriptProject>>& project, const char* name,
-                   TGridTable* const TProjectTables::*table, std::vector<int> columns, const char* doc) {
-  project.def_property(
-      name,
-      [table, columns](const TScriptProject& p) {
-        return RowsToPython(TScriptProject::Rows(*(p.Tables().*table), columns));
-      },
-      [table, columns](TScriptProject& p, py::handle rows) {
-        TGridTable& t = *(p.Tables().*table);
-        TScriptProject::SetRows(t, columns, RowsOf(rows, t, columns.size()));
-      },
-      doc);
-}
-
-void ChartTableProperty(py::class_<TScriptProject, std::shared_ptr<TScriptProject>>& project, const char* name,
-                        TGridTableChart* const TProjectTables::*table, std::vector<int> columns, const char* doc) {
+                   TTable* const TProjectTables::*table, std::vector<int> columns, const char* doc) {
   project.def_property(
       name,
       [table, columns](const TScriptProject& p) {
@@ -1015,15 +1003,15 @@ PYBIND11_MODULE(vorten, m) {
             p.SetTzCurves(curves);
           },
           "\"Depths for User-Defined t-z Curves\": a list of TzCurve");
-  ChartTableProperty(project, "qw_curve", &TProjectTables::TblQwcurve2, {0, 1},
-                     "\"Tip Load vs. Tip Movement\": rows (Q, w)");
+  TableProperty(project, "qw_curve", &TProjectTables::TblQwcurve2, {0, 1},
+                "\"Tip Load vs. Tip Movement\": rows (Q, w)");
   TableProperty(project, "tip_movements", &TProjectTables::TblTipMove, {0}, "\"Tip Movements\": a list of numbers");
   TableProperty(project, "head_loads", &TProjectTables::TblTopload, {0},
                 "\"Pile-Head Loads\": a list of numbers, positive in compression, negative in uplift");
-  ChartTableProperty(project, "settlement", &TProjectTables::TblSettlement2, {0, 1},
-                     "\"Soil Settlement Profile\": rows (depth, settlement)");
-  ChartTableProperty(project, "tz_factors", &TProjectTables::TblTZFactors2, {0, 1, 2},
-                     "\"Modification Factors on t-z Curves\": rows (depth, t-multiplier, z-multiplier)");
+  TableProperty(project, "settlement", &TProjectTables::TblSettlement2, {0, 1},
+                "\"Soil Settlement Profile\": rows (depth, settlement)");
+  TableProperty(project, "tz_factors", &TProjectTables::TblTZFactors2, {0, 1, 2},
+                "\"Modification Factors on t-z Curves\": rows (depth, t-multiplier, z-multiplier)");
   project.def("__repr__", [](const TScriptProject& p) {
     return "<Project " + ReprOf(py::str(p.Data().Title)) + " (" + p.Data().FileName + "), " +
            UnitsName(p.Data().fUnits) + " units>";
