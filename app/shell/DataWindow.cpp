@@ -91,6 +91,13 @@ TDataEdit* TDataWindow::AddNumber(const QString& name, const QString& caption, c
   return field;
 }
 
+TDataEdit* TDataWindow::AddNumber(const QString& name, const QString& caption, const QString& units,
+                                  const TEntryLimits& limits) {
+  TDataEdit* field = AddNumber(name, caption, units, limits.Min, limits.Max, limits.IntegerOnly);
+  field->SetMinExclusive(limits.MinExclusive);
+  return field;
+}
+
 bool TDataWindow::StoreNumber(const TDataEdit& field, long double& value) {
   // A value the window was loaded with is shown to 8 digits; it is stored only when the
   // user typed over it, so opening and leaving a window changes nothing.

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "app/shell/DataWindows.h"
+#include "tables/EntryCheck.h"
 
 class QFormLayout;
 class QLabel;
@@ -57,6 +58,8 @@ protected:
   /// A numeric field with its label in the form.
   TDataEdit* AddNumber(const QString& name, const QString& caption, const QString& units, long double minimum,
                        long double maximum, bool integerOnly = false);
+  /// A numeric field with the limits of its value (the excluded lower limit included).
+  TDataEdit* AddNumber(const QString& name, const QString& caption, const QString& units, const TEntryLimits& limits);
   /// The field's value into value; true when it changed it. A field whose text is no
   /// number is left out (only the focused field can hold one, and that one was checked).
   static bool StoreNumber(const TDataEdit& field, long double& value);
