@@ -7,8 +7,9 @@ set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 # Folders from the lowest layer to the highest; a folder may include itself and the
-# folders before it. The views and the programs on top may include every model folder.
-layers=(engine base tables plots app/project app/workspace app/run app/commands base/view tables/view plots/view app/shell app/runner)
+# folders before it. The views and the programs on top may include every model folder; the
+# Qt-free programs (vorten-run, the Python module) only the model folders.
+layers=(engine base tables plots app/project app/workspace app/run app/commands base/view tables/view plots/view app/shell app/runner app/python)
 models=(engine base tables plots app/project app/workspace app/run app/commands)
 
 layer_of() {  # the layer of a path (longest matching folder)
@@ -36,7 +37,7 @@ while IFS= read -r file; do
     lineno=${line%%:*}
     text=${line#*:}
     # Qt headers by class (<QWidget>), by module (<QtWidgets/...>) or by file (<qwidget.h>).
-    if [[ $text =~ \#include[[:space:]]*\<(Q[A-Za-z]+|Qt[A-Za-z]*/|q[a-z0-9_]+\.h)[^\>]*\> ]] && { is_model "$file" || [[ $file == app/runner/* ]]; }; then
+    if [[ $text =~ \#include[[:space:]]*\<(Q[A-Za-z]+|Qt[A-Za-z]*/|q[a-z0-9_]+\.h)[^\>]*\> ]] && { is_model "$file" || [[ $file == app/runner/* || $file == app/python/* ]]; }; then
       echo "$file:$lineno: a model folder includes a Qt header: $text"; fail=1
     fi
     # A project header, written in quotes or in angle brackets.
@@ -60,6 +61,9 @@ while IFS= read -r file; do
       fi
       if [[ $file == app/runner/* && ( $target == app/shell/* || $target == */view/* ) ]]; then
         echo "$file:$lineno: the command-line runner includes the desktop layer: $text"; fail=1; continue
+      fi
+      if [[ $file == app/python/* && ( $target == app/shell/* || $target == */view/* || $target == app/runner/* ) ]]; then
+        echo "$file:$lineno: the Python module includes a layer other than the models: $text"; fail=1; continue
       fi
       to=$(layer_of "$target")
       if [ "$to" -gt "$from" ]; then

@@ -16,7 +16,9 @@ git init -q . && git add -A
 for broken in "tables/Table.cpp:#include <QWidget>" "base/Units.cpp:#include \"tables/Table.h\"" \
               "plots/PlotModel.cpp:#include \"base/view/UiProvider.h\"" "engine/src/run.cpp:#include \"base/Errors.h\"" \
               "base/Units.cpp:#include <tables/Table.h>" "tables/Table.cpp:#include <qwidget.h>" \
-              "plots/view/PlotForm.cpp:#include \"app/workspace/ProjectWorkspace.h\""; do
+              "plots/view/PlotForm.cpp:#include \"app/workspace/ProjectWorkspace.h\"" \
+              "app/python/ScriptRun.cpp:#include <QString>" "app/python/ScriptRun.cpp:#include \"app/runner/Study.h\"" \
+              "app/python/ScriptRun.cpp:#include \"tables/view/TableForm.h\""; do
   file=${broken%%:*}; line=${broken#*:}
   cp "$root/$file" "$copy/$file"
   printf '%s\n' "$line" >> "$copy/$file"

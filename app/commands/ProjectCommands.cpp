@@ -15,6 +15,7 @@
 #include "base/FileName.h"
 #include "base/SafeFile.h"
 #include "engine/include/vorten/call_guard.h"
+#include "engine/include/vorten/run_result.h"
 #include "plots/GraphSettings.h"
 #include "plots/ResultLoading.h"
 
@@ -83,6 +84,13 @@ std::string PackagePathRefusal(const std::string& deck, const std::string& path)
 std::string PackageWrittenMessage(const std::string& path, int pages) {
   return "The calculation package was written to " + path + " (" + std::to_string(pages) +
          (pages == 1 ? " page)." : " pages).");
+}
+
+std::string RunStoppedMessage(const TRunOutcome& outcome) {
+  std::string message = "The analysis did not finish (result " + std::to_string(outcome.Result) + ": " +
+                        runResultText(outcome.Result) + ").";
+  if (!outcome.Warning.empty()) message += "\n\n" + outcome.Warning;
+  return message;
 }
 
 std::string TitleCutMessage() {
@@ -301,11 +309,8 @@ std::string TProjectCommands::ProposedSaveName() const {
 bool TProjectCommands::SaveProjectAs(const TSaveCheck& accept) {
   const std::string caption = "Save " + ProjectDisplayName(Project().FileName) + " As";
   const std::string chosen = fQuestions.ChooseSaveName(caption, ProposedSaveName());
-  if (chosen.empty()) {
-    // Cancelled: nothing is recorded in the recent files.
-    fViews.CloseAllWindows();
-    return false;
-  }
+  // Cancelled: nothing is recorded in the recent files, and the windows stay.
+  if (chosen.empty()) return false;
   const std::string path = AbsolutePath(chosen);
   if (accept && !accept(path)) return false;
   // The project takes the new name only with a deck written under it.
@@ -319,7 +324,7 @@ bool TProjectCommands::SaveProjectAs(const TSaveCheck& accept) {
   }
   fViews.ProjectRenamed();
   fViews.FileUsed(path);
-  fViews.CloseAllWindows();
+  fViews.ReopenAllWindows();
   return true;
 }
 
@@ -368,14 +373,27 @@ std::optional<TRunOutcome> TProjectCommands::Run(const std::string& libraryPath,
   if (!outcome.Called()) return std::nullopt;
 
   // 3. The results, read while the folder's run lock is still held: reviewed first, so
-  //    the completion message can say how many checks were raised.
+  //    the completion message can say how many checks were raised. The plot data of a
+  //    run that stopped ends early: it is read without a word, the question says why.
+  const bool finished = outcome.Result == kRunFinished;
   fReview = ReviewResults(Project(), outcome.Files.PlotData);
-  fQuestions.Inform(RunCompletedMessage(fReview));
+  if (finished) fQuestions.Inform(RunCompletedMessage(fReview));
   fViews.RunFinished(outcome);
-  LoadRunResults(fWorkspace, reporter);
+  if (finished)
+    LoadRunResults(fWorkspace, reporter);
+  else if (FileExists(outcome.Files.PlotData))
+    fWorkspace.LoadResults(false);
   if (!fWorkspace.ShowOutput) fReview = {};
   MarkCapacities(fWorkspace.Plots.pltAxial, fReview);
-  fViews.CloseAllWindows();
+  fViews.ReopenAllWindows();
+  if (!finished) {
+    // One message with the whole warning; the report, where it says more, on request.
+    const std::string message = RunStoppedMessage(outcome);
+    if (!FileExists(outcome.Files.Report))
+      fQuestions.Inform(message);
+    else if (fQuestions.AskYesNo(message + "\n\n" + kOpenReportQuestion))
+      fViews.ShowTextFile(outcome.Files.Report);
+  }
   return outcome;
 }
 

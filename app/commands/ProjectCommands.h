@@ -57,6 +57,12 @@ public:
     (void)proposed;
     return {};
   }
+  /// A question answered Yes (true) or No; lines separated by "\n" (without a display:
+  /// No).
+  virtual bool AskYesNo(const std::string& text) {
+    (void)text;
+    return false;
+  }
 };
 
 /// What the project commands need of the windows that show the project.
@@ -69,6 +75,11 @@ public:
   /// Closes every child window, the data windows storing what they hold first. False
   /// when one refused to close.
   virtual bool CloseAllWindows() = 0;
+  /// Save As renamed the project or a run brought new results: the windows that are open
+  /// show the project and its results again, where they were. False when one refused.
+  virtual bool ReopenAllWindows() = 0;
+  /// Shows a text file (the report) in the user's text editor.
+  virtual void ShowTextFile(const std::string& path) = 0;
   /// The open windows show the project again (its units changed).
   virtual void ShowProjectAgain() = 0;
   /// New or Open replaced the project.
@@ -88,6 +99,8 @@ class TNoViews : public IProjectViews {
 public:
   bool CommitOpenWindows() override { return true; }
   bool CloseAllWindows() override { return true; }
+  bool ReopenAllWindows() override { return true; }
+  void ShowTextFile(const std::string&) override {}
   void ShowProjectAgain() override {}
   void ProjectReplaced() override {}
   void ProjectRenamed() override {}
@@ -100,6 +113,10 @@ public:
 inline constexpr const char* kSaveQuestion = "Do you want to save any changes?";
 inline constexpr const char* kSaveFailedMessage = "An error occured during saving";
 inline constexpr const char* kReinitialiseMessage = "Attempt to reinitialize DLL";
+inline constexpr const char* kOpenReportQuestion = "Do you want to open the report?";
+/// What a run that did not finish says: "The analysis did not finish (result 4: ...)."
+/// and the report's warning below it.
+std::string RunStoppedMessage(const TRunOutcome& outcome);
 /// "The file NAME was not found."
 std::string FileNotFoundMessage(const std::string& path);
 
@@ -201,18 +218,21 @@ public:
   /// dialog cancelled or the path refused. Errors of writing propagate.
   bool Save(const TSaveCheck& accept = {});
   /// Commits, then the save dialog and the deck under the chosen name (the project keeps
-  /// its old name when the deck cannot be written). False when an entry was refused, the
-  /// dialog cancelled or the path refused.
+  /// its old name when the deck cannot be written); the open windows show the project
+  /// again under its new name. False when an entry was refused, the dialog cancelled (the
+  /// windows stay as they are) or the path refused.
   bool SaveAs(const TSaveCheck& accept = {});
   /// The folder of the project last opened; the dialogs start there.
   const std::string& ProjectFolder() const noexcept { return fProjectFolder; }
 
   // The analysis.
   /// Saves the project (a failed or cancelled save ends it), refuses a path the engine
-  /// cannot take, runs the engine of the library file through the reporter, says that the
-  /// computations are complete, loads the results and closes the child windows. Empty
-  /// when the engine was not called. The reporter hears Running(true) and Running(false)
-  /// around the engine's call.
+  /// cannot take, runs the engine of the library file through the reporter, loads the
+  /// results and has the open windows show them again. A finished run says that the
+  /// computations are complete; one that stopped says why in one question
+  /// (RunStoppedMessage) that offers the report, which the views then show. Empty when the
+  /// engine was not called. The reporter hears Running(true) and Running(false) around
+  /// the engine's call.
   std::optional<TRunOutcome> Run(const std::string& libraryPath, IRunReporter& reporter);
   bool Running() const noexcept { return fRunning; }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tables/EntryCheck.h"
+
 namespace vorten {
 
 /// "Project Title": the title is saved with the project; designer and date are not, and
@@ -24,6 +26,19 @@ struct TPileProperties {
   int Increments = 0;         ///< number of pile increments
   bool operator==(const TPileProperties&) const = default;
 };
+
+/// The limits of the fields of "Pile Properties", as the window and the Python module check
+/// entries (the tip coordinate is shown, never entered).
+namespace pile_limits {
+/// A pile of no length gives no analysis.
+inline constexpr TEntryLimits kLength{.Min = 0, .Max = 1e6L, .MinExclusive = true};
+inline constexpr TEntryLimits kHeadCoord{.Max = 1e6L};
+inline constexpr TEntryLimits kTipArea{.Max = 1e9L};
+inline constexpr TEntryLimits kDiameter{.Max = 1e6L};
+inline constexpr TEntryLimits kTolerance{.Min = 1e-9L, .Max = 1};
+/// Most pile increments the analysis holds: the field refuses more at entry.
+inline constexpr TEntryLimits kIncrements{.Min = 10, .Max = 200, .IntegerOnly = true};
+}  // namespace pile_limits
 
 /// "Enter Modifications Factors for Tip Resistance".
 struct TQwFactors {

@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
 #include <QStyle>
@@ -89,7 +91,17 @@ TDataEdit* TDataWindow::AddNumber(const QString& name, const QString& caption, c
   return field;
 }
 
+TDataEdit* TDataWindow::AddNumber(const QString& name, const QString& caption, const QString& units,
+                                  const TEntryLimits& limits) {
+  TDataEdit* field = AddNumber(name, caption, units, limits.Min, limits.Max, limits.IntegerOnly);
+  field->SetMinExclusive(limits.MinExclusive);
+  return field;
+}
+
 bool TDataWindow::StoreNumber(const TDataEdit& field, long double& value) {
+  // A value the window was loaded with is shown to 8 digits; it is stored only when the
+  // user typed over it, so opening and leaving a window changes nothing.
+  if (!field.Edited()) return false;
   long double n;
   try {
     n = field.Number();
@@ -137,7 +149,14 @@ void TDataWindow::closeEvent(QCloseEvent* event) {
 void TDataWindow::Activated(QMdiSubWindow* active) {
   if (fClosed || !active) return;  // nothing active: the program itself lost the focus
   if (active == this) {
-    if (!fActive && !fComingBack) ui::Guarded(this, [this] { Load(); });
+    if (!fActive && !fComingBack) {
+      ui::Guarded(this, [this] { Load(); });
+      // The field that takes the keyboard as the window comes to the front shows its text
+      // selected, so typing replaces it; a click into a field puts the cursor there.
+      for (QLineEdit* field : fContent->findChildren<QLineEdit*>()) field->installEventFilter(this);
+      fSelectOnFocus = true;
+      QTimer::singleShot(0, this, [this] { fSelectOnFocus = false; });
+    }
     fActive = true;
     fComingBack = false;
     return;
@@ -148,6 +167,15 @@ void TDataWindow::Activated(QMdiSubWindow* active) {
   bool stored = true;
   ui::Guarded(this, [&] { stored = Commit(); });
   if (!stored) BringBack();
+}
+
+bool TDataWindow::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && fSelectOnFocus) {
+    fSelectOnFocus = false;
+    auto* field = qobject_cast<QLineEdit*>(object);
+    if (field && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) field->selectAll();
+  }
+  return QMdiSubWindow::eventFilter(object, event);
 }
 
 void TDataWindow::BringBack() {
@@ -191,6 +219,9 @@ void ShowDataWindow(TDataWindowKind kind, IDataWindowHost& host) {
   else
     window->show();
   if (QMdiArea* area = host.MdiArea()) area->setActiveSubWindow(window);
+  // A maximised child makes the area maximise the window that comes after it: a data
+  // window keeps its own size (and the main window its caption).
+  if (window->isMaximized()) window->showNormal();
   window->raise();
 }
 

@@ -2,11 +2,13 @@
 //
 // A data window is a fixed-size MDI child window with a title, the system menu and the
 // minimise button. It loads its fields from the project when it becomes the active
-// window (and after a unit switch), and stores them into the project when another window
-// becomes active and when it closes. A window with numeric entry fields keeps itself
-// open, and comes back to the front, while its focused field holds an entry that does
-// not pass the field's check; nothing is stored then. A store that changes a value of
-// the project sets the data-changed state (the project commands' store does).
+// window (and after a unit switch), with the text of the field that takes the keyboard
+// selected, so typing replaces it; it stores them into the project when another window
+// becomes active and when it closes. Only a field the user typed in is stored: a value
+// the window was loaded with stands for itself, whole (a field shows 8 digits). A window with numeric entry fields
+// keeps itself open, and comes back to the front, while its focused field holds an entry that does not pass the field's
+// check; nothing is stored then. A store that changes a value of the project sets the data-changed state (the project
+// commands' store does).
 //
 // The windows reach the project through the host's commands each time (IDataWindowHost),
 // never through a pointer kept from before: New and Open replace the project.
@@ -16,6 +18,7 @@
 #include <functional>
 
 #include "app/shell/DataWindows.h"
+#include "tables/EntryCheck.h"
 
 class QFormLayout;
 class QLabel;
@@ -55,6 +58,8 @@ protected:
   /// A numeric field with its label in the form.
   TDataEdit* AddNumber(const QString& name, const QString& caption, const QString& units, long double minimum,
                        long double maximum, bool integerOnly = false);
+  /// A numeric field with the limits of its value (the excluded lower limit included).
+  TDataEdit* AddNumber(const QString& name, const QString& caption, const QString& units, const TEntryLimits& limits);
   /// The field's value into value; true when it changed it. A field whose text is no
   /// number is left out (only the focused field can hold one, and that one was checked).
   static bool StoreNumber(const TDataEdit& field, long double& value);
@@ -62,6 +67,7 @@ protected:
   bool FocusedFieldAccepted(bool closing);
 
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
   void Activated(QMdiSubWindow* active);
@@ -73,6 +79,7 @@ private:
   QFormLayout* fForm;
   bool fActive = false;
   bool fComingBack = false;
+  bool fSelectOnFocus = false;  // the window just came to the front: its field's text is selected
   bool fClosed = false;
 };
 

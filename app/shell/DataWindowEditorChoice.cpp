@@ -24,7 +24,7 @@ public:
     auto* browse = new QPushButton(QStringLiteral("&Browse..."), Content());
     browse->setObjectName(QStringLiteral("BtnBrowse"));
     browse->setAutoDefault(false);
-    auto* label = new QLabel(QStringLiteral("&Text Editor:"), Content());
+    auto* label = new QLabel(QStringLiteral("Text &Editor:"), Content());
     label->setBuddy(fCommand);
     auto* row = new QHBoxLayout;
     row->addWidget(fCommand, 1);

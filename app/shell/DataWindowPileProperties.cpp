@@ -14,32 +14,30 @@ namespace vorten {
 
 namespace {
 
-/// Most pile increments the analysis holds: the field refuses more at entry.
-constexpr long double kMaxIncrements = 200;
-
 class TPilePropertiesWindow : public TDataWindow {
 public:
   explicit TPilePropertiesWindow(IDataWindowHost& host)
       : TDataWindow(host, TDataWindowKind::PileProperties, QStringLiteral("Pile Properties"),
                     QStringLiteral("frmMaterial")),
-        fLength(AddNumber(QStringLiteral("DataPL"), QStringLiteral("Total Pile Length"), QStringLiteral("L"), 0, 1e6L)),
-        fHead(AddNumber(QStringLiteral("DataHC"), QStringLiteral("Pile Head Coord.*"), QStringLiteral("L"),
-                        -TDataEdit::kMax, 1e6L)),
+        fLength(AddNumber(QStringLiteral("DataPL"), QStringLiteral("Total Pile &Length"), QStringLiteral("L"),
+                          pile_limits::kLength)),
+        fHead(AddNumber(QStringLiteral("DataHC"), QStringLiteral("&Pile Head Coord.*"), QStringLiteral("L"),
+                        pile_limits::kHeadCoord)),
         fTip(AddNumber(QStringLiteral("DataTC"), QStringLiteral("Pile Tip Coord."), QStringLiteral("L"),
                        -TDataEdit::kMax, 1e6L)),
-        fArea(AddNumber(QStringLiteral("DataArea"), QStringLiteral("Area of Pile Tip"), QStringLiteral("L\u00B2"),
-                        -TDataEdit::kMax, 1e9L)),
-        fDiameter(AddNumber(QStringLiteral("DataOD"), QStringLiteral("Outer Diameter"), QStringLiteral("L"),
-                            -TDataEdit::kMax, 1e6L)),
-        fTolerance(AddNumber(QStringLiteral("DataTol"), QStringLiteral("Tolerance"), QStringLiteral("L"), 1e-9L, 1)),
-        fIncrements(
-            AddNumber(QStringLiteral("DataNI"), QStringLiteral("Number of Increments"), {}, 10, kMaxIncrements, true)) {
-    fLength->SetMinExclusive(true);  // a pile of no length gives no analysis
-    fTip->setEnabled(false);         // shown, never typed: head coordinate plus length
+        fArea(AddNumber(QStringLiteral("DataArea"), QStringLiteral("&Area of Pile Tip"), QStringLiteral("L\u00B2"),
+                        pile_limits::kTipArea)),
+        fDiameter(AddNumber(QStringLiteral("DataOD"), QStringLiteral("Outer &Diameter"), QStringLiteral("L"),
+                            pile_limits::kDiameter)),
+        fTolerance(AddNumber(QStringLiteral("DataTol"), QStringLiteral("Tole&rance"), QStringLiteral("L"),
+                             pile_limits::kTolerance)),
+        fIncrements(AddNumber(QStringLiteral("DataNI"), QStringLiteral("Number of &Increments"), {},
+                              pile_limits::kIncrements)) {
+    fTip->setEnabled(false);  // shown, never typed: head coordinate plus length
     fTolerance->SetNumber(1e-5L);
     fIncrements->SetNumber(50);
 
-    auto* stiffness = new QPushButton(QStringLiteral("Edit AE vs. Depth Data"), Content());
+    auto* stiffness = new QPushButton(QStringLiteral("&Edit AE vs. Depth Data"), Content());
     stiffness->setObjectName(QStringLiteral("BtnAE"));
     stiffness->setToolTip(QStringLiteral("Enter pile stiffness versus depth"));
     stiffness->setAutoDefault(false);

@@ -13,9 +13,9 @@ public:
   explicit TQwFactorsWindow(IDataWindowHost& host)
       : TDataWindow(host, TDataWindowKind::QwFactors, QStringLiteral("Enter Modifications Factors for Tip Resistance"),
                     QStringLiteral("frmQwFactors")),
-        fQ(AddNumber(QStringLiteral("DataQfactor"), QStringLiteral("Q-multiplier"), {}, -TDataEdit::kMax,
+        fQ(AddNumber(QStringLiteral("DataQfactor"), QStringLiteral("&Q-multiplier"), {}, -TDataEdit::kMax,
                      TDataEdit::kMax)),
-        fW(AddNumber(QStringLiteral("Datawfactor"), QStringLiteral("w-multiplier"), {}, -TDataEdit::kMax,
+        fW(AddNumber(QStringLiteral("Datawfactor"), QStringLiteral("w-&multiplier"), {}, -TDataEdit::kMax,
                      TDataEdit::kMax)) {
     fQ->SetNumber(1);
     fW->SetNumber(1);

@@ -33,7 +33,7 @@ public:
     auto* nameLabel = new QLabel(QStringLiteral("&Name of the Designer : "), Content());
     nameLabel->setBuddy(fName);
     Form()->addRow(nameLabel, fName);
-    auto* dateLabel = new QLabel(QStringLiteral("Dat&e : "), Content());
+    auto* dateLabel = new QLabel(QStringLiteral("&Date : "), Content());
     dateLabel->setBuddy(fDate);
     Form()->addRow(dateLabel, fDate);
   }

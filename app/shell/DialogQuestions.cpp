@@ -46,4 +46,8 @@ std::string TDialogQuestions::ChoosePackageName(const std::string& proposed) {
 
 void TDialogQuestions::Inform(const std::string& text) { ui::Ui().Information(fParent, ui::MessageText(text)); }
 
+bool TDialogQuestions::AskYesNo(const std::string& text) {
+  return ui::Ui().Question(fParent, ui::MessageText(text), false) == ui::TAnswer::Yes;
+}
+
 }  // namespace vorten

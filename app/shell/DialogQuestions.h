@@ -16,6 +16,7 @@ public:
   std::string ChooseSaveName(const std::string& caption, const std::string& proposed) override;
   void Inform(const std::string& text) override;
   std::string ChoosePackageName(const std::string& proposed) override;
+  bool AskYesNo(const std::string& text) override;
 
 private:
   QWidget* fParent;

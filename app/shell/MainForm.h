@@ -13,11 +13,23 @@
 // other child windows close; it is shown the project again whenever the commands' states
 // are recomputed, and its links run the commands of the menus.
 //
+// Child windows open inside the work area at their own size (ChildWindows.h). After Save As
+// and after a run the windows stay where they are: the tables, data windows and the
+// elevation view show the project as before, the plot windows are built again from the
+// results in the same places and order.
+//
+// The caption carries the changed mark ("*" after the file name) while the project has
+// changes that are not saved: recomputed with the commands' states, when the active window
+// changes and after every change a table window makes.
+//
 // Every command is one QAction, shared by its menu entry and its tool button (the button
 // keeps its "sb" name as the tool button's objectName). CheckSpeedButtons recomputes every
 // command's enabled and checked state in one place; it runs after every command and
-// whenever a menu opens or the window is activated. Commands never let an exception out:
-// each one runs inside ui::Guarded, which shows the message in an information box.
+// whenever a menu opens or the window is activated. Before a command runs, what is typed in
+// the open windows is stored; an entry that is refused (its message shown, the focus back
+// on it) keeps the command from running, and a menu that commits first from opening.
+// Commands never let an exception out: each one runs inside ui::Guarded, which shows the
+// message in an information box.
 #pragma once
 
 #include <QMainWindow>
@@ -92,8 +104,12 @@ public:
   /// Follows a link of the overview: opens what a check concerns, or runs a command.
   void FollowOverviewLink(const QString& link);
 
+  /// The caption's changed mark follows the data-changed state.
+  void ShowChangedState();
+
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -102,6 +118,8 @@ private:
   // IProjectViews
   bool CommitOpenWindows() override;
   bool CloseAllWindows() override;
+  bool ReopenAllWindows() override;
+  void ShowTextFile(const std::string& path) override;
   void ShowProjectAgain() override;
   void ProjectReplaced() override;
   void ProjectRenamed() override;
@@ -120,8 +138,9 @@ private:
 
   void RunAnalysis();
   void ExportPackage();
-  void ShowTextFile(const std::string& path);
   void ShowManual(const char* fileName);
+  /// The tool bar's icons as large as lets every button show in the window's width.
+  void FitToolBar();
   void ShowElevation();
   void SetCaption();
   void UpdateUnitsLabel();

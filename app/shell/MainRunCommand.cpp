@@ -69,12 +69,8 @@ void TMainForm::ExportPackage() {
 }
 
 void TMainForm::RunFinished(const TRunOutcome& outcome) {
-  // The engine's result, or the warning of a stopped run; beside the result, the checks
-  // the review raised.
-  if (outcome.Result != kRunFinished && !outcome.Warning.empty()) {
-    ShowRunStatus(QString::fromStdString(outcome.Warning));
-    return;
-  }
+  // The engine's result (a stopped run's warning is in the commands' message); beside the
+  // result, the checks the review raised.
   QString status =
       QStringLiteral("Result %1: %2").arg(outcome.Result).arg(QString::fromUtf8(runResultText(outcome.Result)));
   if (const std::size_t checks = fCommands.Review().Checks.size(); checks > 0)

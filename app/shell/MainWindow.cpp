@@ -10,12 +10,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 #include "app/commands/ProjectSummary.h"
 #include "app/project/ProjectFile.h"
+#include "app/shell/ChildWindows.h"
 #include "app/shell/ElidedLabel.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/ProjectDrawings.h"
@@ -26,6 +30,7 @@
 #include "base/view/UiProvider.h"
 #include "engine/include/vorten/unit_system.h"
 #include "plots/view/ElevationView.h"
+#include "plots/view/PlotForm.h"
 #include "plots/view/PlotViews.h"
 #include "tables/view/TableViews.h"
 
@@ -56,18 +61,22 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), fQuestions(this), f
   fMdiArea->setObjectName(QStringLiteral("MdiArea"));
   fMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   fMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // A window that closes gives the front back to the one that was active before it.
+  fMdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   setCentralWidget(fMdiArea);
   connect(fMdiArea, &QMdiArea::subWindowActivated, this, [this] {
     CheckSpeedButtons();
     // A data window stores its values when another becomes active, after this: the
-    // overview is shown them once every window has had its say.
+    // overview and the caption are shown them once every window has had its say.
     if (fOverviewRefreshPosted) return;
     fOverviewRefreshPosted = true;
     QTimer::singleShot(0, this, [this] {
       fOverviewRefreshPosted = false;
       RefreshOverview();
+      ShowChangedState();
     });
   });
+  KeepChildWindowsInside(fMdiArea);
   setAcceptDrops(true);
 
   CreateMenus();
@@ -85,16 +94,25 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), fQuestions(this), f
     label->setContentsMargins(6, 0, 6, 0);
   UpdateUnitsLabel();
 
-  // Designed as a window 1.25 times as wide as it is high, within the screen.
+  // Designed as a window 1.25 times as wide as it is high, and wide enough for the widest
+  // table window (an API layer's data) to show all its columns; within the screen.
   int height = 760;
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    height = std::min(height, screen->availableGeometry().height() * 9 / 10);
-  resize(height * 5 / 4, height);
+  int width = height * 5 / 4;
+  fMdiArea->ensurePolished();
+  const int widest = WidestTableWindow(Workspace().Tables.Tables()) + 2 * fMdiArea->frameWidth();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect room = screen->availableGeometry();
+    height = std::min(height, room.height() * 9 / 10);
+    width = std::min(std::max(height * 5 / 4, widest), room.width());
+  }
+  resize(width, height);
 
   RegisterTableWindows(fMdiArea);
   RegisterPlotWindows(fMdiArea);
   // Every window that shows a file in the text editor takes the command of the settings.
   SetTextEditorCommandSource([this] { return fSettings.WordProcessor; });
+  // A change in a table window shows in the caption at once.
+  SetTableEditNotice([this] { ShowChangedState(); });
   SetCaption();
   CheckSpeedButtons();
 }
@@ -104,6 +122,7 @@ TMainForm::~TMainForm() {
   // tables and plots own, then whatever else is in the area (data windows, elevation view).
   CloseProjectWindows();
   SetTextEditorCommandSource({});
+  SetTableEditNotice({});
   delete fMdiArea;
   fMdiArea = nullptr;
 }
@@ -183,7 +202,12 @@ void TMainForm::FollowOverviewLink(const QString& link) {
 // ---------------------------------------------------------------------------------------
 // Status line and caption
 
-void TMainForm::SetCaption() { setWindowTitle(MainCaption(QString::fromStdString(Project().FileName))); }
+void TMainForm::SetCaption() {
+  setWindowTitle(MainCaption(QString::fromStdString(Project().FileName)));
+  ShowChangedState();
+}
+
+void TMainForm::ShowChangedState() { setWindowModified(DataChanged()); }
 
 void TMainForm::UpdateUnitsLabel() {
   fUnitsLabel->setText(Project().fUnits == kUnitsEnglish ? QStringLiteral("English units (lb, in)")
@@ -226,6 +250,53 @@ bool TMainForm::CloseAllWindows() {
   // Whatever else is open, but the overview: it shows whatever project there is.
   for (QMdiSubWindow* child : fMdiArea->subWindowList())
     if (child != fOverview) child->close();
+  return true;
+}
+
+bool TMainForm::ReopenAllWindows() {
+  // Where every window is, back to front. The tables, the data windows and the elevation
+  // view show the project as they did; the plot windows are built again from the results
+  // (a plot with nothing to show opens none).
+  struct TPlace {
+    QPointer<QMdiSubWindow> Window;
+    TGraphPlot* Plot = nullptr;
+    QRect Geometry;
+    bool Maximised = false;
+    bool Minimised = false;
+  };
+  const auto windowOf = [this](const TGraphPlot* plot) -> QMdiSubWindow* {
+    for (QMdiSubWindow* child : fMdiArea->subWindowList())
+      if (auto* form = qobject_cast<TPlotForm*>(child->widget()); form && &form->Plot() == plot) return child;
+    return nullptr;
+  };
+  std::vector<TPlace> places;
+  QPointer<QMdiSubWindow> active = fMdiArea->activeSubWindow();
+  const TGraphPlot* activePlot = nullptr;
+  for (QMdiSubWindow* child : fMdiArea->subWindowList(QMdiArea::StackingOrder)) {
+    auto* form = qobject_cast<TPlotForm*>(child->widget());
+    places.push_back(
+        {child, form ? &form->Plot() : nullptr, child->geometry(), child->isMaximized(), child->isMinimized()});
+    if (form && child == active) activePlot = &form->Plot();
+  }
+  Workspace().Plots.CloseAllWindows();
+  for (TPlace& place : places) {
+    if (!place.Plot) continue;
+    place.Plot->Show();
+    place.Window = windowOf(place.Plot);
+    if (!place.Window) continue;
+    KeepPlace(place.Window);
+    if (place.Minimised) {
+      place.Window->showMinimized();
+    } else if (!place.Maximised) {
+      place.Window->showNormal();
+      place.Window->setGeometry(place.Geometry);
+    }
+  }
+  for (const TPlace& place : places)
+    if (place.Window) place.Window->raise();
+  if (activePlot) active = windowOf(activePlot);
+  if (active) fMdiArea->setActiveSubWindow(active);
+  UpdateElevationView();
   return true;
 }
 
@@ -282,6 +353,11 @@ void TMainForm::dropEvent(QDropEvent* event) {
   if (!urls.isEmpty() && urls.constFirst().isLocalFile())
     ui::Guarded(this, [&] { fCommands.OpenExisting(urls.constFirst().toLocalFile().toStdString()); });
   CheckSpeedButtons();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FitToolBar();
 }
 
 void TMainForm::changeEvent(QEvent* event) {

@@ -17,7 +17,7 @@
 //   3. The main window hands it the project's summary after every command and change of
 //      the active window (Refresh); it redraws only when what it shows changed, keeping
 //      its scroll position and the link in focus.
-//   4. Closing the other child windows (after a run, a Save As) leaves it open.
+//   4. Closing the other child windows (Window > Close All, New, Open) leaves it open.
 #pragma once
 
 #include <QMdiSubWindow>

@@ -18,7 +18,7 @@ QString MainCaption(const QString& projectPath) {
   QString caption = CaptionPrefix() + DisplayFileName(projectPath);
   // "[*]" marks where a window title shows its changed state; "[*][*]" shows "[*]".
   caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-  return caption;
+  return caption + QStringLiteral("[*]");
 }
 
 QString MenuText(const QString& text) {

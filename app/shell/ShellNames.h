@@ -19,7 +19,8 @@ QString CaptionPrefix();
 QString DisplayFileName(const QString& path);
 
 /// The main window's title for a project file: the caption prefix and the display name,
-/// shown literally (a "[*]" in the name is not taken as the window's changed mark).
+/// shown literally (a "[*]" in the name is not taken as the window's changed mark), then
+/// the place of the changed mark ("[*]": the window shows "*" there while it is modified).
 QString MainCaption(const QString& projectPath);
 
 /// Text for a menu entry: "&" doubled so that no path or caption makes an access key.

@@ -35,6 +35,7 @@ TDataEdit::TDataEdit(QWidget* parent) : QLineEdit(QStringLiteral("0"), parent) {
   connect(this, &QLineEdit::textChanged, this, [this] {
     fChecked = false;
     fProgramSet = false;
+    fEdited = true;
   });
 }
 
@@ -96,6 +97,7 @@ void TDataEdit::SetNumber(long double value) {
   value = std::clamp(value, fMinVal, fMaxVal);
   setText(Format(value));
   fProgramSet = true;
+  fEdited = false;
 }
 
 QString TDataEdit::Format(long double value) const {
@@ -127,30 +129,21 @@ bool TDataEdit::Check() {
   fOK = false;
   long double n = 0;
   try {
-    n = Number();
-  } catch (const EAssignError& e) {
-    Fail(fIntegerOnly ? QString::fromUtf8(kValidIntegerMessage) : ui::MessageText(e.what()));
-    return false;
+    n = EvaluateEntry(text().toStdString(), fIntegerOnly);
   } catch (const EVortenError& e) {  // arithmetic faults are entry errors too
     Fail(ui::MessageText(e.what()));
     return false;
   }
-  if (fIntegerOnly && n != std::trunc(n)) {
-    Fail(QString::fromUtf8(kIntegerMessage));
-    return false;
-  }
-  if (fMinExclusive && n <= fMinVal) {
-    Fail(QString::fromUtf8(kAboveMessage) + Format(fMinVal));
-    return false;
-  }
-  if (n < fMinVal) {
-    SetNumber(fMinVal);
-    Fail(QString::fromUtf8(kAtLeastMessage) + Format(fMinVal));
-    return false;
-  }
-  if (!(n <= fMaxVal)) {
-    SetNumber(fMaxVal);
-    Fail(QString::fromUtf8(kAtMostMessage) + Format(fMaxVal));
+  const TEntryLimits limits{fMinVal, fMaxVal, fMinExclusive, fIntegerOnly};
+  if (const TEntryRefusal refusal = EntryRefusal(n, limits); refusal != TEntryRefusal::None) {
+    const long double limit = RefusedLimit(refusal, limits);
+    // A limit the value went past becomes the text; an excluded lower limit leaves the
+    // text as typed.
+    if (refusal == TEntryRefusal::BelowMinimum || refusal == TEntryRefusal::AboveMaximum) {
+      SetNumber(limit);
+      fEdited = true;  // the user's entry, brought to the limit
+    }
+    Fail(QString::fromStdString(EntryRefusalMessage(refusal, Format(limit).toStdString())));
     return false;
   }
   setText(Format(n));

@@ -7,12 +7,13 @@
 // companion label shows the caption with the unit in the current unit system, for
 // example "Tolerance (in)" or "Tolerance (m)".
 //
-// A failed check shows its message and brings the focus back to the field:
+// A failed check shows its message and brings the focus back to the field; the rules and
+// their messages are the entry checks of tables/EntryCheck.h:
 //   the evaluator's message (integer fields: "Entry must be a valid integer.")
 //   "Entry must be an integer."
-//   "Entry must be greater than or equal to " + lower limit   (the text becomes the limit)
 //   "Entry must be greater than " + lower limit   (a limit the value may not reach: the
 //                                                  text stays, selected)
+//   "Entry must be greater than or equal to " + lower limit   (the text becomes the limit)
 //   "Entry must be less than or equal to " + upper limit      (the text becomes the limit)
 // Arithmetic faults (division by zero, overflow) are shown like the others.
 //
@@ -28,13 +29,15 @@
 
 #include <QLabel>
 
+#include "tables/EntryCheck.h"
+
 namespace vorten {
 
 class TDataEdit : public QLineEdit {
   Q_OBJECT
 public:
   /// The largest extended value; the limits of a field without limits.
-  static constexpr long double kMax = std::numeric_limits<long double>::max();
+  static constexpr long double kMax = kEntryUnlimited;
 
   explicit TDataEdit(QWidget* parent = nullptr);
 
@@ -70,6 +73,10 @@ public:
   void SetNumber(long double value);
   /// Result of the last check.
   bool OK() const noexcept { return fOK; }
+  /// The text is the user's: typed since the program last put a value in (SetNumber), or
+  /// the limit a refused entry was set to. A value the program put in is shown with 8
+  /// digits and stands for itself, whole, until the user changes it.
+  bool Edited() const noexcept { return fEdited; }
 
   /// Runs the check (with its message on failure) and returns OK.
   bool CloseQuery();
@@ -105,17 +112,12 @@ private:
   long double fMaxVal = 1.18973149535723176E100L;
   bool fMinExclusive = false;
   bool fProgramSet = false;  // the text is the value SetNumber wrote
+  bool fEdited = false;      // the text is the user's (Edited)
   QString fUnitsString;
   int fUnits = 1;
   bool fOK = false;
   bool fChecked = false;  // a check ran on the text as it now stands
   QString fCheckedText;
 };
-
-inline constexpr const char* kValidIntegerMessage = "Entry must be a valid integer.";
-inline constexpr const char* kIntegerMessage = "Entry must be an integer.";
-inline constexpr const char* kAtLeastMessage = "Entry must be greater than or equal to ";
-inline constexpr const char* kAboveMessage = "Entry must be greater than ";
-inline constexpr const char* kAtMostMessage = "Entry must be less than or equal to ";
 
 }  // namespace vorten

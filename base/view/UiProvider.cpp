@@ -1,7 +1,9 @@
 // VORTEN base views: default provider of boxes and dialogs, and the error reporter.
 #include "base/view/UiProvider.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -9,6 +11,24 @@
 
 namespace vorten::ui {
 namespace {
+
+// The save dialog: a name the file cannot be saved under is refused while the dialog is
+// open, as the user typed it, instead of failing after the dialog closed.
+class TSaveDialog final : public QFileDialog {
+public:
+  using QFileDialog::QFileDialog;
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty() && !QFileInfo(files.constFirst()).isDir()) {
+      const QString refusal = SaveTargetRefusal(files.constFirst());
+      if (!refusal.isEmpty()) {
+        Ui().Information(this, refusal);
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+};
 
 class TDefaultUi final : public IUiProvider {
 public:
@@ -32,7 +52,7 @@ public:
 
   QString SaveFileName(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter,
                        const QString& defaultSuffix) override {
-    QFileDialog dialog(parent, caption, proposed, filter);
+    TSaveDialog dialog(parent, caption, proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -62,6 +82,17 @@ IUiProvider* gProvider = nullptr;
 }  // namespace
 
 IUiProvider& Ui() { return gProvider ? *gProvider : DefaultUi(); }
+
+IUiProvider& DefaultProvider() { return DefaultUi(); }
+
+QString SaveTargetRefusal(const QString& path) {
+  const QFileInfo file(path);
+  const QFileInfo folder(file.absolutePath());
+  if (!folder.isDir())
+    return QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder.filePath()));
+  if (file.exists() && !file.isWritable()) return QStringLiteral("The file %1 is read-only.").arg(file.filePath());
+  return {};
+}
 
 void SetUiProvider(IUiProvider* provider) { gProvider = provider; }
 

@@ -42,7 +42,8 @@ public:
   virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                const QString& filter) = 0;
   /// Save dialog with an overwrite prompt: the chosen file, or empty when cancelled.
-  /// defaultSuffix (without the point) is appended to a name that has no extension.
+  /// defaultSuffix (without the point) is appended to a name that has no extension. A file
+  /// that SaveTargetRefusal refuses is refused in the dialog, which stays open.
   virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter,
                                const QString& defaultSuffix) = 0;
   /// Print dialog over the printer; true when the user chose to print.
@@ -53,8 +54,14 @@ public:
 
 /// The provider in use (the default one of real dialogs unless another is installed).
 IUiProvider& Ui();
+/// The provider of real dialogs, installed or not.
+IUiProvider& DefaultProvider();
 /// Installs a provider (not owned); nullptr restores the default one.
 void SetUiProvider(IUiProvider* provider);
+
+/// Why a file cannot be saved under that name, as the save dialog says it while it is open:
+/// "The folder F does not exist." or "The file F is read-only."; empty when it can.
+QString SaveTargetRefusal(const QString& path);
 
 /// A message of the model as a box shows it: a bare carriage return becomes a line break.
 QString MessageText(const std::string& message);

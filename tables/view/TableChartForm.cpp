@@ -68,16 +68,16 @@ TTableChartForm::TTableChartForm(TGridTableChart& table, QWidget* parent) : TTab
     grid->setContentsMargins(m, 0, 0, 0);
     grid->setHorizontalSpacing(m);
     grid->setVerticalSpacing(m);
-    auto* label = new QLabel(QStringLiteral("File Name:"), fFileControls);
+    auto* label = new QLabel(QStringLiteral("File &Name:"), fFileControls);
     label->setObjectName(QStringLiteral("FileNameLabel"));
     fFileName = new QLineEdit(fFileControls);
     fFileName->setObjectName(QStringLiteral("FileNameEdit"));
     label->setBuddy(fFileName);
-    QPushButton* browse = Button("Browse", "BtnBrowse", fFileControls);
-    fBtnEdit = Button("View/Edit File", "BtnEdit", fFileControls);
-    fBtnRead = Button("Read values from File", "BtnRead", fFileControls);
-    QPushButton* paste = Button("Paste values from  Clipboard (text)", "BtnClip", fFileControls);
-    QPushButton* copy = Button("Copy values to Clipboard (comma separated)", "BtnCpy", fFileControls);
+    QPushButton* browse = Button("&Browse", "BtnBrowse", fFileControls);
+    fBtnEdit = Button("View/&Edit File", "BtnEdit", fFileControls);
+    fBtnRead = Button("&Read values from File", "BtnRead", fFileControls);
+    QPushButton* paste = Button("&Paste values from  Clipboard (text)", "BtnClip", fFileControls);
+    QPushButton* copy = Button("Copy &values to Clipboard (comma separated)", "BtnCpy", fFileControls);
 
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(m);

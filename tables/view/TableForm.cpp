@@ -25,6 +25,7 @@
 #include "tables/view/TableGrid.h"
 #include "tables/view/TableSnapshot.h"
 #include "tables/view/TableUndo.h"
+#include "tables/view/TableViews.h"
 #include "tables/view/WindowSizing.h"
 
 namespace vorten {
@@ -107,6 +108,8 @@ TTableForm::TTableForm(TGridTable& table, QWidget* parent)
   connect(redo, &QAction::triggered, this, [this] { ui::Guarded(this, [this] { Redo(); }); });
   connect(fPasteAction, &QAction::triggered, this,
           [this] { ui::Guarded(this, [this] { PasteBlock(QGuiApplication::clipboard()->text()); }); });
+  // Every change the window makes to its table is a step of its undo stack.
+  connect(fUndo, &QUndoStack::indexChanged, this, [] { NotifyTableEdited(); });
 }
 
 TTableForm::~TTableForm() {
@@ -122,7 +125,7 @@ std::vector<TTableForm*> TTableForm::OpenForms() { return Forms(); }
 void TTableForm::Open() {
   if (!fTable) return;
   Forms().push_back(this);
-  fRowsVisible = std::min(fTable->RowCount(), MaxRowsVisible());
+  fRowsWanted = fRowsVisible = std::min(fTable->RowCount(), MaxRowsVisible());
   fColumnsVisible = fTable->VisibleColCount();
   Retitle();
   fGrid->SetTopLeftText(Text(fTable->TopLeft()));
@@ -130,10 +133,46 @@ void TTableForm::Open() {
   fTable->AttachWindow();
   RebuildGrid();
   if (fModel->rowCount() > 0 && fModel->columnCount() > 0) {
+    // The cursor starts in the first row, in the first column that takes typing.
+    int column = 0;
+    while (column < fModel->columnCount() && fModel->HasControls(column)) ++column;
+    if (column == fModel->columnCount()) column = 0;
     fGrid->SetEditOnMove(false);
-    fGrid->PlaceCursor(fModel->index(0, 0));
+    fGrid->PlaceCursor(fModel->index(0, column));
     fGrid->SetEditOnMove(true);
   }
+}
+
+void TTableForm::Measure() {
+  if (!fTable) return;
+  fRowsWanted = fRowsVisible = std::min(fTable->RowCount(), MaxRowsVisible());
+  fColumnsVisible = fTable->VisibleColCount();
+  fModel->SetTable(fTable);
+  ComputeMetrics();
+  UpdateButtons();
+  LayoutWindow(false);
+  fModel->SetTable(nullptr);
+}
+
+void TTableForm::FocusCurrentCell() {
+  if (!fTable) return;
+  const QModelIndex current = fGrid->currentIndex();
+  if (!current.isValid()) {
+    fGrid->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (QWidget* control = ControlAt(current.column(), current.row())) {
+    control->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  fGrid->OpenEditor();
+  if (QLineEdit* editor = fGrid->CurrentEditor()) {
+    editor->setFocus(Qt::OtherFocusReason);
+    editor->selectAll();  // typing replaces the value
+  } else {
+    fGrid->setFocus(Qt::OtherFocusReason);
+  }
+  fGrid->UpdateCurrentFrame();
 }
 
 void TTableForm::Detach() {
@@ -208,7 +247,8 @@ void TTableForm::RebuildGrid() {
   const int columns = fTable->VisibleColCount();
   const int rows = fTable->RowCount();
   fColumnsVisible = std::clamp(fColumnsVisible, std::min(1, columns), columns);
-  fRowsVisible = std::min(fRowsVisible, rows);
+  // Rows that go (a Delete) and come back (its Undo) leave the window as it was.
+  fRowsVisible = std::min(fRowsWanted, rows);
 
   fGrid->SetEditOnMove(false);
   fModel->SetTable(fTable);
@@ -220,6 +260,7 @@ void TTableForm::RebuildGrid() {
   fGrid->SetEditOnMove(true);
   LayoutWindow();
   ScrollTo(firstColumn, firstRow);
+  fGrid->UpdateCurrentFrame();
   if (hadFocus) {
     fGrid->OpenEditor();
     OnCurrentMoved();
@@ -308,7 +349,7 @@ void TTableForm::CreateControls() {
       const TColumnControl& control = column->GetControl(j);
       QWidget* widget;
       if (control.Kind == TControlKind::DropDown) {
-        auto* combo = new QComboBox;
+        auto* combo = new TCellCombo;
         for (const std::string& item : control.Items) combo->addItem(Text(item));
         combo->setMaxVisibleItems(control.DropDownCount);
         combo->setCurrentIndex(control.ItemIndex);
@@ -410,9 +451,15 @@ TGridGeometry TTableForm::GridGeometry() const {
 
 void TTableForm::ApplySize(const TSizeCandidate& candidate) {
   fColumnsVisible = candidate.ColumnsVisible;
-  fRowsVisible = candidate.RowsVisible;
+  fRowsWanted = fRowsVisible = candidate.RowsVisible;
   LayoutWindow(false);
   ScrollTo(candidate.FirstColumn, candidate.FirstRow);
+}
+
+void TTableForm::ShowAtMost(int columns, int rows) {
+  fColumnsVisible = std::max(std::min(columns, fColumnsVisible), std::min(1, fColumnsVisible));
+  if (rows < fRowsVisible) fRowsWanted = fRowsVisible = std::max(rows, std::min(1, fRowsVisible));
+  LayoutWindow();
 }
 
 }  // namespace vorten

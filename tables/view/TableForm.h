@@ -56,6 +56,12 @@ public:
 
   /// Opening: rows visible, the table's notifications and controls, the grid.
   void Open();
+  /// Lays the form out as it would open (every column, the rows a window shows at first)
+  /// without opening it: the table is only read, for the size of its window.
+  void Measure();
+  /// The keyboard goes to the current cell: its editor (the text selected, so typing
+  /// replaces it) or its control.
+  void FocusCurrentCell();
   /// The table lets go of the window: forget it.
   void Detach();
   TGridTable* Table() const noexcept { return fTable; }
@@ -101,6 +107,8 @@ public:
   TGridGeometry GridGeometry() const;
   /// Shows the columns and rows of a chosen size.
   void ApplySize(const TSizeCandidate& candidate);
+  /// Shows fewer columns (a horizontal scroll bar) or rows, down to one of each.
+  void ShowAtMost(int columns, int rows);
   int RowsVisible() const noexcept { return fRowsVisible; }
   int ColumnsVisible() const noexcept { return fColumnsVisible; }
 
@@ -178,6 +186,7 @@ private:
 
   int fMargin = 4;
   int fRowsVisible = 0;
+  int fRowsWanted = 0;  // the rows the window is sized for while the table has as many
   int fColumnsVisible = 0;
   int fRowHeight = 0;
   int fHeaderHeight = 0;

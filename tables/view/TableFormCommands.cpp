@@ -94,7 +94,7 @@ void TTableForm::AddRow() {
   if (!fTable || !LeaveCell()) return;
   const int before = fTable->RowCount();
   const bool allShown = fRowsVisible >= before;
-  if (allShown) fRowsVisible = std::min(fRowsVisible + fTable->RowGroup(), MaxRowsVisible());
+  if (allShown) fRowsWanted = fRowsVisible = std::min(fRowsVisible + fTable->RowGroup(), MaxRowsVisible());
   fSuspendRebuild = true;
   try {
     fTable->AddRowGroup();
@@ -124,7 +124,8 @@ void TTableForm::InsertRow() {
   if (!LeaveCell()) return;
   fTable->SetChanged(true);
   const int before = fTable->RowCount();
-  if (fRowsVisible >= before) fRowsVisible = std::min(fRowsVisible + fTable->RowGroup(), MaxRowsVisible());
+  if (fRowsVisible >= before)
+    fRowsWanted = fRowsVisible = std::min(fRowsVisible + fTable->RowGroup(), MaxRowsVisible());
   fTable->InsertRowGroup(row);
   if (fTable->RowCount() > before) {
     const int group = fTable->RowGroup();
@@ -163,10 +164,11 @@ void TTableForm::ReplaceRows(const QString& name, const std::function<void()>& c
     if (!fTable) return;
     // Rows come as by the Add command: shown while there is room.
     if (allShown && fRowsVisible < std::min(fTable->RowCount(), MaxRowsVisible())) {
-      fRowsVisible = std::min(fTable->RowCount(), MaxRowsVisible());
+      fRowsWanted = fRowsVisible = std::min(fTable->RowCount(), MaxRowsVisible());
       LayoutWindow();
     }
     TTableSnapshot after = CaptureTable(*fTable);
+    if (after == before) return;  // refused whole, or nothing changed: no step to undo
     fUndo->push(new TTableReplacedCommand(*fTable, std::move(before), std::move(after), name));
   };
   // One rebuild of the grid at the end, not one per row the change adds or deletes.
@@ -187,13 +189,22 @@ void TTableForm::ReplaceRows(const QString& name, const std::function<void()>& c
 void TTableForm::PasteBlock(const QString& text) {
   if (!fTable) return;
   const std::string block = text.toStdString();
-  if (!IsNumberBlock(block)) {
+  const QModelIndex current = fGrid->currentIndex();
+  const bool onControl = current.isValid() && fModel->HasControls(current.column());
+  // A line of text without tabs on a drop-down's cell is one cell: an item's name.
+  const bool oneCell = onControl && !text.trimmed().contains(QLatin1Char('\n')) &&
+                       !text.trimmed().contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\t'));
+  if (!oneCell && !IsBlock(block)) {
     if (QLineEdit* editor = fGrid->CurrentEditor()) editor->paste();
     return;
   }
-  const QModelIndex current = fGrid->currentIndex();
   if (!current.isValid() || !LeaveCell()) return;
-  ReplaceRows(QStringLiteral("Paste"), [&] { PasteBlockAt(*fTable, current.row(), current.column(), block); });
+  ReplaceRows(QStringLiteral("Paste"), [&] {
+    if (oneCell)
+      PasteCellAt(*fTable, current.row(), current.column(), block);
+    else
+      PasteBlockAt(*fTable, current.row(), current.column(), block);
+  });
 }
 
 }  // namespace vorten

@@ -26,7 +26,6 @@ std::optional<std::string> TTableForm::StoreCurrentCell() {
   TColumn* column = current.isValid() ? fModel->ColumnAt(current.column()) : nullptr;
   const int row = current.row();
   if (!column || row < 0 || row >= column->Count()) return std::nullopt;
-  fTable->SetChanged(true);
   if (column->HasControl()) return std::nullopt;  // those take their input through the controls
   QLineEdit* editor = fGrid->CurrentEditor();
   if (!editor) return std::nullopt;
@@ -38,10 +37,14 @@ std::optional<std::string> TTableForm::StoreCurrentCell() {
   try {
     column->SetStringValue(row, text);
   } catch (const EVortenError& e) {
-    return std::string(e.what());
+    return "In " + CellPlace(*fTable, *column, row) + ":\r" + e.what();
   }
-  fUndo->push(
-      new TRowsEditCommand(*fTable, first, std::move(before), CaptureRows(*fTable, first, 3), QStringLiteral("Entry")));
+  std::vector<TRowSnapshot> after = CaptureRows(*fTable, first, 3);
+  // Only a value that changed marks the table changed ("2*3" typed over 6 changes nothing).
+  if (after != before) {
+    fTable->SetChanged(true);
+    fUndo->push(new TRowsEditCommand(*fTable, first, std::move(before), std::move(after), QStringLiteral("Entry")));
+  }
   // The cell shows the stored value: "2*3" becomes "6".
   editor->setText(QString::fromStdString(column->GetStringValue(row)));
   return std::nullopt;
@@ -169,8 +172,7 @@ bool TTableForm::EditorShortcut(QLineEdit* editor, QKeyEvent* event) {
   const bool tableRedo = (event->matches(QKeySequence::Redo) ||
                           (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier)) &&
                          !editor->isRedoAvailable();
-  const bool block =
-      event->matches(QKeySequence::Paste) && IsNumberBlock(QGuiApplication::clipboard()->text().toStdString());
+  const bool block = event->matches(QKeySequence::Paste) && IsBlock(QGuiApplication::clipboard()->text().toStdString());
   if (tableUndo || tableRedo || block) {
     event->ignore();
     return true;
@@ -218,7 +220,7 @@ void TTableForm::OnCurrentMoved() {
   const QModelIndex current = fGrid->currentIndex();
   if (!current.isValid() || !fModel->HasControls(current.column())) return;
   const QWidget* focus = QApplication::focusWidget();
-  if (!focus || !InsideGrid(focus)) return;
+  if (!focus || (focus != fGrid && !fGrid->isAncestorOf(focus))) return;
   // The cursor came into a column of controls from the keyboard: the control takes over.
   if (QWidget* control = ControlAt(current.column(), current.row())) control->setFocus(Qt::OtherFocusReason);
 }

@@ -5,8 +5,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
+#include <QTimer>
 
 #include "tables/Table.h"
 
@@ -136,6 +138,74 @@ bool TCellDelegate::eventFilter(QObject*, QEvent*) {
 }
 
 // ---------------------------------------------------------------------------------------
+// TCellCombo
+
+void TCellCombo::keyPressEvent(QKeyEvent* event) {
+  const bool alt = event->modifiers() & Qt::AltModifier;
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (alt) {
+        showPopup();
+        return;
+      }
+      event->ignore();  // the grid moves its cursor
+      return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->ignore();
+      return;
+    case Qt::Key_F4:
+    case Qt::Key_Space:
+      if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        showPopup();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  if (!event->text().isEmpty() && event->text().at(0).isPrint() &&
+      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    event->accept();  // no choice by typing
+    return;
+  }
+  QComboBox::keyPressEvent(event);
+}
+
+namespace {
+
+/// The frame over the current cell: a line in the highlight colour round the cell, the
+/// cell's content seen through it; mouse clicks go through to the cell.
+class TCurrentCellFrame : public QWidget {
+public:
+  explicit TCurrentCellFrame(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("CurrentCellFrame"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
 // TTableGrid
 
 TTableGrid::TTableGrid(QWidget* parent) : QTableView(parent) {
@@ -161,6 +231,32 @@ TTableGrid::TTableGrid(QWidget* parent) : QTableView(parent) {
       fCorner->installEventFilter(this);
     }
   }
+  fFrame = new TCurrentCellFrame(viewport());
+  fFrame->hide();
+  viewport()->installEventFilter(this);
+}
+
+void TTableGrid::UpdateCurrentFrame() {
+  if (!fFrame) return;
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) {
+    fFrame->hide();
+    return;
+  }
+  // The cell with the grid line on its right and bottom edges.
+  fFrame->setGeometry(visualRect(current).adjusted(0, 0, 1, 1));
+  fFrame->show();
+  fFrame->raise();
+}
+
+void TTableGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  UpdateCurrentFrame();
+}
+
+void TTableGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  UpdateCurrentFrame();
 }
 
 QLineEdit* TTableGrid::CurrentEditor() const {
@@ -236,6 +332,7 @@ void TTableGrid::keyPressEvent(QKeyEvent* event) {
 
 void TTableGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
+  UpdateCurrentFrame();
   if (OnCurrentMoved) OnCurrentMoved(current);
 }
 
@@ -253,6 +350,13 @@ bool TTableGrid::eventFilter(QObject* object, QEvent* event) {
     option.textAlignment = Qt::AlignLeft | Qt::AlignTop;
     painter.drawControl(QStyle::CE_Header, option);
     return true;
+  }
+  if (object == viewport() && fFrame) {
+    // An editor or a control that comes over the cells goes under the frame.
+    if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child() != fFrame)
+      QTimer::singleShot(0, fFrame, [this] { UpdateCurrentFrame(); });
+    else if (event->type() == QEvent::Resize)
+      UpdateCurrentFrame();
   }
   return QTableView::eventFilter(object, event);
 }

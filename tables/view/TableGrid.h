@@ -11,10 +11,12 @@
 // and may refuse, so the cursor stays on an entry that cannot be stored. Moves refused
 // this way: arrow and page keys (moveCursor), mouse clicks on another cell, Enter. The
 // text editor opens on the current cell as soon as the cursor arrives (it is always
-// shown) and on any typed key; it never opens on a cell that holds a control.
+// shown) and on any typed key; it never opens on a cell that holds a control. The current
+// cell always shows a frame, drawn above its editor or control.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QComboBox>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
@@ -78,6 +80,19 @@ protected:
   bool eventFilter(QObject* object, QEvent* event) override;
 };
 
+/// The drop-down placed over a cell of an enumerated column. The arrow, page, Home and End
+/// keys move the grid's cursor as in any other column (they never change the choice); the
+/// list opens with Alt+Down, Alt+Up, F4 or Space, and the choice changes only when an item
+/// of the open list is chosen. Typed letters choose nothing.
+class TCellCombo : public QComboBox {
+  Q_OBJECT
+public:
+  using QComboBox::QComboBox;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
 class TTableGrid : public QTableView {
   Q_OBJECT
 public:
@@ -106,6 +121,11 @@ public:
   QSize minimumSizeHint() const override;
   /// Moving the cursor opens the editor (off while the window rebuilds unseen).
   void SetEditOnMove(bool on);
+  /// The frame drawn over the current cell, above its editor or control, whether or not
+  /// the grid has the focus.
+  QWidget* CurrentFrame() const noexcept { return fFrame; }
+  /// Puts the frame over the current cell again (after the cells or controls moved).
+  void UpdateCurrentFrame();
 
 protected:
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -113,11 +133,14 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   bool eventFilter(QObject* object, QEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
 
 private:
   QString fTopLeft;
   QSize fHint;
   QWidget* fCorner = nullptr;
+  QWidget* fFrame = nullptr;
   bool fPlacing = false;
 };
 

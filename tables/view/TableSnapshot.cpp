@@ -51,6 +51,14 @@ void RestoreCell(TColumn& column, int row, const TCellSnapshot& cell) {
 
 }  // namespace
 
+bool operator==(const TCellSnapshot& a, const TCellSnapshot& b) {
+  if (a.Float != b.Float || a.Int != b.Int || a.Text != b.Text) return false;
+  if (!a.SubTable || !b.SubTable) return !a.SubTable && !b.SubTable;
+  return *a.SubTable == *b.SubTable;
+}
+
+bool operator==(const TTableSnapshot& a, const TTableSnapshot& b) { return a.Rows == b.Rows; }
+
 std::vector<TRowSnapshot> CaptureRows(const TGridTable& table, int first, int count) {
   std::vector<TRowSnapshot> rows;
   for (int row = std::max(first, 0); row < first + count && row < table.RowCount(); ++row) {

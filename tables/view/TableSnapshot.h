@@ -32,6 +32,10 @@ struct TTableSnapshot {
   std::vector<TRowSnapshot> Rows;
 };
 
+/// The same stored values (sub-tables compared row by row).
+bool operator==(const TCellSnapshot& a, const TCellSnapshot& b);
+bool operator==(const TTableSnapshot& a, const TTableSnapshot& b);
+
 /// Values of rows first .. first + count - 1 (rows that do not exist are left out).
 std::vector<TRowSnapshot> CaptureRows(const TGridTable& table, int first, int count);
 TTableSnapshot CaptureTable(const TGridTable& table);

@@ -3,6 +3,7 @@
 
 #include <QMdiArea>
 #include <QPointer>
+#include <algorithm>
 
 #include "tables/view/TableForm.h"
 #include "tables/view/TableWindowHost.h"
@@ -23,6 +24,26 @@ bool CommitTableWindows() {
   for (TTableForm* form : TTableForm::OpenForms())
     if (!form->LeaveCell()) return false;
   return true;
+}
+
+namespace {
+std::function<void()>& EditNotice() {
+  static std::function<void()> notice;
+  return notice;
+}
+}  // namespace
+
+void SetTableEditNotice(std::function<void()> notice) { EditNotice() = std::move(notice); }
+
+void NotifyTableEdited() {
+  if (EditNotice()) EditNotice()();
+}
+
+int WidestTableWindow(const std::vector<TGridTable*>& tables) {
+  int widest = 0;
+  for (TGridTable* table : tables)
+    if (table) widest = std::max(widest, TTableWindow::ChildWindowSize(*table).width());
+  return widest;
 }
 
 }  // namespace vorten

@@ -5,8 +5,10 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/view/UiProvider.h"
 #include "tables/Table.h"
@@ -165,6 +167,17 @@ TTableWindow::~TTableWindow() {
 
 QMdiSubWindow* TTableWindow::SubWindow() const { return qobject_cast<QMdiSubWindow*>(fHost.data()); }
 
+QSize TTableWindow::ChildWindowSize(TGridTable& table) {
+  // In an area of its own, so the window has its title bar and frame.
+  QMdiArea area;
+  TTableForm* form = MakeForm(table);
+  QMdiSubWindow* sub =
+      area.addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  form->Measure();
+  return sub->sizeHint();
+}
+
 void TTableWindow::Open() {
   if (fOpened || !fForm) return;
   fOpened = true;
@@ -175,17 +188,84 @@ void TTableWindow::Show() {
   Open();
   if (!fHost) return;
   if (QMdiSubWindow* sub = SubWindow()) {
-    const bool first = !sub->isVisible();
+    const bool first = !sub->isVisible() && !sub->isMinimized();
+    if (first && fArea) {
+      QMdiSubWindow* active = fArea->activeSubWindow();
+      if (active != sub) fOpener = active;
+    }
     if (sub->isMinimized())
       sub->showNormal();
     else
       sub->show();
-    if (first) FitHost();
     BringToFront();
+    if (first) {
+      // A maximised child makes the area maximise the one that comes: this one keeps its size.
+      if (sub->isMaximized()) sub->showNormal();
+      FitHost();
+      Place();
+      if (fForm) fForm->FocusCurrentCell();
+    }
   } else {
     fHost->show();
     fHost->raise();
   }
+}
+
+void TTableWindow::FitInside() {
+  QMdiSubWindow* sub = SubWindow();
+  if (!sub || !fArea || !fForm || fFitting) return;
+  const QSize room = fArea->viewport()->size();
+  if (room.width() <= 0 || room.height() <= 0) return;
+  fFitting = true;
+  // No wider or taller than the area: fewer columns or rows, with a scroll bar.
+  for (int guard = 0; guard < 1000 && sub->width() > room.width() && fForm->ColumnsVisible() > 1; ++guard) {
+    fForm->ShowAtMost(fForm->ColumnsVisible() - 1, fForm->RowsVisible());
+    FitHost();
+  }
+  for (int guard = 0; guard < 1000 && sub->height() > room.height() && fForm->RowsVisible() > 1; ++guard) {
+    fForm->ShowAtMost(fForm->ColumnsVisible(), fForm->RowsVisible() - 1);
+    FitHost();
+  }
+  // Moved in where it reaches past the area's right or bottom edge.
+  QPoint at = sub->pos();
+  at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - sub->width())));
+  at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - sub->height())));
+  if (at != sub->pos()) {
+    fSnapping = true;
+    sub->move(at);
+    fGeometry = sub->geometry();
+    fSnapping = false;
+  }
+  fFitting = false;
+}
+
+void TTableWindow::Place() {
+  QMdiSubWindow* sub = SubWindow();
+  if (!sub || !fArea || !fForm) return;
+  const QSize room = fArea->viewport()->size();
+  if (room.width() <= 0 || room.height() <= 0) return;
+  FitInside();
+  const QSize size = sub->size();
+  QPoint at = sub->pos();
+  const QMdiSubWindow* opener = fOpener;
+  if (opener && opener != sub && opener->isVisible() && !opener->isMinimized() && !opener->isMaximized()) {
+    const QRect by = opener->geometry();
+    // Beside it: right, left, below; else over its right part, a title bar lower.
+    if (by.right() + 1 + size.width() <= room.width())
+      at = QPoint(by.right() + 1, by.top());
+    else if (by.left() - size.width() >= 0)
+      at = QPoint(by.left() - size.width(), by.top());
+    else if (by.bottom() + 1 + size.height() <= room.height())
+      at = QPoint(by.left(), by.bottom() + 1);
+    else
+      at = QPoint(room.width() - size.width(), by.top() + sub->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  }
+  at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - size.width())));
+  at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - size.height())));
+  fSnapping = true;
+  sub->move(at);
+  fGeometry = sub->geometry();
+  fSnapping = false;
 }
 
 void TTableWindow::ShowModal() {
@@ -235,7 +315,8 @@ int TTableWindow::Height() const { return fHost ? fHost->height() : 0; }
 void TTableWindow::FitHost() {
   if (!fHost || !fForm) return;
   fSnapping = true;
-  if (QMdiSubWindow* sub = SubWindow()) {
+  QMdiSubWindow* sub = SubWindow();
+  if (sub) {
     if (!sub->isMinimized()) sub->resize(sub->sizeHint());
     fGeometry = sub->geometry();
   } else if (fKind == TTableWindowKind::Modal) {
@@ -244,6 +325,8 @@ void TTableWindow::FitHost() {
     fForm->resize(fForm->sizeHint());
   }
   fSnapping = false;
+  // An open window that grew (rows added or pasted) stays inside the area.
+  if (sub && sub->isVisible() && !sub->isMinimized() && !sub->isMaximized()) FitInside();
 }
 
 void TTableWindow::BringToFront() {
@@ -260,24 +343,38 @@ void TTableWindow::BringToFront() {
 void TTableWindow::Snap(const QRect& before, const QRect& proposed) {
   QMdiSubWindow* sub = SubWindow();
   if (!sub || !fForm || fSnapping) return;
+  // An edge is dragged when it moved from where the window was; while a drag goes on, the
+  // edges not dragged keep the places they had when it began (the window's own snapping
+  // since is no drag of them), so they must also differ from the last proposal.
+  const bool series = fLastProposed.isValid();
+  const auto moved = [&](int now, int was, int last) { return now != was && (!series || now != last); };
   TDraggedEdges dragged;
-  dragged.Left = proposed.left() != before.left();
-  dragged.Top = proposed.top() != before.top();
-  dragged.Right = !dragged.Left && proposed.right() != before.right();
-  dragged.Bottom = !dragged.Top && proposed.bottom() != before.bottom();
+  dragged.Left = moved(proposed.left(), before.left(), fLastProposed.left());
+  dragged.Top = moved(proposed.top(), before.top(), fLastProposed.top());
+  dragged.Right = !dragged.Left && moved(proposed.right(), before.right(), fLastProposed.right());
+  dragged.Bottom = !dragged.Top && moved(proposed.bottom(), before.bottom(), fLastProposed.bottom());
+  fLastProposed = proposed;
+  if (!dragged.Left && !dragged.Top && !dragged.Right && !dragged.Bottom) {
+    FitHost();  // nothing the user moved: back to the window's own size
+    return;
+  }
+  // A dimension whose edges were not dragged stays as the window has it.
+  const int width = dragged.Left || dragged.Right ? proposed.width() : before.width();
+  const int height = dragged.Top || dragged.Bottom ? proposed.height() : before.height();
   TGridGeometry grid = fForm->GridGeometry();
   const QSize frame = sub->sizeHint() - fForm->sizeHint();
   grid.ChromeWidth += frame.width();
   grid.ChromeHeight += frame.height();
   grid.LeastWidth += frame.width();
   TSizeCandidate chosen;
-  if (!ui::Guarded(sub, [&] { chosen = ChooseWindowSize(grid, dragged, proposed.width(), proposed.height()); })) return;
+  if (!ui::Guarded(sub, [&] { chosen = ChooseWindowSize(grid, dragged, width, height); })) return;
   fForm->ApplySize(chosen);
   const QSize size = sub->sizeHint();
-  QRect target(proposed.topLeft(), size);
+  QRect target(QPoint(dragged.Left ? proposed.left() : before.left(), dragged.Top ? proposed.top() : before.top()),
+               size);
   // The edge opposite the dragged one stays where it is.
-  if (dragged.Left) target.moveRight(proposed.right());
-  if (dragged.Top) target.moveBottom(proposed.bottom());
+  if (dragged.Left) target.moveRight(before.right());
+  if (dragged.Top) target.moveBottom(before.bottom());
   fSnapping = true;
   sub->setGeometry(target);
   fGeometry = sub->geometry();
@@ -286,9 +383,18 @@ void TTableWindow::Snap(const QRect& before, const QRect& proposed) {
 
 bool TTableWindow::Closing() {
   if (!fForm || !fForm->CloseQuery()) return false;
+  // The window that opened this one comes back to the front, once this one is gone.
+  QPointer<QMdiArea> area = fArea;
+  QPointer<QMdiSubWindow> opener = fOpener;
+  const bool active = area && SubWindow() && area->activeSubWindow() == SubWindow();
   // The table hands this window back; destroying it deletes the host later.
   std::unique_ptr<ITableWindow> self = fTable.WindowClosed();
   self.reset();
+  if (active && area && opener)
+    QTimer::singleShot(0, area, [area, opener] {
+      if (area && opener && opener->isVisible() && area->subWindowList().contains(opener.data()))
+        area->setActiveSubWindow(opener);
+    });
   return true;
 }
 

@@ -8,6 +8,13 @@
 //   Embedded  a borderless panel at the top-left corner of the table's FormParent
 //             (a QWidget* passed to the table as an opaque handle).
 //
+// A child window opens at its own size (never maximised, even when the active child is),
+// within the MDI area, and stays within it when it grows (rows added or pasted): a table
+// wider or taller than the area shows fewer columns or rows with a scroll bar; it opens beside the window that was
+// active when it opened (the window that opened it: the table of a layer button, the window of a command), or where the
+// area puts it, moved inside the area. Closing it brings that window back to the front. The keyboard goes to the grid's
+// current cell when the window opens.
+//
 // Ownership: the table owns this object (TTableWindow.h, "Life of a window"). Destroying
 // it lets go of the table at once and deletes the host widgets later (deleteLater), so a
 // window can be closed from inside its own event handling. Closing by the user runs the
@@ -18,6 +25,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 
 #include "tables/TableWindow.h"
 
@@ -53,6 +61,10 @@ public:
   int Width() const override;
   int Height() const override;
 
+  /// The size of the child window a table opens in, all its columns shown and as many
+  /// rows as a window shows at first, without opening it.
+  static QSize ChildWindowSize(TGridTable& table);
+
   TTableForm* Form() const noexcept { return fForm; }
   /// The widget that holds the form (sub-window, dialog or the form itself when embedded).
   QWidget* Host() const noexcept { return fHost; }
@@ -65,6 +77,10 @@ private:
   void BringToFront();
   /// The user resized the sub-window: snap to whole columns and rows.
   void Snap(const QRect& before, const QRect& proposed);
+  /// No larger than the area (fewer columns or rows), and moved inside it.
+  void FitInside();
+  /// A new child window: no larger than the area, beside its opener, inside the area.
+  void Place();
   /// Close requested by the user; false refuses.
   bool Closing();
 
@@ -73,11 +89,14 @@ private:
   QPointer<QMdiArea> fArea;
   QPointer<QWidget> fHost;
   QPointer<TTableForm> fForm;
-  QPointer<QObject> fWatcher;  // child of the host: gone when the host goes first
-  QRect fGeometry;             // the sub-window's geometry as last seen
+  QPointer<QObject> fWatcher;       // child of the host: gone when the host goes first
+  QPointer<QMdiSubWindow> fOpener;  // the child window active when this one opened
+  QRect fGeometry;                  // the sub-window's geometry as last seen
+  QRect fLastProposed;              // the last size the user proposed (a drag in progress)
   bool fModal = false;
   bool fOpened = false;
   bool fSnapping = false;
+  bool fFitting = false;
   bool fActive = false;
 };
 

@@ -84,6 +84,12 @@ def key_text(expression):
     raise ValueError("a shortcut not understood: " + expression)
 
 
+def keys_text(expression):
+    """The keys of a setShortcut or setShortcuts argument: "Ctrl+F4 or Ctrl+W" for two."""
+    parts = re.findall(r"QKeySequence(?:::\w+|\((?:[^()]|\([^()]*\))*\))", expression)
+    return " or ".join(key_text(part) for part in parts) if parts else key_text(expression)
+
+
 def main_menus():
     """{menu caption with &: {command captions with &: shortcut or ""}} of the main window."""
     text = read("app/shell/MainMenus.cpp")
@@ -107,9 +113,9 @@ def main_menus():
             found = re.search(r'(?:Text\(|"\w+",\s*)"([^"]+)"', m.group(2))
             if not found:
                 continue
-            setter = re.search(r"\b%s->setShortcut\((.*?)\);" % m.group(1), block, re.S)
+            setter = re.search(r"\b%s->setShortcuts?\((.*?)\);" % m.group(1), block, re.S)
             if setter:
-                commands[found.group(1)] = key_text(setter.group(1))
+                commands[found.group(1)] = keys_text(setter.group(1))
         menus[name] = commands
     return menus
 

@@ -4,9 +4,12 @@
 # menu entry (valid, naming the installed program), the icons and the file type of
 # projects; then the installed runner runs an example and writes its workbook, which proves
 # that it finds the engine library and its workbook module beside itself through its link.
-#   check-install.sh CMAKE BUILD_DIR SOURCE_DIR HAS_PROGRAM(0|1) HAS_MANUALS(0|1)
+# With the Python module built, PYTHON (its interpreter) imports the installed module from
+# the prefix's folder of Python packages and runs an example with it (PRELOAD: libraries the
+# interpreter loads first, the sanitizers' runtimes of a sanitizer build).
+#   check-install.sh CMAKE BUILD_DIR SOURCE_DIR HAS_PROGRAM(0|1) HAS_MANUALS(0|1) [PYTHON [PRELOAD]]
 set -uo pipefail
-cmake=$1 build=$2 source=$3 hasProgram=$4 hasManuals=${5:-1}
+cmake=$1 build=$2 source=$3 hasProgram=$4 hasManuals=${5:-1} python=${6:-} preload=${7:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorten install XXXXXX")  # a blank in the prefix on purpose
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -69,6 +72,22 @@ if "$prefix/bin/vorten-run" "$work/run/01-driven-pile-clay-english.vt4d" --xlsx 
   check "the run wrote its workbook through the installed module" '[ -s "$work/run/book.xlsx" ]'
 else
   cat "$work/run.log"; echo "FAILED: the installed vorten-run"; fail=1
+fi
+
+if [ -n "$python" ]; then
+  module=$(find "$prefix/lib" -name 'vorten.cpython-*.so' 2>/dev/null)
+  site=${module#"$prefix"/}
+  check "Python module in the prefix's folder of Python packages" \
+    '[[ $site =~ ^lib/python[^/]*/(site|dist)-packages/vorten\.cpython-[^/]*\.so$ ]]'
+  if [ -n "$module" ]; then
+    preloaded=()
+    [ -n "$preload" ] && preloaded=(env "LD_PRELOAD=$preload" "ASAN_OPTIONS=detect_leaks=0")
+    imported=$(cd "$work" && PYTHONPATH=$(dirname "$module") "${preloaded[@]}" "$python" -c \
+      'import sys, vorten; print(vorten.__file__); print(len(vorten.Project.open(sys.argv[1]).run().load_settlement["head load"]))' \
+      "$source/examples/01-driven-pile-clay-english.vt4d" 2>&1)
+    check "the installed Python module imports from its folder and runs an example" \
+      '[ "$(printf "%s\n" "$imported" | head -1)" = "$module" ] && [ "$(printf "%s\n" "$imported" | sed -n 2p)" -gt 0 ]'
+  fi
 fi
 
 [ $fail = 0 ] && echo "installed into a fresh prefix: all checks passed"

@@ -16,6 +16,7 @@
 #include "app/commands/ProjectSummary.h"
 #include "base/Errors.h"
 #include "engine/include/vorten/call_guard.h"
+#include "engine/include/vorten/run_result.h"
 #include "engine/include/vorten/unit_system.h"
 #include "plots/GraphSettings.h"
 #include "tests/support/Files.h"
@@ -49,6 +50,12 @@ public:
     return Take(saveNames, std::string());
   }
   void Inform(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> yesNo;  ///< Yes/No questions, in order
+  std::deque<bool> yesNoAnswers;   ///< their answers (No when empty)
+  bool AskYesNo(const std::string& text) override {
+    yesNo.push_back(text);
+    return Take(yesNoAnswers, false);
+  }
   std::deque<std::string> packageNames;  ///< answers to the package's save dialog (cancelled when empty)
   std::vector<std::string> packageProposed;
   std::string ChoosePackageName(const std::string& name) override {
@@ -70,8 +77,8 @@ private:
 class RecordingViews : public IProjectViews {
 public:
   bool commit = true, close = true;
-  std::vector<std::string>
-      calls;  ///< "commit", "close", "again", "replaced", "renamed", "used PATH", "note TEXT", "run N"
+  std::vector<std::string> calls;  ///< "commit", "close", "reopen", "again", "replaced", "renamed", "used PATH", "note
+                                   ///< TEXT", "run N", "show PATH"
 
   bool CommitOpenWindows() override {
     calls.push_back("commit");
@@ -81,6 +88,11 @@ public:
     calls.push_back("close");
     return close;
   }
+  bool ReopenAllWindows() override {
+    calls.push_back("reopen");
+    return close;
+  }
+  void ShowTextFile(const std::string& path) override { calls.push_back("show " + path); }
   void ShowProjectAgain() override { calls.push_back("again"); }
   void ProjectReplaced() override { calls.push_back("replaced"); }
   void ProjectRenamed() override { calls.push_back("renamed"); }
@@ -208,7 +220,7 @@ TEST_F(ProjectCommandsTest, SaveAsProposesACurrentDeckAndKeepsTheOldNameWhenTheD
   EXPECT_FALSE(commands.Save());  // the dialog is cancelled
   EXPECT_EQ(questions.proposed, std::vector<std::string>{(dir / "old.vt4d").string()});
   EXPECT_EQ(questions.saveCaptions, std::vector<std::string>{"Save Old.vt3d As"});
-  EXPECT_EQ(views.calls, (std::vector<std::string>{"commit", "close"}));
+  EXPECT_EQ(views.calls, (std::vector<std::string>{"commit"})) << "a cancelled Save As leaves the windows";
 
   questions.saveNames = {(dir / "missing" / "new.vt4d").string()};
   EXPECT_THROW(commands.SaveAs(), EInOutError);
@@ -219,7 +231,8 @@ TEST_F(ProjectCommandsTest, SaveAsProposesACurrentDeckAndKeepsTheOldNameWhenTheD
   EXPECT_TRUE(commands.SaveAs());
   EXPECT_EQ(commands.Project().FileName, (dir / "new.vt4d").string());
   EXPECT_EQ(views.calls,
-            (std::vector<std::string>{"commit", "renamed", "used " + (dir / "new.vt4d").string(), "close"}));
+            (std::vector<std::string>{"commit", "renamed", "used " + (dir / "new.vt4d").string(), "reopen"}))
+      << "the windows come back with the new name";
   EXPECT_EQ(ReadFile(dir / "new.vt4d"),
             ReadFile(std::string(VORTEN_TEST_DATA) + "/project/previous_generation_converted.vt4d"));
 }
@@ -265,10 +278,40 @@ TEST_F(ProjectCommandsTest, TheRunSavesCallsTheEngineAndLoadsTheResults) {
   EXPECT_EQ(commands.Review().Checks.size(), 2u);
   EXPECT_EQ(questions.messages, std::vector<std::string>{std::string(kRunCompletedMessage) +
                                                          "\n2 checks were raised: see the Project Overview."});
-  EXPECT_EQ(views.calls, (std::vector<std::string>{"commit", "run 0", "close"}));
+  EXPECT_EQ(views.calls, (std::vector<std::string>{"commit", "run 0", "reopen"}))
+      << "the windows come back with the results";
   EXPECT_FALSE(commands.DataChanged());
   EXPECT_TRUE(commands.ResultsAvailable());
   EXPECT_EQ(ReadFile(dir / "06-user-tz-downdrag-english.vt4p"), ReadFile(kGolden / "06-user-tz-downdrag-english.vt4p"));
+}
+
+TEST_F(ProjectCommandsTest, ARunThatStopsSaysWhyOnceWithTheWholeWarningAndOffersTheReport) {
+  const fs::path deck = Example("01-driven-pile-clay-english.vt4d");
+  commands.OpenFile(deck, kProjectFileCurrent);
+  TPileProperties pile = commands.PileProperties();
+  pile.Length = 1200;  // the tip lies below the soil profile (600 in)
+  commands.StorePileProperties(pile);
+  const std::string report = (dir / "01-driven-pile-clay-english.vt4o").string();
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "the report opened" : "the report left");
+    questions.messages.clear();
+    questions.yesNo.clear();
+    questions.yesNoAnswers = {open};
+    views.calls.clear();
+    TSilentReporter reporter;
+    const std::optional<TRunOutcome> outcome = commands.Run(kLibrary, reporter);
+    ASSERT_TRUE(outcome.has_value());
+    ASSERT_NE(outcome->Result, kRunFinished);
+    ASSERT_FALSE(outcome->Warning.empty());
+    EXPECT_TRUE(questions.messages.empty()) << "no \"Computations are completed\"";
+    ASSERT_EQ(questions.yesNo.size(), 1u);
+    EXPECT_EQ(questions.yesNo[0], "The analysis did not finish (result " + std::to_string(outcome->Result) + ": " +
+                                      runResultText(outcome->Result) + ").\n\n" + outcome->Warning +
+                                      "\n\nDo you want to open the report?");
+    std::vector<std::string> calls = {"commit", "run " + std::to_string(outcome->Result), "reopen"};
+    if (open) calls.push_back("show " + report);
+    EXPECT_EQ(views.calls, calls);
+  }
 }
 
 TEST_F(ProjectCommandsTest, TheRunStopsWhenTheSaveIsCancelledFailsOrNamesAFileTheEngineCannotTake) {

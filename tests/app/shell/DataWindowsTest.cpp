@@ -166,13 +166,13 @@ TEST_F(DataWindowsTest, TheTipCoordinateFollowsLengthAndHeadButNotASignBeingType
 TEST_F(DataWindowsTest, AUnitSwitchRelabelsAnOpenWindowAtOnce) {
   Project().PLength = 393.7007874L;
   TDataWindow* pile = Show(TDataWindowKind::PileProperties);
-  EXPECT_EQ(LabelOf(pile, "DataPL"), QStringLiteral("Total Pile Length (in)"));
-  EXPECT_EQ(LabelOf(pile, "DataArea"), QStringLiteral("Area of Pile Tip (in\u00B2)"));
-  EXPECT_EQ(LabelOf(pile, "DataNI"), QStringLiteral("Number of Increments"));
+  EXPECT_EQ(LabelOf(pile, "DataPL"), QStringLiteral("Total Pile &Length (in)"));
+  EXPECT_EQ(LabelOf(pile, "DataArea"), QStringLiteral("&Area of Pile Tip (in\u00B2)"));
+  EXPECT_EQ(LabelOf(pile, "DataNI"), QStringLiteral("Number of &Increments"));
   Project().SetUnits(kUnitsSI);
   RefreshDataWindows(host);
-  EXPECT_EQ(LabelOf(pile, "DataPL"), QStringLiteral("Total Pile Length (m)"));
-  EXPECT_EQ(LabelOf(pile, "DataArea"), QStringLiteral("Area of Pile Tip (m\u00B2)"));
+  EXPECT_EQ(LabelOf(pile, "DataPL"), QStringLiteral("Total Pile &Length (m)"));
+  EXPECT_EQ(LabelOf(pile, "DataArea"), QStringLiteral("&Area of Pile Tip (m\u00B2)"));
   EXPECT_EQ(pile->findChild<TDataEdit*>(QStringLiteral("DataPL"))->text(), QStringLiteral("10"));
 }
 

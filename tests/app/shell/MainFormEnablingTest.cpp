@@ -126,8 +126,8 @@ TEST_F(MainFormEnablingTest, EveryEntryAndButtonFollowsItsRule) {
       }
       ++commands;
     }
-    // 47 menu entries (recent files and windows apart) and 22 tool buttons.
-    EXPECT_EQ(commands, 69);
+    // 49 menu entries (recent files and windows apart) and 22 tool buttons.
+    EXPECT_EQ(commands, 71);
   }
   EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
 }

@@ -1,7 +1,6 @@
 // The main window: start-up, caption, the project commands with the question to save,
 // recent and dropped files, the Options switches, Help, the Window menu and the keyboard.
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -25,14 +24,6 @@ namespace {
 
 const QString kSaveQuestion = "Do you want to save any changes?";
 
-// Takes the place of the desktop's program for local files.
-class OpenedUrls : public QObject {
-  Q_OBJECT
-public:
-  QList<QUrl> urls;
-  Q_INVOKABLE void open(const QUrl& url) { urls << url; }
-};
-
 using MainFormTest = ShellTest;
 
 TEST_F(MainFormTest, CommandLineProjectWithoutExtensionOpensTheVt4dFile) {
@@ -40,7 +31,7 @@ TEST_F(MainFormTest, CommandLineProjectWithoutExtensionOpensTheVt4dFile) {
   TMainForm& main = Start((folder / "a.b" / "proj").string());
   EXPECT_EQ(main.Project().FileName, deck.string());
   EXPECT_EQ(main.Project().Title, "Driven pipe pile in soft over stiff clay, generated curves");
-  EXPECT_EQ(main.windowTitle(), "VORTEN 2021.4.2 - Proj.vt4d");
+  EXPECT_EQ(main.windowTitle(), "VORTEN 2021.4.2 - Proj.vt4d[*]");
   EXPECT_EQ(main.Settings().PrevFile[0], Q(deck));
   EXPECT_FALSE(main.DataChanged());
 
@@ -62,7 +53,7 @@ TEST_F(MainFormTest, CommandLineProjectWithoutExtensionOpensTheVt4dFile) {
 
 TEST_F(MainFormTest, CaptionShowsTheDisplayNameLiterally) {
   TMainForm& main = Start();
-  EXPECT_EQ(main.windowTitle(), "VORTEN 2021.4.2 - NewVORTEN.vt4d");
+  EXPECT_EQ(main.windowTitle(), "VORTEN 2021.4.2 - NewVORTEN.vt4d[*]") << "the place of the changed mark";
   main.show();
   ASSERT_TRUE(main.windowHandle());
   EXPECT_EQ(main.windowHandle()->title(), "VORTEN 2021.4.2 - NewVORTEN.vt4d");
@@ -88,7 +79,7 @@ TEST_F(MainFormTest, OlderGenerationSaveProposesTheVt4dNameAndACancelRecordsNoth
   Trigger("mSave");
   EXPECT_TRUE(std::filesystem::exists(folder / "converted.vt4d"));
   EXPECT_EQ(main.Project().FileName, (folder / "converted.vt4d").string());
-  EXPECT_EQ(main.windowTitle(), "VORTEN 2021.4.2 - Converted.vt4d");
+  EXPECT_EQ(main.windowTitle(), "VORTEN 2021.4.2 - Converted.vt4d[*]");
   EXPECT_EQ(main.Settings().PrevFile[0], Q(folder / "converted.vt4d"));
   EXPECT_TRUE(ui.messages.isEmpty());
 }
@@ -145,7 +136,7 @@ TEST_F(MainFormTest, AFailedSaveDoesNotLetTheProjectGo) {
   EXPECT_TRUE(main.DataChanged());
   EXPECT_FALSE(std::filesystem::exists(folder / "no-such-folder"));
   EXPECT_EQ(main.Project().FileName, kNewProjectFileName);
-  EXPECT_EQ(main.windowTitle(), "VORTEN 2021.4.2 - NewVORTEN.vt4d");
+  EXPECT_EQ(main.windowTitle(), "VORTEN 2021.4.2 - NewVORTEN.vt4d[*]");
 }
 
 TEST_F(MainFormTest, OpenReplacesThePreviousResults) {
@@ -253,13 +244,33 @@ TEST_F(MainFormTest, ManualsOpenBesideTheProgramOrAreReportedMissing) {
   EXPECT_EQ(ui.messages, QStringList({"The file " + Q(folder / "VORTEN2021UsersManual.pdf") + " was not found.",
                                       "The file " + Q(folder / "VORTEN2021TechnicalManual.pdf") + " was not found."}));
 
-  OpenedUrls opened;
-  QDesktopServices::setUrlHandler("file", &opened, "open");
-  std::ofstream(folder / "VORTEN2021UsersManual.pdf") << "%PDF-1.4\n";
+  // The desktop's program for the file: a stand-in for xdg-open first on the path, that
+  // notes the file it was given, or finds no program for it as xdg-open says it.
+  const std::filesystem::path manual = folder / "VORTEN2021UsersManual.pdf";
+  std::ofstream(manual) << "%PDF-1.4\n";
+  const std::filesystem::path bin = folder / "bin";
+  std::filesystem::create_directories(bin);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
+  const auto desktop = [&](const std::string& body) {
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\n" << body << "\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  };
+  ui.messages.clear();
+  desktop("echo \"$1\" > \"$(dirname \"$0\")/opened\"");
   Trigger("mUsersManual");
-  QDesktopServices::unsetUrlHandler("file");
-  EXPECT_EQ(opened.urls, QList<QUrl>({QUrl::fromLocalFile(Q(folder / "VORTEN2021UsersManual.pdf"))}));
-  EXPECT_EQ(ui.messages.size(), 2);
+  const bool opened = QTest::qWaitFor([&] { return std::filesystem::exists(bin / "opened"); }, 10000);
+  desktop("echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3");
+  Trigger("mUsersManual");
+  const bool told = QTest::qWaitFor([&] { return !ui.messages.isEmpty(); }, 10000);
+  qputenv("PATH", path);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(ReadBytes(bin / "opened"), manual.string() + "\n");
+  ASSERT_TRUE(told);
+  EXPECT_EQ(ui.messages, QStringList{"The file " + Q(manual) +
+                                     " could not be opened with the desktop's program for it (xdg-open): no program "
+                                     "to open the file was found (xdg-open: no method available for opening '" +
+                                     Q(manual) + "')."});
 }
 
 TEST_F(MainFormTest, TextCommandsNeedTheirFilesAndReportAnEditorThatCannotStart) {
@@ -271,8 +282,13 @@ TEST_F(MainFormTest, TextCommandsNeedTheirFilesAndReportAnEditorThatCannotStart)
   Trigger("sbEditOutput");
   main.SetEditorCommand("/nonexistent/editor");
   Trigger("mEditInput");
-  EXPECT_EQ(ui.messages, QStringList({"The file " + Q(folder / "01-driven-pile-clay-english.vt4o") + " was not found.",
-                                      "An error occurred in running the Word Processor"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ui.messages.size() == 2; }, 10000));
+  EXPECT_EQ(ui.messages[0], "The file " + Q(folder / "01-driven-pile-clay-english.vt4o") + " was not found.");
+  EXPECT_TRUE(
+      ui.messages[1].startsWith("An error occurred in running the Word Processor \"/nonexistent/editor\" on "
+                                "the file " +
+                                Q(deck)))
+      << ui.messages[1].toStdString();
 }
 
 TEST_F(MainFormTest, WindowMenuListsTheChildWindowsAndArrangesTheMinimisedOnes) {
@@ -394,5 +410,3 @@ TEST(AboutBoxTest, ShowsNameVersionDescriptionAndQtVersion) {
 
 }  // namespace
 }  // namespace vorten::test
-
-#include "MainFormTest.moc"

@@ -149,12 +149,13 @@ TEST_F(ProjectOverviewTest, ShowsTheProjectAgainAfterAUnitSwitchAnEditAndARun) {
   EXPECT_TRUE(PageText().contains("360 in"));
   EXPECT_TRUE(PageText().contains("The project was changed after these results were computed"));
 
-  // The run: the plot windows close, the overview stays and shows the new results.
+  // The run: the plot window comes back with the new results, the overview stays and shows
+  // them too.
   Trigger("mAxial");
   ASSERT_TRUE(main.Workspace().Plots.pltAxial.FormExists());
   Trigger("CompRun");
   Settle();
-  EXPECT_FALSE(main.Workspace().Plots.pltAxial.FormExists());
+  EXPECT_TRUE(main.Workspace().Plots.pltAxial.FormExists());
   ASSERT_NE(main.Overview(), nullptr);
   EXPECT_FALSE(PageText().contains("run the analysis again")) << PageText().toStdString();
   EXPECT_TRUE(PageText().contains("Pile-tip coordinate"));

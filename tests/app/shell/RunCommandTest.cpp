@@ -3,6 +3,7 @@
 // current directory and the numeric locale untouched; a missing library, a cancelled or
 // failed save and a path the engine cannot take stop it before the call.
 #include <QLabel>
+#include <QTest>
 #include <clocale>
 #include <cstdlib>
 
@@ -160,18 +161,40 @@ TEST_F(RunCommandTest, APathTheEngineCannotTakeIsRefusedBeforeAnythingIsWritten)
   EXPECT_EQ(form->Project().FileName, kNewProjectFileName);
 }
 
-TEST_F(RunCommandTest, AStoppedRunShowsTheReportsWarningInTheStatusLine) {
+TEST_F(RunCommandTest, AStoppedRunSaysWhyInOneMessageWithTheWholeWarningAndOffersTheReport) {
   TMainForm& main = Start(Example("01-driven-pile-clay-english.vt4d").string());
   main.Project().PLength = 1200;  // the tip lies below the soil profile (600 in)
-  Trigger("CompRun");
-  // The plot-data file of a stopped run ends early: reported after the completion.
-  EXPECT_EQ(ui.messages, QStringList({kCompleted, "An error occured in running the main program."}));
-  EXPECT_FALSE(main.Workspace().ShowOutput);
-  EXPECT_FALSE(main.RunStatus().isEmpty());
-  EXPECT_FALSE(main.RunStatus().startsWith("Result 0")) << main.RunStatus().toStdString();
-  const std::string report = ReadBytes(folder / "01-driven-pile-clay-english.vt4o");
-  EXPECT_NE(report.find(main.RunStatus().toStdString()), std::string::npos) << main.RunStatus().toStdString();
-  EXPECT_FALSE(Exists("names.dat"));
+  // The text editor: a stand-in that notes the file it was given.
+  const std::filesystem::path editor = folder / "editor";
+  std::ofstream(editor) << "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/opened\"\n";
+  std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+  main.SetEditorCommand(Q(editor));
+  const std::filesystem::path report = folder / "01-driven-pile-clay-english.vt4o";
+  for (const ui::TAnswer answer : {ui::TAnswer::No, ui::TAnswer::Yes}) {
+    SCOPED_TRACE(answer == ui::TAnswer::Yes ? "the report opened" : "the report left");
+    ui.questions.clear();
+    ui.answers = {answer};
+    Trigger("CompRun");
+    EXPECT_TRUE(ui.messages.isEmpty()) << "no completion box, no reading error: "
+                                       << ui.messages.join("|").toStdString();
+    ASSERT_EQ(ui.questions.size(), 1);
+    // The report's warning, whole, in the message.
+    const std::string text = ReadBytes(report);
+    const std::size_t marker = text.find("**** WARNING ****");
+    ASSERT_NE(marker, std::string::npos);
+    const std::size_t line = text.find('\n', marker) + 1;
+    const QString warning = QString::fromStdString(text.substr(line, text.find('\n', line) - line)).trimmed();
+    ASSERT_FALSE(warning.isEmpty());
+    EXPECT_TRUE(ui.questions[0].startsWith("The analysis did not finish (result ")) << ui.questions[0].toStdString();
+    EXPECT_TRUE(ui.questions[0].contains("\n\n" + warning + "\n\n")) << ui.questions[0].toStdString();
+    EXPECT_TRUE(ui.questions[0].endsWith("Do you want to open the report?"));
+    EXPECT_FALSE(main.Workspace().ShowOutput);
+    EXPECT_TRUE(main.RunStatus().startsWith("Result ")) << main.RunStatus().toStdString();
+    EXPECT_FALSE(main.RunStatus().startsWith("Result 0")) << main.RunStatus().toStdString();
+    EXPECT_FALSE(Exists("names.dat"));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Exists("opened"); }, 10000));
+  EXPECT_EQ(ReadBytes(folder / "opened"), report.string() + "\n");
 }
 
 TEST_F(RunCommandTest, ADecimalCommaLocaleChangesNoDeckAndNoResult) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -55,17 +56,60 @@ TEST(ShellNamesTest, RecentFileCaptionsCutTheProjectFolderAndShowAmpersands) {
   EXPECT_EQ(RecentFileCaption(9, "/p/R&D.vt4d", ""), "1&0 /p/R&&D.vt4d");
 }
 
-// The report and the deck open in the editor of the settings; one that cannot start is
-// reported.
-TEST(ShellNamesTest, AnEditorThatCannotStartIsReported) {
-  RecordingUi ui;
-  QString command = QStringLiteral("/nonexistent/editor --flag");
-  SetTextEditorCommandSource([&command] { return command; });
-  OpenInTextEditor(nullptr, QStringLiteral("/tmp/x.vt4o"));
-  EXPECT_EQ(ui.messages, QStringList({"An error occurred in running the Word Processor"}));
-  command = QStringLiteral("true");
-  OpenInTextEditor(nullptr, QStringLiteral("/tmp/x.vt4o"));
-  EXPECT_EQ(ui.messages.size(), 1);
+/// An executable script of that name in the folder.
+std::string Script(const TempDir& dir, const std::string& name, const std::string& body) {
+  const std::filesystem::path path = dir / name;
+  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  return path.string();
+}
+
+// The report and the deck open in the editor of the settings, the manuals with the
+// desktop's program; one that cannot start, or ends with an error at once (xdg-open without
+// a program for the file), is reported with the file and the reason, and where the editor
+// is chosen.
+TEST(ShellNamesTest, AnEditorOrDesktopProgramThatFailsIsReportedWithTheFileAndTheReason) {
+  TempDir dir;
+  const std::string noHandler =
+      Script(dir, "xdg-open", "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3");
+  const std::string failing = Script(dir, "my-editor", "exit 1");
+  const std::string fine = Script(dir, "good-editor", "echo \"$1\" > \"$(dirname \"$0\")/opened\"");
+  const QString file = QStringLiteral("/tmp/x.vt4o");
+  const struct {
+    QString command;
+    QString reason;  // empty: no message
+  } cases[] = {
+      {QStringLiteral("/nonexistent/editor --flag"), QStringLiteral("\"/nonexistent/editor\" could not be started (")},
+      {QString::fromStdString(noHandler),
+       QStringLiteral("no program to open the file was found (xdg-open: no method available for opening "
+                      "'/tmp/x.vt4o')")},
+      {QString::fromStdString(failing),
+       QStringLiteral("\"%1\" ended with status 1").arg(QString::fromStdString(failing))},
+      {QString::fromStdString(fine), QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command.toStdString());
+    RecordingUi ui;
+    SetTextEditorCommandSource([&] { return c.command; });
+    OpenInTextEditor(nullptr, file);
+    if (c.reason.isEmpty()) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir / "opened"); }, 10000));
+      EXPECT_EQ(ReadBytes(dir / "opened"), file.toStdString() + "\n");
+      QTest::qWait(100);
+      EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+      continue;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.messages.isEmpty(); }, 10000));
+    ASSERT_EQ(ui.messages.size(), 1);
+    const QString message = ui.messages[0];
+    EXPECT_TRUE(message.startsWith(QStringLiteral("An error occurred in running the Word Processor \"%1\" on the file "
+                                                  "/tmp/x.vt4o: %2")
+                                       .arg(c.command, c.reason)))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral(
+        ".\nThe text editor is chosen in the Control Options window (Options > Selection of Text Editor).")))
+        << message.toStdString();
+  }
   SetTextEditorCommandSource({});
 }
 

@@ -175,7 +175,12 @@ TEST_F(ChartWindowTest, AnEditorThatCannotStartIsReported) {
   form->FileNameEdit()->setText(QStringLiteral("/tmp/x.txt"));
   form->EditFile();
   SetTextEditorCommandSource(nullptr);
-  EXPECT_EQ(ui.messages, QStringList{QStringLiteral("An error occurred in running the Word Processor")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.messages.isEmpty(); }, 10000));
+  ASSERT_EQ(ui.messages.size(), 1);
+  EXPECT_TRUE(
+      ui.messages[0].startsWith(QStringLiteral("An error occurred in running the Word Processor "
+                                               "\"/nonexistent/folder/editor --flag\" on the file /tmp/x.txt: ")))
+      << ui.messages[0].toStdString();
 }
 
 TEST_F(ChartWindowTest, TablesWithoutChartShowTenRowsAndNoFileCommands) {

@@ -18,7 +18,9 @@
 namespace vorten::test {
 namespace {
 
-const QString kBadEntry = QStringLiteral("Entry could not be evaluated:\ninvalid character(s) in expression");
+const QString kBadEntry = QStringLiteral(
+    "In \"Tip Movements\", row 1, column \"Tip Movement, (in)\":\n"
+    "Entry could not be evaluated:\ninvalid character(s) in expression");
 
 /// A one-column plain table like "Tip Movements".
 struct TipMovements {
@@ -74,7 +76,10 @@ TEST_F(TableWindowTest, AClickOnAnotherCellIsRefusedWhileTheEntryIsBad) {
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
   EXPECT_EQ(grid->currentIndex().row(), 0);
   ASSERT_EQ(ui.messages.size(), 1);
-  EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("Entry could not be evaluated:")));
+  EXPECT_TRUE(
+      ui.messages[0].startsWith(QStringLiteral("In \"Tip Movements\", row 1, column \"Tip Movement, (in)\":\n"
+                                               "Entry could not be evaluated:")))
+      << ui.messages[0].toStdString();
 }
 
 TEST_F(TableWindowTest, AModalWindowRunsItsChecksAndReturnsWhenClosed) {
@@ -282,11 +287,12 @@ TEST_F(TableWindowTest, ABlockOfNumbersPastesAtTheCursorAndAddsRows) {
   table.SetRowCount(2);
   TTableForm* form = Open(table);
   form->Grid()->PlaceCursor(form->Model()->index(1, 0));
-  QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t4\n5\t6\n7\t8\n"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t4\n5\t6\n"));
   QTest::keyClick(form->Grid()->CurrentEditor(), Qt::Key_V, Qt::ControlModifier);
-  ASSERT_EQ(table.RowCount(), 4) << "rows added up to MaxRows";
+  ASSERT_EQ(table.RowCount(), 4) << "rows added as the block needs them";
   EXPECT_EQ(table.GetStringValue(0, 1), "1");
   EXPECT_EQ(table.GetStringValue(1, 3), "6");
+  EXPECT_EQ(form->UndoStack()->count(), 1) << "one step";
   form->Undo();
   EXPECT_EQ(table.RowCount(), 2);
   EXPECT_EQ(table.GetStringValue(0, 1), "0");
@@ -298,6 +304,22 @@ TEST_F(TableWindowTest, ABlockOfNumbersPastesAtTheCursorAndAddsRows) {
   QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(editor->text(), QStringLiteral("42"));
   EXPECT_EQ(table.RowCount(), 2);
+  EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+/// Opens a drop-down's list from the keyboard (F4), moves in it with a key and chooses.
+void ChooseFromList(QComboBox* combo, Qt::Key key) {
+  QTest::keyClick(combo, Qt::Key_F4);
+  ASSERT_TRUE(combo->view()->isVisible());
+  QTest::keyClick(combo->view(), key);
+  QTest::keyClick(combo->view(), Qt::Key_Return);
+  Settle();
+  // The offscreen platform leaves the closed list the active window: the keyboard goes back
+  // to the drop-down, as a desktop gives it back.
+  if (QApplication::activeWindow() != combo->window()) {
+    QApplication::setActiveWindow(combo->window());
+    combo->setFocus(Qt::PopupFocusReason);
+  }
 }
 
 // The catalogue's tables: one catalogue at a time (fixed identifiers).
@@ -326,7 +348,7 @@ TEST_F(ProjectTableWindowTest, ASoilTypeChoiceReplacesTheLayerTableKeepingWeight
   EXPECT_EQ(combo->currentText(), QStringLiteral("Driven Pile in Clay (Coyle & Reese)"));
   EXPECT_EQ(button->text(), QStringLiteral("1: Clay Layer Data"));
 
-  QTest::keyClick(combo, Qt::Key_End);  // the last item: "Driven Pile in Sand (API)"
+  ChooseFromList(combo, Qt::Key_End);  // the last item: "Driven Pile in Sand (API)"
   EXPECT_EQ(layers.GetIntValue(soil_layers::kSoilType, 0), 6);
   TGridTable* sand = tables.LayerData(0);
   ASSERT_NE(sand, nullptr);
@@ -396,7 +418,7 @@ TEST_F(ProjectTableWindowTest, TheKeyboardReachesTheCellsTheControlsAndTheRowCom
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);  // on into the drop-down
   auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
   ASSERT_NE(combo, nullptr);
-  QTest::keyClick(combo, Qt::Key_Down);  // the next soil type
+  ChooseFromList(combo, Qt::Key_Down);  // the next soil type
   EXPECT_EQ(layers.GetIntValue(soil_layers::kSoilType, 0), 2);
   QTest::keyClick(combo, Qt::Key_Right);
   editor = form->Grid()->CurrentEditor();
@@ -466,7 +488,8 @@ TEST_F(TableWindowTest, LeavingAWindowWithABadEntryBringsItBackOnceEvenWhenTheOt
   Settle();
   EXPECT_EQ(area.activeSubWindow(), hostA) << "A comes back";
   ASSERT_FALSE(ui.messages.isEmpty());
-  EXPECT_EQ(ui.messages.last(), kBadEntry);
+  EXPECT_EQ(ui.messages.last(),
+            QString(kBadEntry).replace(QStringLiteral("\"Tip Movements\""), QStringLiteral("\"A\"")));
   const qsizetype shown = ui.messages.size();
   for (int i = 0; i < 5; ++i) Settle();
   EXPECT_EQ(ui.messages.size(), shown) << "no focus bouncing between the two windows";

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "base/Errors.h"
 #include "base/view/TextEditor.h"
 #include "tables/ProjectTables.h"
 #include "tables/view/AxisLabels.h"
@@ -151,7 +152,9 @@ TEST(TextEditorTest, TheCommandIsSplitUnlessItNamesAnExecutableAndTheFileIsOneAr
 
   EditorInvocation(QStringLiteral("  "), QStringLiteral("f.txt"), program, arguments);
   EXPECT_TRUE(program.isEmpty());
-  EXPECT_FALSE(StartTextEditor(QStringLiteral(""), QStringLiteral("f.txt")));
+  QString reason;
+  LaunchOnFile(QStringLiteral(""), QStringLiteral("f.txt"), [&reason](const QString& why) { reason = why; });
+  EXPECT_EQ(reason, QStringLiteral("no program is named")) << "said at once";
 
   SetTextEditorCommandSource([] { return QString(); });
   EXPECT_EQ(TextEditorCommand(), QStringLiteral("xdg-open"));
@@ -160,27 +163,124 @@ TEST(TextEditorTest, TheCommandIsSplitUnlessItNamesAnExecutableAndTheFileIsOneAr
   SetTextEditorCommandSource(nullptr);
 }
 
-TEST(BlockPasteTest, NumbersInColumnsFillRowsFromTheCursorAndStopAtMaxRows) {
-  EXPECT_TRUE(IsNumberBlock("1\t2"));
-  EXPECT_TRUE(IsNumberBlock("1\n2\n"));
-  EXPECT_FALSE(IsNumberBlock("42"));
-  EXPECT_FALSE(IsNumberBlock("2*3"));
-  EXPECT_FALSE(IsNumberBlock("t z\n"));
+TEST(BlockPasteTest, ABlockIsTwoLinesCellsCutAtTabsOrALineOfNumbers) {
+  EXPECT_TRUE(IsBlock("1\t2"));
+  EXPECT_TRUE(IsBlock("1\n2\n"));
+  EXPECT_TRUE(IsBlock("1, 2"));
+  EXPECT_TRUE(IsBlock("Depth\tt\n"));
+  EXPECT_FALSE(IsBlock("42"));
+  EXPECT_FALSE(IsBlock("2 * 3")) << "one entry with blanks";
+  EXPECT_FALSE(IsBlock("t z\n"));
+  EXPECT_EQ(BlockCells("a\tb\t\r\n\r\n1,, 2\n 3   4 \n"),
+            (std::vector<std::vector<std::string>>{{"a", "b"}, {"1", "", "2"}, {"3", "4"}}));
+}
 
+// A t-z curve of three rows (t, z), with room for five, and the cursor where a case puts it.
+struct TzCurve {
+  TzCurve() {
+    table.SetCaption("t-z curve");
+    table.SetMaxRows(5);
+    auto* t = table.AddColumn<TFloatColumn>();
+    t->Heading() = {"Load Transfer, t,"};
+    t->SetUnitsString("F/L^2");
+    table.AddColumn<TFloatColumn>()->SetVisible(false);
+    table.AddColumn<TFloatColumn>()->Heading() = {"Movement, z"};
+    table.SetRowCount(3);
+    for (int r = 0; r < 3; ++r) {
+      table.SetFloatValue(0, r, 10 * (r + 1));
+      table.SetFloatValue(2, r, r + 1);
+    }
+  }
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> rows;
+    for (int r = 0; r < table.RowCount(); ++r)
+      rows.push_back(table.GetStringValue(0, r) + " " + table.GetStringValue(2, r));
+    return rows;
+  }
   TGridTableChart table;
-  table.SetMaxRows(4);
-  table.AddColumn<TFloatColumn>();
-  table.AddColumn<TFloatColumn>()->SetVisible(false);
-  table.AddColumn<TFloatColumn>();
-  table.SetRowCount(2);
-  // Column 1 (the second visible one) from row 1; the surplus number of each line goes.
-  EXPECT_EQ(PasteBlockAt(table, 1, 1, "header\n5 6\n7 8\n9 10\n11 12\n"), 3);
-  EXPECT_EQ(table.RowCount(), 4);
-  EXPECT_EQ(table.GetStringValue(2, 1), "5");
-  EXPECT_EQ(table.GetStringValue(2, 3), "9");
-  EXPECT_EQ(table.GetStringValue(0, 1), "0");
-  EXPECT_EQ(table.GetStringValue(1, 1), "0") << "hidden columns are not filled";
-  EXPECT_TRUE(table.Changed());
+};
+
+struct PasteCase {
+  const char* what;
+  const char* text;
+  int row, column;
+  std::vector<std::string> rows;  ///< the table afterwards ("t z" a row)
+  const char* refusal;            ///< the message, or nullptr when the block goes in
+};
+
+TEST(BlockPasteTest, ABlockGoesInWholeThroughTheEntryChecksOrNotAtAll) {
+  const std::vector<std::string> unchanged = {"10 1", "20 2", "30 3"};
+  const PasteCase cases[] = {
+      {"cells go in as typed, from the cursor on", "2*3\t0.5\n7\t1e-1\n", 1, 0, {"10 1", "6 0.5", "7 0.1"}, nullptr},
+      {"rows are added as the block needs them",
+       "1 2\n3 4\n5 6\n",
+       2,
+       0,
+       {"10 1", "20 2", "1 2", "3 4", "5 6"},
+       nullptr},
+      {"a first line of headings is left out", "t\tz\n8\t9\n", 0, 0, {"8 9", "20 2", "30 3"}, nullptr},
+      {"a one-column block in the second column", "4\n5\n", 0, 1, {"10 4", "20 5", "30 3"}, nullptr},
+      {"three columns into two", "1\t10\t0.1\n2\t20\t0.2\n", 0, 0, unchanged,
+       "The block was not pasted: in \"t-z curve\", row 1 would take 3 values from column \"Load Transfer, t, "
+       "(lbs/in^2)\" on, but the table has 2 columns there."},
+      {"two columns from the last", "1\t2\n", 1, 1, unchanged,
+       "The block was not pasted: in \"t-z curve\", row 2 would take 2 values from column \"Movement, z\" on, but "
+       "the table has 1 column there."},
+      {"a refused cell refuses the rows before it too", "1\t2\n3\tabc\n", 0, 0, unchanged,
+       "The block was not pasted: in \"t-z curve\", row 2, column \"Movement, z\":\rEntry could not be evaluated:\r"
+       "invalid character(s) in expression"},
+      {"more rows than the table holds", "1\n2\n3\n4\n", 2, 0, unchanged,
+       "The block was not pasted: it has 4 rows, but \"t-z curve\" holds at most 5 rows: from row 3 on there is "
+       "room for 3."},
+  };
+  for (const PasteCase& c : cases) {
+    TzCurve curve;
+    std::string message;
+    try {
+      PasteBlockAt(curve.table, c.row, c.column, c.text);
+    } catch (const EAssignError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, c.refusal ? c.refusal : "") << c.what;
+    EXPECT_EQ(curve.Rows(), c.rows) << c.what;
+    EXPECT_EQ(curve.table.Changed(), c.refusal == nullptr) << c.what;
+  }
+}
+
+TEST(BlockPasteTest, ASoilTypeTakesOnlyAnItemOfItsListAndTheLayerKeepsItsData) {
+  TProjectTables tables;
+  TGridTable& layers = *tables.D2;
+  layers.SetRowCount(2);
+  const auto refusal = [&](const std::string& text, int column = 0) {
+    try {
+      PasteBlockAt(layers, 0, column, text);
+    } catch (const EAssignError& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  const std::string notAnItem =
+      "The block was not pasted: in \"Soil Layers\", row 2, column \"Soil Type\":\rEntry must be one of the 6 items "
+      "of the list: a number from 1 to 6 or the item's name.";
+  EXPECT_EQ(refusal("1\t100\n7\t200\n"), notAnItem);
+  EXPECT_EQ(refusal("1\t100\n2.5\t200\n"), notAnItem);
+  EXPECT_EQ(refusal("1\t100\nsand\t200\n"), notAnItem);
+  EXPECT_EQ(layers.GetIntValue(soil_layers::kSoilType, 1), 1);
+  ASSERT_NE(tables.LayerData(1), nullptr) << "the layer keeps its data table";
+  EXPECT_EQ(refusal("100\t2\n", 1),
+            "The block was not pasted: column \"Layer Data\" of \"Soil Layers\" takes no typed values (row 1).")
+      << "the layer buttons take nothing";
+  EXPECT_FALSE(layers.Changed());
+
+  // By number or by name (any case), with the layers' bottoms beside them.
+  EXPECT_EQ(refusal("2\t120\ndriven pile in sand (api)\t240\n"), "");
+  EXPECT_EQ(layers.GetIntValue(soil_layers::kSoilType, 0), 2);
+  EXPECT_EQ(layers.GetIntValue(soil_layers::kSoilType, 1), 6);
+  EXPECT_EQ(layers.GetFloatValue(soil_layers::kBottom, 1), 240);
+  ASSERT_NE(tables.LayerData(1), nullptr);
+  EXPECT_EQ(tables.LayerData(1)->Caption(), "Sand Layer Data");
+  EXPECT_EQ(PasteCellAt(layers, 1, 0, "Drilled Shaft in Clay (Reese & O'Neill)"), 1);
+  EXPECT_EQ(layers.GetIntValue(soil_layers::kSoilType, 1), 3);
 }
 
 TEST(TableSnapshotTest, RowsComeBackWithTheirSubTables) {
