@@ -1,16 +1,24 @@
 // Whole analysis runs through the engine's C++ entry: the deck at every capacity limit and
-// a typical example. Each iteration reads the deck and writes the report and plot data.
+// a typical example; and the cost of one field of a distribution table. Each iteration reads the deck and writes the
+// report and plot data. `vorten_bench --write-capacity-deck FILE` writes the capacity-limit deck instead (for
+// bench/engine_compare.sh).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/include/vorten/engine.h"
 #include "engine/include/vorten/soil_type.h"
 #include "engine/include/vorten/version.h"
+#include "engine/src/fields.h"
 
 namespace fs = std::filesystem;
 
@@ -130,8 +138,71 @@ void TypicalExampleRun(benchmark::State& state) {
   run(state, ws);
 }
 
+// The fields of a distribution table, S(10,3) as the report and plot data write them, for
+// values spread as a distribution's are (depths, loads and movements over several powers of
+// ten, both signs), against a minimal formatter of the same digits (std::to_chars, padded):
+// the cost of a field beside the least a field can cost.
+std::vector<float> distributionValues() {
+  std::vector<float> values;
+  std::uint32_t state = 7;
+  for (int i = 0; i < 4096; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const float mantissa = 1.0f + static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 9.0f;
+    const int power = static_cast<int>(state % 9) - 4;
+    values.push_back((state & 1u) != 0 ? -mantissa * std::pow(10.0f, static_cast<float>(power))
+                                       : mantissa * std::pow(10.0f, static_cast<float>(power)));
+  }
+  return values;
+}
+
+void DistributionField(benchmark::State& state) {
+  const std::vector<float> values = distributionValues();
+  vorten::engine::FieldLine line;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < values.size(); i += 8) {
+      line.start();
+      for (std::size_t j = i; j < i + 8; ++j) line.S(values[j], 10, 3);
+      benchmark::DoNotOptimize(line.str().data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+
+void MinimalField(benchmark::State& state) {
+  const std::vector<float> values = distributionValues();
+  std::string line;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < values.size(); i += 8) {
+      line.clear();
+      for (std::size_t j = i; j < i + 8; ++j) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, values[j], std::chars_format::scientific, 3).ptr;
+        line.append(static_cast<std::size_t>(10 - std::min<std::ptrdiff_t>(end - text, 10)), ' ');
+        line.append(text, end);
+      }
+      benchmark::DoNotOptimize(line.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+
 }  // namespace
 
+BENCHMARK(DistributionField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MinimalField)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CapacityLimitRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypicalExampleRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneIncrementRun)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--write-capacity-deck") {
+    std::ofstream deck(argv[2], std::ios::binary);
+    deck << capacityDeck();
+    return deck.good() ? 0 : 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -8,6 +8,9 @@
 //                          what a study reads now: the deck's values for the review
 //                          (ReadReviewProject) and the review with the summary
 //                          (ReviewResults, the plot data read once);
+//   BM_ProjectValuesAndReviewInMemory
+//                          the same from the results the engine hands over in memory, as a
+//                          study takes them now (ReviewResults over engine::RunResults);
 //   BM_ProjectValues       ReadReviewProject alone;
 //   BM_WholeProject        the deck read as the desktop program reads a project (its tables
 //                          made and filled), for comparison.
@@ -48,13 +51,17 @@ std::string StudyDeck() {
 struct TRunFolder {
   fs::path Folder;
   vorten::TRunFiles Files;
+  vorten::engine::RunResults Results;
   TRunFolder() {
     std::string pattern = (fs::temp_directory_path() / "vorten-review-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     Folder = pattern;
     std::ofstream(Folder / "deck.vt4d", std::ios::binary) << StudyDeck();
     Files = vorten::TRunFiles::ForDeck((Folder / "deck.vt4d").string());
-    if (vorten::engine::runAnalysis(vorten::RunControlFor(Files, vorten::TUserIdentification{})) != 0) std::abort();
+    vorten::engine::RunOptions options;
+    options.results = &Results;
+    if (vorten::engine::runAnalysis(vorten::RunControlFor(Files, vorten::TUserIdentification{}), options) != 0)
+      std::abort();
   }
   ~TRunFolder() {
     std::error_code ec;
@@ -91,6 +98,17 @@ void BM_ProjectValuesAndReview(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProjectValuesAndReview)->Unit(benchmark::kMicrosecond);
+
+void BM_ProjectValuesAndReviewInMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    vorten::TReviewProject project;
+    std::string why;
+    if (!vorten::ReadReviewProject(Run().Files.Deck, project, why)) state.SkipWithError(why.c_str());
+    vorten::TLoadSettlementSummary summary;
+    benchmark::DoNotOptimize(vorten::ReviewResults(project, Run().Results, &summary));
+  }
+}
+BENCHMARK(BM_ProjectValuesAndReviewInMemory)->Unit(benchmark::kMicrosecond);
 
 void BM_ProjectValues(benchmark::State& state) {
   for (auto _ : state) {

@@ -4,9 +4,12 @@
 # 1. Makes DECKS (default 1000) decks from examples/01-driven-pile-clay-english.vt4d with
 #    50 increments, 10 tip movements and 3 head loads, the pile length varied from 300 to
 #    549 in, and runs them side by side as one study (`vorten-run --list --jobs 2`) and as
-#    one process per deck (`xargs -P2`); prints both rates in decks per second, the
-#    study's processor time a deck (the engine, the summary and the checks of the results
-#    with their capacity table), and checks that both ways wrote the same plot data.
+#    one process per deck (`xargs -P2`) with each deck in a folder of its own, as a
+#    parameter study lays its decks out so that no two runs share a folder's lock; prints
+#    both rates in decks per second and their ratio, the study's processor time a deck (the
+#    engine, the summary and the checks of the results with their capacity table), and
+#    checks that both ways wrote the same plot data. The one-process-per-deck runs with all
+#    decks in one folder, where each run waits for the folder's lock, are timed apart.
 # 2. Runs a deck of one increment and one tip movement 200 times as a whole vorten-run
 #    process, beside an empty process, and prints the time per process.
 set -eu
@@ -37,14 +40,18 @@ deck() {
     { print }' "$example"
 }
 
-mkdir -p "$work/study" "$work/single"
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+mkdir -p "$work/study" "$work/single" "$work/onefolder"
 i=0
 while [ "$i" -lt "$count" ]; do
   name=$(printf 'deck-%05d.vt4d' "$i")
   deck $((300 + i % 250)) 50 10 3 > "$work/study/$name"
-  cp "$work/study/$name" "$work/single/$name"
+  mkdir "$work/single/$i"
+  cp "$work/study/$name" "$work/single/$i/$name"
+  cp "$work/study/$name" "$work/onefolder/$name"
   echo "$work/study/$name" >> "$work/study.list"
-  echo "$work/single/$name" >> "$work/single.list"
+  echo "$work/single/$i/$name" >> "$work/single.list"
+  echo "$work/onefolder/$name" >> "$work/onefolder.list"
   i=$((i + 1))
 done
 
@@ -60,6 +67,8 @@ timed "$runner" --list "$work/study.list" --jobs 2 --summary "$work/summary.csv"
 t1=$(now)
 xargs -P2 -n1 "$runner" < "$work/single.list" > /dev/null 2>&1 || true
 t2=$(now)
+xargs -P2 -n1 "$runner" < "$work/onefolder.list" > /dev/null 2>&1 || true
+t3=$(now)
 
 echo "study of $count decks (50 increments, 10 tip movements, 3 head loads), exit status $status"
 grep "decks:" "$work/study.out"
@@ -69,10 +78,14 @@ if [ -s "$work/study.time" ]; then
   awk -v n="$count" '{ printf "  processor time a deck:       %.3f ms (user %.2f s, system %.2f s)\n", 1000 * ($1 + $2) / n, $1, $2 }' \
     "$work/study.time"
 fi
-echo "  one process per deck, -P2:   $(rate "$count" "$t1" "$t2") decks/s"
+echo "  one process per deck, -P2, each deck in a folder of its own: $(rate "$count" "$t1" "$t2") decks/s"
+awk -v a="$t0" -v b="$t1" -v c="$t2" 'BEGIN { printf "  the study against one process per deck: %.1f times as fast\n", (c - b) / (b - a) }'
+echo "  (apart) one process per deck, -P2, all decks in one folder (each run waits for the folder's lock): $(rate "$count" "$t2" "$t3") decks/s"
 differ=0
+i=0
 for f in "$work"/study/*.vt4p; do
-  cmp -s "$f" "$work/single/$(basename "$f")" || differ=$((differ + 1))
+  cmp -s "$f" "$work/single/$i/$(basename "$f")" || differ=$((differ + 1))
+  i=$((i + 1))
 done
 echo "  plot data differing between the two ways: $differ"
 
@@ -100,3 +113,4 @@ echo "one increment, one tip movement, whole process (exit status $status):"
 echo "  an empty process (/bin/true):      $(per_run "$t0" "$t1") per run"
 echo "  vorten-run, new outputs:           $(per_run "$t1" "$t2") per run"
 echo "  vorten-run, replacing its outputs: $(per_run "$t2" "$t3") per run"
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

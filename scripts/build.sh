@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 pkgs=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev locales
-      libxlsxwriter-dev libminizip-dev zlib1g-dev pkg-config unzip
+      libxlsxwriter-dev libminizip-dev zlib1g-dev pkg-config unzip parallel
       qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
       fonts-liberation xdg-utils xvfb xauth desktop-file-utils
       pandoc texlive-latex-recommended texlive-fonts-recommended lmodern gnuplot-nox python3

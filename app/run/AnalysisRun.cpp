@@ -13,7 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <future>
+#include <system_error>
 
 #include "app/run/DynamicLibrary.h"
 #include "base/FileName.h"
@@ -140,6 +141,37 @@ std::string Trim(const std::string& s) {
 
 }  // namespace
 
+namespace {
+
+// Takes the exclusive lock of fd, blocking in flock until the holder lets it go. When that
+// lasts until a second after start, the reporter hears it once (told), on the caller's own
+// thread: the blocking call is made on a thread of its own while the caller waits for it
+// with that deadline, so a display that shows the message is never touched from another
+// thread. False when flock fails for another reason than the wait.
+bool LockBlocking(int fd, const std::string& lockFile, IRunReporter& reporter,
+                  std::chrono::steady_clock::time_point start, bool& told) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno != EWOULDBLOCK && errno != EINTR) return false;
+  auto block = [fd] {
+    while (flock(fd, LOCK_EX) != 0)
+      if (errno != EINTR) return false;
+    return true;
+  };
+  std::future<bool> locked;
+  try {
+    locked = std::async(std::launch::async, block);
+  } catch (const std::system_error&) {  // no thread to be had: wait here, without the message
+    return block();
+  }
+  if (!told && locked.wait_until(start + std::chrono::seconds(1)) == std::future_status::timeout) {
+    reporter.Waiting(lockFile);
+    told = true;
+  }
+  return locked.get();
+}
+
+}  // namespace
+
 bool TRunLock::Take(const std::string& lockFile, IRunReporter& reporter) {
   Release();
   const auto start = std::chrono::steady_clock::now();
@@ -147,17 +179,7 @@ bool TRunLock::Take(const std::string& lockFile, IRunReporter& reporter) {
   for (;;) {
     TFd lock(open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (lock.fd < 0) return false;
-    while (flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR) return false;
-      if (!told && std::chrono::steady_clock::now() - start >= std::chrono::seconds(1)) {
-        reporter.Waiting(lockFile);
-        told = true;
-        while (flock(lock.fd, LOCK_EX) != 0)
-          if (errno != EINTR) return false;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (!LockBlocking(lock.fd, lockFile, reporter, start, told)) return false;
     // The holder before may have removed the file while this run waited on it: the lock
     // counts only on the file that stands at the name now.
     struct stat held {

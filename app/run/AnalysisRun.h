@@ -86,8 +86,10 @@ public:
   TRunLock& operator=(const TRunLock&) = delete;
   ~TRunLock() { Release(); }
 
-  /// Takes the lock on the file lockFile, waiting for another holder (the reporter hears
-  /// once when that lasts a second). False when the lock file cannot be made.
+  /// Takes the lock on the file lockFile, waiting for another holder in a blocking flock
+  /// (no polling: the lock is taken the moment the holder lets it go); the reporter hears
+  /// once, on the calling thread, when the wait lasts a second. False when the lock file
+  /// cannot be made.
   bool Take(const std::string& lockFile, IRunReporter& reporter);
   /// Removes the lock file and lets the lock go (nothing when it is not held).
   void Release();

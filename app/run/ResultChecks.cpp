@@ -4,14 +4,19 @@
 // their depths and last points are kept, of the distributions only the first and the last
 // (the engine writes them in ascending order of tip movement, so the largest movements in
 // uplift and in compression are at the ends), and the Q-w curve and the load-settlement
-// records whole. The rules that place a t-z curve at a depth, that scale the curves by the
-// modification factors and that give the soil settlement at a depth are the engine's, as
-// its solution applies them.
+// records whole. The results of a run made in this process are taken from memory instead,
+// each value as the file holds it, into the same parts. The rules that place a t-z curve
+// at a depth, that scale the curves by the modification factors and that give the soil
+// settlement at a depth are the engine's, as its solution applies them.
 #include "app/run/ResultChecks.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <optional>
 
 #include "app/project/ProgramData.h"
@@ -19,6 +24,7 @@
 #include "base/NumberFormat.h"
 #include "base/Units.h"
 #include "base/WordReader.h"
+#include "engine/include/vorten/engine.h"
 #include "engine/include/vorten/layer_record.h"
 #include "engine/include/vorten/soil_type.h"
 #include "plots/PlotModel.h"
@@ -639,6 +645,125 @@ TResultReview ReviewResults(const TReviewProject& project, const std::string& pl
   }
   review.Units = summary.Units;
   try {
+    TReviewer(project, file, summary, review).Run();
+  } catch (const std::exception& e) {  // no memory for the review: it says so, whole or not at all
+    review = {};
+    review.Error = std::string("The results cannot be reviewed: ") + e.what();
+    if (summaryOut) *summaryOut = {};
+    return review;
+  }
+  if (summaryOut) *summaryOut = std::move(summary);
+  return review;
+}
+
+long double AsWritten(float value, int digits) {
+  if (value == 0 || !std::isfinite(value)) return value == 0 ? 0.0L : static_cast<long double>(value);
+  // The digits the engine's field writes (the correctly rounded conversion), then the
+  // nearest extended-precision value of that decimal: one exact division or product when
+  // the power of ten is exact in extended precision (up to 10^27), else the reader's own.
+  constexpr int kExactPowers = 27;
+  static constexpr auto kPowers = [] {
+    std::array<long double, kExactPowers + 1> powers{};
+    long double p = 1;
+    for (long double& power : powers) {
+      power = p;
+      p *= 10;
+    }
+    return powers;
+  }();
+  char text[48];
+  const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(std::fabs(value)),
+                                     std::chars_format::scientific, digits - 1);
+  std::uint64_t mantissa = 0;
+  const char* p = text;
+  for (; p < written.ptr && *p != 'e'; ++p)
+    if (*p != '.') mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+  int exponent = 0;
+  std::from_chars(p + (p[1] == '+' ? 2 : 1), written.ptr, exponent);
+  const int scale = exponent - (digits - 1);
+  long double magnitude = 0;
+  if (scale >= 0 && scale <= kExactPowers) {
+    magnitude = static_cast<long double>(mantissa) * kPowers[static_cast<std::size_t>(scale)];
+  } else if (scale < 0 && -scale <= kExactPowers) {
+    magnitude = static_cast<long double>(mantissa) / kPowers[static_cast<std::size_t>(-scale)];
+  } else if (ParseFloat(std::string_view(text, static_cast<std::size_t>(written.ptr - text)), magnitude) !=
+             TParseResult::Ok) {
+    magnitude = std::fabs(value);
+  }
+  return value < 0 ? -magnitude : magnitude;
+}
+
+bool ReadableAsWritten(const engine::RunResults& r) {
+  if (static_cast<int>(r.tzCurves.size()) > kMaxPlotDataTZCurves) return false;
+  auto finite = [](std::initializer_list<float> values) {
+    for (float v : values)
+      if (!std::isfinite(v)) return false;
+    return true;
+  };
+  for (const auto& curve : r.tzCurves) {
+    if (!finite({curve.depth})) return false;
+    for (const auto& p : curve.points)
+      if (!finite({p.a, p.b})) return false;
+  }
+  for (const auto& p : r.qwCurve)
+    if (!finite({p.a, p.b})) return false;
+  for (const auto& p : r.distributions)
+    if (!finite({p.depth, p.load, p.movement})) return false;
+  for (const auto* records : {&r.tipMovements, &r.headLoads})
+    for (const auto& rec : *records)
+      if (!finite({rec.headLoad, rec.headMovement, rec.tipMovement, rec.tipLoad})) return false;
+  return true;
+}
+
+void LoadSettlementSummaryOf(const engine::RunResults& r, TLoadSettlementSummary& summary) {
+  summary = {};
+  summary.Units = r.units;
+  auto record = [](const engine::RunResults::Record& rec) {
+    constexpr int d = engine::kPlotDataDigits;
+    return TLoadSettlementRecord{AsWritten(rec.headLoad, d), AsWritten(rec.headMovement, d),
+                                 AsWritten(rec.tipMovement, d), AsWritten(rec.tipLoad, d)};
+  };
+  summary.TipMovements.reserve(r.tipMovements.size());
+  for (const auto& rec : r.tipMovements) summary.TipMovements.push_back(record(rec));
+  summary.HeadLoads.reserve(r.headLoads.size());
+  for (const auto& rec : r.headLoads) summary.HeadLoads.push_back(record(rec));
+}
+
+TResultReview ReviewResults(const TReviewProject& project, const engine::RunResults& r,
+                            TLoadSettlementSummary* summaryOut) {
+  TResultReview review;
+  TLoadSettlementSummary summary;
+  try {
+    // What TReviewSections keeps of the file, from the values it was written from.
+    TReviewSections file;
+    file.Curves.reserve(r.tzCurves.size());
+    for (const auto& curve : r.tzCurves) {
+      TCurveEnd end;
+      end.Depth = AsWritten(curve.depth, engine::kPlotDataDepthDigits);
+      end.Points = static_cast<int>(curve.points.size());
+      if (!curve.points.empty()) end.LastZ = AsWritten(curve.points.back().b, engine::kPlotDataDigits);
+      file.Curves.push_back(end);
+    }
+    file.Qw.reserve(r.qwCurve.size());
+    for (const auto& p : r.qwCurve)
+      file.Qw.emplace_back(AsWritten(p.a, engine::kPlotDataDigits), AsWritten(p.b, engine::kPlotDataDigits));
+    file.DistributionCount = r.distributionCount;
+    file.Increments = r.increments;
+    const std::size_t increments = static_cast<std::size_t>(std::max(r.increments, 0));
+    const std::size_t count = static_cast<std::size_t>(std::max(r.distributionCount, 0));
+    if (count > 0 && increments > 0 && r.distributions.size() >= count * increments) {
+      constexpr int d = engine::kPlotDataDistributionDigits;
+      file.LowestDepth = AsWritten(r.distributions.front().depth, d);
+      for (const std::size_t i : {std::size_t{0}, count - 1}) {
+        TDistribution& kept = i == 0 ? file.First : file.Last;
+        kept.Movement.resize(increments);
+        for (std::size_t j = 0; j < increments; ++j)
+          kept.Movement[j] = AsWritten(r.distributions[i * increments + j].movement, d);
+      }
+    }
+    LoadSettlementSummaryOf(r, summary);
+    review.Read = true;
+    review.Units = summary.Units;
     TReviewer(project, file, summary, review).Run();
   } catch (const std::exception& e) {  // no memory for the review: it says so, whole or not at all
     review = {};

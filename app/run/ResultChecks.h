@@ -20,6 +20,10 @@
 
 namespace vorten {
 
+namespace engine {
+struct RunResults;
+}
+
 class TProgramData;
 
 /// What a check concerns: the plot or table a reader opens to see it.
@@ -108,6 +112,28 @@ bool ReadReviewProject(const std::string& deckFile, TReviewProject& project, std
 /// the file cannot be read).
 TResultReview ReviewResults(const TReviewProject& project, const std::string& plotDataFile,
                             TLoadSettlementSummary* summary = nullptr);
+
+/// The review and the summary of the results of a run made in this process through the
+/// engine's entry (engine::RunOptions::results), without reading its plot-data file: each
+/// value is taken as the file holds it (rounded to its field's significant digits, a zero
+/// without sign), so the review and the summary are those ReviewResults gives from the file.
+/// Call it only for results ReadableAsWritten accepts.
+TResultReview ReviewResults(const TReviewProject& project, const engine::RunResults& results,
+                            TLoadSettlementSummary* summary = nullptr);
+
+/// The load-settlement summary of a run's results in memory, as ReadLoadSettlementSummary
+/// reads it from the plot-data file.
+void LoadSettlementSummaryOf(const engine::RunResults& results, TLoadSettlementSummary& summary);
+
+/// True when the results in memory read as their plot-data file reads: every value is a
+/// number and there are no more t-z curves than a plot-data file holds. For other results
+/// the file is read, and says what is wrong with it.
+bool ReadableAsWritten(const engine::RunResults& results);
+
+/// A value of the results in memory as the plot-data file holds it: rounded to `digits`
+/// significant digits, as the engine's field writes it, and read back as the word reader
+/// reads the field (the nearest extended-precision value; a zero without sign).
+long double AsWritten(float value, int digits);
 
 /// The share of the shaft, as a fraction, above which a reading of the t-z curves beyond
 /// their last point (and a shaft beyond the depths of the t-z curves given) is a check.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 
 #include "app/project/ProjectFile.h"
 #include "app/run/AnalysisRun.h"
+#include "app/runner/ResultCsv.h"
 #include "base/Errors.h"
 #include "base/FileName.h"
 #include "base/SafeFile.h"
@@ -44,58 +46,161 @@ std::string TargetKey(const std::string& path) {
   }
 }
 
-// Who reads or writes a file of the study.
+// What a file of the study is to it.
+enum class TKind : std::uint8_t {
+  DeckName,    ///< a deck, at its name
+  DeckTarget,  ///< a deck, at the file its links lead to
+  ListName,    ///< a list file, at its name
+  ListTarget,  ///< a list file, at the file its links lead to
+  Report,
+  PlotData,
+  Notes,
+  RunControl,  ///< names.dat of the deck's folder
+  Lock,        ///< names.lock of the deck's folder
+  Workbook,
+  Csv,  ///< one of the result CSV files (Part: which)
+};
+
+// Who reads or writes a file of the study, in a few bytes: the file's path and the key it
+// is compared by are made again from the deck or list when they are needed (a study of a
+// million decks keeps a million of these while it checks its files).
 struct TUse {
-  int Deck = -1;        ///< index into the decks; -1: the list file
-  std::string What;     ///< "deck", "list file", "report", "plot data", "run notes", "workbook", ...
-  std::string File;     ///< the path as the study names it
-  bool Input = false;   ///< read by the study (a deck, the list file)
-  bool Shared = false;  ///< a file of the folder that every run in it uses (names.dat, names.lock)
+  std::int32_t Index = 0;  ///< into the decks, or into the list files
+  TKind Kind = TKind::DeckName;
+  std::uint8_t Part = 0;  ///< which CSV file
 };
 
 class TStudyUses {
 public:
-  explicit TStudyUses(const std::vector<std::string>& decks) : fDecks(decks) {}
+  TStudyUses(const std::vector<std::string>& decks, const std::vector<std::string>& lists)
+      : fDecks(decks), fLists(lists) {}
+
+  static bool IsList(const TUse& use) { return use.Kind == TKind::ListName || use.Kind == TKind::ListTarget; }
+  static bool Input(const TUse& use) { return use.Kind <= TKind::ListTarget; }
+  static bool Shared(const TUse& use) { return use.Kind == TKind::RunControl || use.Kind == TKind::Lock; }
+  static bool OwnRunFile(const TUse& use) { return use.Kind != TKind::Workbook && use.Kind != TKind::Csv; }
+
+  const std::string& Deck(const TUse& use) const { return fDecks[static_cast<std::size_t>(use.Index)]; }
+
+  static const char* What(const TUse& use) {
+    switch (use.Kind) {
+      case TKind::DeckName:
+      case TKind::DeckTarget:
+        return "deck";
+      case TKind::ListName:
+      case TKind::ListTarget:
+        return "list file";
+      case TKind::Report:
+        return "report";
+      case TKind::PlotData:
+        return "plot data";
+      case TKind::Notes:
+        return "run notes";
+      case TKind::RunControl:
+        return "run-control file";
+      case TKind::Lock:
+        return "run lock";
+      case TKind::Workbook:
+        return "workbook";
+      case TKind::Csv:
+        return "CSV file";
+    }
+    return "file";
+  }
+
+  // The path as the study names it.
+  std::string File(const TUse& use) const {
+    if (IsList(use)) return fLists[static_cast<std::size_t>(use.Index)];
+    if (Input(use)) return Deck(use);
+    const TRunFiles files = TRunFiles::ForDeck(Deck(use));
+    switch (use.Kind) {
+      case TKind::Report:
+        return files.Report;
+      case TKind::PlotData:
+        return files.PlotData;
+      case TKind::Notes:
+        return files.Notes;
+      case TKind::RunControl:
+        return files.RunControl;
+      case TKind::Lock:
+        return files.Lock;
+      case TKind::Workbook:
+        return ChangeFileExt(files.Deck, ".xlsx");
+      default:
+        return ResultCsvPaths(ChangeFileExt(files.Deck, "."))[use.Part];
+    }
+  }
+
+  // The key the file is compared by.
+  std::string Key(const TUse& use) const {
+    switch (use.Kind) {
+      case TKind::DeckTarget:
+      case TKind::ListTarget:
+      case TKind::Workbook:
+      case TKind::Csv:
+        return TargetKey(File(use));
+      default:
+        return PlaceKey(File(use));
+    }
+  }
 
   std::string Describe(const TUse& use) const {
-    if (use.Deck < 0) return "the list file " + use.File;
-    if (use.Input) return "the deck " + use.File;
-    return "the " + use.What + " " + use.File + " of the deck " + fDecks[static_cast<std::size_t>(use.Deck)];
+    if (IsList(use)) return "the list file " + File(use);
+    if (Input(use)) return "the deck " + File(use);
+    return std::string("the ") + What(use) + " " + File(use) + " of the deck " + Deck(use);
   }
 
   // Records a use under a key; the refusal when it clashes with a use already recorded.
   std::string Add(const std::string& key, const TUse& use) {
-    const auto [at, added] = fUses.emplace(key, use);
-    if (added) return {};
-    const TUse& other = at->second;
-    if (use.Input && other.Input) return {};    // two names of one file, both only read
-    if (use.Shared && other.Shared) return {};  // names.dat of one folder
-    if (use.Deck == other.Deck && use.Deck >= 0 && (use.Input || other.Input) && use.What != "workbook" &&
-        other.What != "workbook")
-      return {};  // a deck named like its own run file: that deck alone is refused when it runs
-    if (!use.Input && !other.Input)
-      return "the decks " + fDecks[static_cast<std::size_t>(other.Deck)] + " and " +
-             fDecks[static_cast<std::size_t>(use.Deck)] + " would both write " + use.File + "; rename one of them";
-    const TUse& written = use.Input ? other : use;
-    const TUse& read = use.Input ? use : other;
-    return "the " + written.What + " " + written.File + " of the deck " +
-           fDecks[static_cast<std::size_t>(written.Deck)] + " would overwrite " + Describe(read);
+    const std::uint64_t hash = std::hash<std::string>{}(key);
+    const auto [from, to] = fUses.equal_range(hash);
+    for (auto at = from; at != to; ++at)
+      if (SameKey(at->second, use, key)) return Clash(at->second, use);
+    fUses.emplace(hash, use);
+    return {};
   }
 
   const TUse* Find(const std::string& key) const {
-    const auto at = fUses.find(key);
-    return at == fUses.end() ? nullptr : &at->second;
+    const auto [from, to] = fUses.equal_range(std::hash<std::string>{}(key));
+    for (auto at = from; at != to; ++at)
+      if (Key(at->second) == key) return &at->second;
+    return nullptr;
   }
 
 private:
+  // The recorded use stands at key. The run-control file and the lock of decks in one
+  // folder, as the decks are spelled, need no look at the file system.
+  bool SameKey(const TUse& recorded, const TUse& use, const std::string& key) const {
+    if (recorded.Kind == use.Kind && Shared(use) &&
+        fs::path(Deck(recorded)).parent_path() == fs::path(Deck(use)).parent_path())
+      return true;
+    return Key(recorded) == key;
+  }
+
+  std::string Clash(const TUse& other, const TUse& use) const {
+    if (Input(use) && Input(other)) return {};    // two names of one file, both only read
+    if (Shared(use) && Shared(other)) return {};  // names.dat of one folder
+    if (!IsList(use) && !IsList(other) && use.Index == other.Index && (Input(use) || Input(other)) && OwnRunFile(use) &&
+        OwnRunFile(other))
+      return {};  // a deck named like its own run file: that deck alone is refused when it runs
+    if (!Input(use) && !Input(other))
+      return "the decks " + Deck(other) + " and " + Deck(use) + " would both write " + File(use) +
+             "; rename one of them";
+    const TUse& written = Input(use) ? other : use;
+    const TUse& read = Input(use) ? use : other;
+    return std::string("the ") + What(written) + " " + File(written) + " of the deck " + Deck(written) +
+           " would overwrite " + Describe(read);
+  }
+
   const std::vector<std::string>& fDecks;
-  std::unordered_map<std::string, TUse> fUses;
+  const std::vector<std::string>& fLists;
+  std::unordered_multimap<std::uint64_t, TUse> fUses;  // by the hash of their keys
 };
 
 }  // namespace
 
 TStudyFiles CheckStudyFiles(const std::vector<std::string>& given, const std::vector<std::string>& listFiles,
-                            const std::string& summary, bool workbookEach, const std::string& capacity) {
+                            const std::string& summary, bool workbookEach, const std::string& capacity, bool csvEach) {
   TStudyFiles study;
   // The tables a study writes besides each deck's files: the summary and the capacity table.
   struct TTable {
@@ -123,40 +228,53 @@ TStudyFiles CheckStudyFiles(const std::vector<std::string>& given, const std::ve
     }
   }
 
-  std::unordered_map<std::string, int> seen;
+  // Each deck once: the decks kept so far by the hash of where they lead.
+  std::unordered_multimap<std::uint64_t, std::int32_t> seen;
   std::unordered_set<std::string> repeated;
   for (const std::string& deck : given) {
     const std::string key = PlaceKey(deck);
-    if (seen.emplace(key, static_cast<int>(study.Decks.size())).second)
+    const std::uint64_t hash = std::hash<std::string>{}(key);
+    const auto [from, to] = seen.equal_range(hash);
+    auto first = to;
+    for (auto at = from; at != to && first == to; ++at)
+      if (PlaceKey(study.Decks[static_cast<std::size_t>(at->second)]) == key) first = at;
+    if (first == to) {
+      seen.emplace(hash, static_cast<std::int32_t>(study.Decks.size()));
       study.Decks.push_back(deck);
-    else if (repeated.insert(key).second)
-      study.Repeated.push_back(study.Decks[static_cast<std::size_t>(seen[key])]);
+    } else if (repeated.insert(key).second) {
+      study.Repeated.push_back(study.Decks[static_cast<std::size_t>(first->second)]);
+    }
   }
+  seen = {};
 
-  TStudyUses uses(study.Decks);
+  TStudyUses uses(study.Decks, listFiles);
   auto add = [&](const std::string& key, TUse use) {
     if (study.Refusal.empty()) study.Refusal = uses.Add(key, use);
   };
-  for (const std::string& list : listFiles) {
-    add(PlaceKey(list), {-1, "list file", list, true, false});
-    add(TargetKey(list), {-1, "list file", list, true, false});
+  for (std::size_t l = 0; l < listFiles.size(); ++l) {
+    const auto index = static_cast<std::int32_t>(l);
+    add(PlaceKey(listFiles[l]), {index, TKind::ListName, 0});
+    add(TargetKey(listFiles[l]), {index, TKind::ListTarget, 0});
   }
   for (std::size_t i = 0; i < study.Decks.size(); ++i) {
     const std::string& deck = study.Decks[i];
-    add(PlaceKey(deck), {static_cast<int>(i), "deck", deck, true, false});
-    add(TargetKey(deck), {static_cast<int>(i), "deck", deck, true, false});
+    const auto index = static_cast<std::int32_t>(i);
+    add(PlaceKey(deck), {index, TKind::DeckName, 0});
+    add(TargetKey(deck), {index, TKind::DeckTarget, 0});
   }
-  for (std::size_t i = 0; i < study.Decks.size(); ++i) {
-    const int d = static_cast<int>(i);
+  for (std::size_t i = 0; i < study.Decks.size() && study.Refusal.empty(); ++i) {
+    const auto d = static_cast<std::int32_t>(i);
     const TRunFiles files = TRunFiles::ForDeck(study.Decks[i]);
-    add(PlaceKey(files.Report), {d, "report", files.Report, false, false});
-    add(PlaceKey(files.PlotData), {d, "plot data", files.PlotData, false, false});
-    add(PlaceKey(files.Notes), {d, "run notes", files.Notes, false, false});
-    add(PlaceKey(files.RunControl), {d, "run-control file", files.RunControl, false, true});
-    add(PlaceKey(files.Lock), {d, "run lock", files.Lock, false, true});
-    if (workbookEach) {
-      const std::string book = ChangeFileExt(files.Deck, ".xlsx");
-      add(TargetKey(book), {d, "workbook", book, false, false});
+    add(PlaceKey(files.Report), {d, TKind::Report, 0});
+    add(PlaceKey(files.PlotData), {d, TKind::PlotData, 0});
+    add(PlaceKey(files.Notes), {d, TKind::Notes, 0});
+    add(PlaceKey(files.RunControl), {d, TKind::RunControl, 0});
+    add(PlaceKey(files.Lock), {d, TKind::Lock, 0});
+    if (workbookEach) add(TargetKey(ChangeFileExt(files.Deck, ".xlsx")), {d, TKind::Workbook, 0});
+    if (csvEach) {
+      const std::vector<std::string> csv = ResultCsvPaths(ChangeFileExt(files.Deck, "."));
+      for (std::size_t part = 0; part < csv.size(); ++part)
+        add(TargetKey(csv[part]), {d, TKind::Csv, static_cast<std::uint8_t>(part)});
     }
   }
   if (!study.Refusal.empty()) return study;
@@ -172,12 +290,16 @@ TStudyFiles CheckStudyFiles(const std::vector<std::string>& given, const std::ve
   return study;
 }
 
-std::string WorkbookRefusal(const std::string& book, const std::string& deck) {
+std::string OutputRefusal(const std::string& what, const std::string& file, const std::string& deck) {
   const TRunFiles files = TRunFiles::ForDeck(deck);
-  const std::string target = TargetKey(book);
+  const std::string target = TargetKey(file);
   bool clash = target == PlaceKey(files.Deck) || target == TargetKey(files.Deck);
   for (const std::string* path : files.RunOwnFiles()) clash |= target == PlaceKey(*path);
-  return clash ? "the workbook " + book + " would overwrite the deck or a file of the run" : std::string();
+  return clash ? "the " + what + " " + file + " would overwrite the deck or a file of the run" : std::string();
+}
+
+std::string WorkbookRefusal(const std::string& book, const std::string& deck) {
+  return OutputRefusal("workbook", book, deck);
 }
 
 bool IsStandardOutput(const std::string& fileName) {

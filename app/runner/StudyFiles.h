@@ -26,11 +26,16 @@ struct TStudyFiles {
 /// list file, a run file or a workbook of the study are refused, as are a capacity table
 /// at the summary's place and both tables on standard output. "-" (standard output) and ""
 /// (none) are never refused on their own.
+/// With csvEach the result CSV files beside every deck (ResultCsv.h) are outputs too.
 TStudyFiles CheckStudyFiles(const std::vector<std::string>& decks, const std::vector<std::string>& listFiles,
-                            const std::string& summary, bool workbookEach, const std::string& capacity = {});
+                            const std::string& summary, bool workbookEach, const std::string& capacity = {},
+                            bool csvEach = false);
 
-/// Why the workbook of a single run cannot be written where it is named (it would
-/// overwrite the deck or a file of the run), or empty.
+/// Why an output of a single run (what: "workbook", "CSV file") cannot be written where it
+/// is named (it would overwrite the deck or a file of the run), or empty.
+std::string OutputRefusal(const std::string& what, const std::string& file, const std::string& deck);
+
+/// OutputRefusal of the workbook.
 std::string WorkbookRefusal(const std::string& book, const std::string& deck);
 
 /// The name stands for standard output: "-", or a name of the file (or pipe) standard

@@ -2,9 +2,14 @@
 // command does, and prints the load-settlement summary, the checks of its results and the
 // capacities read from its load-settlement curve.
 //
-//   vorten-run DECK.vt4d [--xlsx BOOK.xlsx]
-//   vorten-run DECK... [--list FILE] [--jobs N] [--summary FILE.csv] [--capacity FILE.csv] [--xlsx-each]
+//   vorten-run [--xlsx BOOK.xlsx] [--csv DIR] DECK.vt4d
+//   vorten-run [-j N] [--list FILE] [--summary FILE.csv] [--capacity FILE.csv] [--xlsx-each] [--csv-each] DECK...
 //   vorten-run --convert IN OUT.vt4d
+//   vorten-run --help | --version
+//
+// Options are read with getopt_long: "--jobs N", "--jobs=N" and "-j N" alike, options and
+// decks in any order, "--" ends the options. --help goes to standard output with status 0;
+// a wrong argument is one line on standard error, a hint to --help, and status 64.
 //
 // The run itself (names.dat, the folder lock, the library, the call, the clean-up) is the
 // shared analysis run of app/run; this program parses arguments and prints. Exit status:
@@ -29,9 +34,13 @@
 // summary's last column counts the checks of each row's deck; --capacity writes one row a
 // deck with its two capacities.
 //
+// --csv DIR (one deck) and --csv-each (a study): the results as tidy CSV files, one per
+// result plot (app/runner/ResultCsv.h), in DIR or beside each deck.
+//
 // --convert reads a project file of any generation (".vt4d", ".vt3d" or ".vtd", chosen by
 // the extension) and saves it as a current-generation deck OUT with its empty companion
 // file OUT.gwi.
+#include <getopt.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -49,11 +58,14 @@
 #include "app/run/DynamicLibrary.h"
 #include "app/run/ResultChecks.h"
 #include "app/runner/ExitCodes.h"
+#include "app/runner/ResultCsv.h"
 #include "app/runner/Study.h"
 #include "app/runner/StudyFiles.h"
 #include "app/runner/WorkbookModule.h"
 #include "base/Errors.h"
+#include "engine/include/vorten/call_guard.h"
 #include "engine/include/vorten/run_result.h"
+#include "engine/include/vorten/version.h"
 #include "plots/ResultLoading.h"
 
 namespace fs = std::filesystem;
@@ -116,11 +128,50 @@ void PrintReview(const vorten::TResultReview& review) {
       vorten::CapacityLine("Load at 10% of the diameter", review.Capacities.TenPercentDiameter, review.Units).c_str());
 }
 
-void PrintUsage() {
-  std::cerr << "usage: vorten-run DECK.vt4d [--xlsx BOOK.xlsx]\n"
-               "       vorten-run DECK... [--list FILE] [--jobs N] [--summary FILE.csv] [--capacity FILE.csv]\n"
-               "                  [--xlsx-each]\n"
-               "       vorten-run --convert IN OUT.vt4d   (IN: .vt4d, .vt3d or .vtd project file)\n";
+constexpr const char* kHelp =
+    "Usage: vorten-run [OPTION]... DECK.vt4d\n"
+    "       vorten-run [OPTION]... DECK... \n"
+    "       vorten-run --convert IN OUT.vt4d\n"
+    "Runs the load-settlement analysis of an axially loaded pile on input decks (.vt4d).\n"
+    "\n"
+    "One deck runs as the desktop program runs it: its report (.vt4o) and plot data (.vt4p)\n"
+    "are written beside it, and its load-settlement summary, the checks of its results and\n"
+    "its capacities are printed. Several decks, or --list, make a study: the decks run in\n"
+    "one process, several at a time, and a summary table gathers their results.\n"
+    "\n"
+    "  -j, --jobs=N          a study runs N decks at a time (1 to 1024; default: the\n"
+    "                        processors this process may use, as taskset, Slurm or a\n"
+    "                        container's CPU quota leave them)\n"
+    "  -l, --list=FILE       run the decks listed in FILE, one path a line (a study)\n"
+    "      --summary=FILE    write the study's summary table, one row a result line (CSV;\n"
+    "                        - streams it to standard output)\n"
+    "      --capacity=FILE   write the study's capacity table, one row a deck (CSV; -\n"
+    "                        streams it to standard output)\n"
+    "      --xlsx=BOOK       one deck: write the workbook of its result plots to BOOK\n"
+    "      --xlsx-each       a study: write DECK.xlsx beside every deck\n"
+    "      --csv=DIR         one deck: write its results as tidy CSV files, one per result\n"
+    "                        plot, in the folder DIR (made when missing)\n"
+    "      --csv-each        a study: write those CSV files beside every deck, named after\n"
+    "                        it (DECK.load-settlement.csv, ...)\n"
+    "      --convert=IN OUT  save the project file IN (.vt4d, .vt3d or .vtd) as the current\n"
+    "                        deck OUT.vt4d\n"
+    "  -h, --help            show this help and exit\n"
+    "  -V, --version         show the program's and the engine's version and exit\n"
+    "      --                end the options: every later argument is a deck\n"
+    "\n"
+    "CSV files of a run: load-settlement.csv, load-distribution.csv,\n"
+    "displacement-distribution.csv, soil-settlement.csv (with down-drag), tz-curves.csv,\n"
+    "qw-curve.csv; one row a point, the units in the header.\n"
+    "\n"
+    "Exit status: 0 when every run finished; otherwise the engine's result code (1 to 8; a\n"
+    "study: the largest), or 64 wrong arguments, 65 results or a project that cannot be\n"
+    "read, 66 a missing deck or list file, 69 the engine or the workbook module missing,\n"
+    "73 an output that cannot be written, 130 or 143 a study stopped by SIGINT or SIGTERM.\n";
+
+// A wrong argument: one line saying what, one pointing to --help; status 64.
+int UsageError(const std::string& what) {
+  std::cerr << "vorten-run: " << what << "\nTry 'vorten-run --help' for more information.\n";
+  return kExitUsage;
 }
 
 // Reads a project file of any generation and saves it as a current-generation deck.
@@ -182,55 +233,125 @@ unsigned ParseJobs(const std::string& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--convert" && argv[2][0] != '\0' && argv[3][0] != '\0')
-    return ConvertProject(argv[2], argv[3]);
-  std::string book;
+  enum : int {
+    kSummary = 256,
+    kCapacity,
+    kXlsx,
+    kXlsxEach,
+    kCsv,
+    kCsvEach,
+    kConvert,
+  };
+  static const option kOptions[] = {
+      {"jobs", required_argument, nullptr, 'j'},
+      {"list", required_argument, nullptr, 'l'},
+      {"summary", required_argument, nullptr, kSummary},
+      {"capacity", required_argument, nullptr, kCapacity},
+      {"xlsx", required_argument, nullptr, kXlsx},
+      {"xlsx-each", no_argument, nullptr, kXlsxEach},
+      {"csv", required_argument, nullptr, kCsv},
+      {"csv-each", no_argument, nullptr, kCsvEach},
+      {"convert", required_argument, nullptr, kConvert},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  std::string book, csvFolder, convert;
   std::vector<std::string> decks, lists;
   vorten::study::TStudyOptions study;
-  bool usageError = false, isStudy = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
-    if (argument == "--xlsx" && hasValue && book.empty()) {
-      book = argv[++i];
-    } else if (argument == "--list" && hasValue) {
-      lists.push_back(argv[++i]);
-      try {
-        for (std::string& deck : ReadDeckList(lists.back())) decks.push_back(std::move(deck));
-      } catch (const vorten::EVortenError& e) {
-        std::cerr << "vorten-run: " << ConsoleText(e.what()) << "\n";
-        return kExitNoInput;
-      }
-      isStudy = true;
-    } else if (argument == "--jobs" && hasValue) {
-      study.Jobs = ParseJobs(argv[++i]);
-      if (study.Jobs == 0) {
-        std::cerr << "vorten-run: --jobs takes a whole number from 1 to " << kMaxJobs << ", not " << argv[i] << "\n";
-        return kExitUsage;
-      }
-      isStudy = true;
-    } else if (argument == "--summary" && hasValue && study.SummaryFile.empty()) {
-      study.SummaryFile = argv[++i];
-      isStudy = true;
-    } else if (argument == "--capacity" && hasValue && study.CapacityFile.empty()) {
-      study.CapacityFile = argv[++i];
-      isStudy = true;
-    } else if (argument == "--xlsx-each") {
-      study.WorkbookEach = true;
-      isStudy = true;
-    } else if (!argument.empty() && argument[0] != '-') {
-      decks.push_back(argument);
-    } else {
-      usageError = true;
+  bool isStudy = false, otherOptions = false;
+  opterr = 0;  // the messages are the program's own
+  // The value of the option just read, refused when it is empty or the option is repeated.
+  auto value = [&](std::string& into, const char* name) -> bool {
+    if (optarg[0] == '\0') {
+      UsageError(std::string("--") + name + " needs a value, not an empty word");
+      return false;
+    }
+    if (!into.empty()) {
+      UsageError(std::string("--") + name + " is given more than once");
+      return false;
+    }
+    into = optarg;
+    return true;
+  };
+  for (int option; (option = getopt_long(argc, argv, ":j:l:hV", kOptions, nullptr)) != -1;) {
+    const std::string word = argv[optind - 1];  // the option as written, for messages
+    if (option != kConvert) otherOptions = true;
+    switch (option) {
+      case 'h':
+        std::fputs(kHelp, stdout);
+        return std::fflush(stdout) == 0 ? 0 : kExitCannotWrite;
+      case 'V':
+        std::printf("vorten-run %s\nengine %s (%s)\n", vorten::kVersionText, vorten::kVersionText,
+                    vorten::kEngineLibraryName);
+        return std::fflush(stdout) == 0 ? 0 : kExitCannotWrite;
+      case 'j':
+        study.Jobs = ParseJobs(optarg);
+        if (study.Jobs == 0)
+          return UsageError("--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) + ", not " + optarg);
+        isStudy = true;
+        break;
+      case 'l':
+        if (optarg[0] == '\0') return UsageError("--list needs a value, not an empty word");
+        lists.push_back(optarg);
+        try {
+          for (std::string& deck : ReadDeckList(lists.back())) decks.push_back(std::move(deck));
+        } catch (const vorten::EVortenError& e) {
+          std::cerr << "vorten-run: " << ConsoleText(e.what()) << "\n";
+          return kExitNoInput;
+        }
+        isStudy = true;
+        break;
+      case kSummary:
+        if (!value(study.SummaryFile, "summary")) return kExitUsage;
+        isStudy = true;
+        break;
+      case kCapacity:
+        if (!value(study.CapacityFile, "capacity")) return kExitUsage;
+        isStudy = true;
+        break;
+      case kXlsx:
+        if (!value(book, "xlsx")) return kExitUsage;
+        break;
+      case kCsv:
+        if (!value(csvFolder, "csv")) return kExitUsage;
+        break;
+      case kXlsxEach:
+        study.WorkbookEach = true;
+        isStudy = true;
+        break;
+      case kCsvEach:
+        study.CsvEach = true;
+        isStudy = true;
+        break;
+      case kConvert:
+        if (!value(convert, "convert")) return kExitUsage;
+        break;
+      case ':':
+        return UsageError("the option " + word + " needs a value");
+      default:
+        return UsageError("unknown option " + (optopt != 0 && word.rfind("--", 0) != 0
+                                                   ? std::string("-") + static_cast<char>(optopt)
+                                                   : word.substr(0, word.find('='))));
     }
   }
-  isStudy |= decks.size() > 1;
-  if (usageError || decks.empty() || (isStudy && !book.empty())) {
-    PrintUsage();
-    return kExitUsage;
+  for (int i = optind; i < argc; ++i) {
+    if (argv[i][0] == '\0') return UsageError("a deck's name is empty");
+    decks.emplace_back(argv[i]);
   }
+  if (!convert.empty()) {
+    if (otherOptions || decks.size() != 1)
+      return UsageError("--convert takes two files and no other option: vorten-run --convert IN OUT.vt4d");
+    return ConvertProject(convert, decks.front());
+  }
+  if (decks.empty()) return UsageError(lists.empty() ? "no deck given" : "the list files name no deck");
+  isStudy |= decks.size() > 1;
+  if (isStudy && !book.empty()) return UsageError("--xlsx is for one deck; a study writes workbooks with --xlsx-each");
+  if (isStudy && !csvFolder.empty())
+    return UsageError("--csv is for one deck; a study writes CSV files with --csv-each");
   if (isStudy) {
-    TStudyFiles files = CheckStudyFiles(decks, lists, study.SummaryFile, study.WorkbookEach, study.CapacityFile);
+    TStudyFiles files =
+        CheckStudyFiles(decks, lists, study.SummaryFile, study.WorkbookEach, study.CapacityFile, study.CsvEach);
     if (!files.Refusal.empty()) {
       std::cerr << "vorten-run: " << files.Refusal << "; no deck was run\n";
       return kExitUsage;
@@ -238,6 +359,7 @@ int main(int argc, char** argv) {
     for (const std::string& deck : files.Repeated)
       std::cerr << "vorten-run: " << deck << " is given more than once; it runs once and its rows appear once\n";
     study.Decks = std::move(files.Decks);
+    std::vector<std::string>().swap(decks);  // the decks as given are not kept beside them
     study.Progress = isatty(STDERR_FILENO) != 0 && study.Decks.size() > 1;
     return vorten::study::RunStudy(study);
   }
@@ -251,6 +373,15 @@ int main(int argc, char** argv) {
   if (!fs::is_regular_file(files.Deck, ec)) {
     std::cerr << "vorten-run: the input deck " << deckArgument << " does not exist or is not a file\n";
     return kExitNoInput;
+  }
+  std::string csvPrefix;
+  if (!csvFolder.empty()) {
+    csvPrefix = vorten::TRunFiles::ForDeck(csvFolder).Deck + "/";
+    for (const std::string& csv : ResultCsvPaths(csvPrefix))
+      if (const std::string why = OutputRefusal("CSV file", csv, files.Deck); !why.empty()) {
+        std::cerr << "vorten-run: " << why << "\n";
+        return kExitUsage;
+      }
   }
   std::string shownBook = book;  // as given, for messages
   if (!book.empty()) {
@@ -290,6 +421,8 @@ int main(int argc, char** argv) {
   if (!outcome.Warning.empty()) std::printf("  %s\n", outcome.Warning.c_str());
   std::printf("Report:    %s\nPlot data: %s\n", files.Report.c_str(), files.PlotData.c_str());
 
+  if (result != vorten::kRunFinished && !csvPrefix.empty())
+    std::cerr << "vorten-run: no CSV files: the run did not finish\n";
   if (result != vorten::kRunFinished && book.empty()) return result;
 
   // The summary from the plot data, as the desktop program shows it after a run, and the
@@ -319,7 +452,25 @@ int main(int argc, char** argv) {
     else
       std::cerr << "vorten-run: the results cannot be checked: " << ConsoleText(why) << "\n";
   }
-  if (book.empty()) return result;
+
+  // The CSV files of the results, in the folder given (made when missing).
+  int csvWritten = 0;
+  if (result == vorten::kRunFinished && !csvPrefix.empty()) {
+    std::error_code made;
+    fs::create_directories(csvFolder, made);
+    std::string why;
+    if (made) {
+      std::cerr << "vorten-run: no CSV files: the folder " << csvFolder << " cannot be made: " << made.message()
+                << "\n";
+      csvWritten = kExitCannotWrite;
+    } else if (const int code = WriteResultCsv(files.Deck, csvPrefix, why); code != 0) {
+      std::cerr << "vorten-run: no CSV files: " << ConsoleText(why) << "\n";
+      csvWritten = code;
+    } else {
+      std::printf("CSV files: %s\n", csvFolder.c_str());
+    }
+  }
+  if (book.empty()) return csvWritten != 0 ? csvWritten : result;
 
   // The workbook, by the module that reads the project and its results as the desktop
   // program loads them after a run.
@@ -336,5 +487,6 @@ int main(int argc, char** argv) {
   } else {
     std::printf("Workbook:  %s\n", shownBook.c_str());
   }
-  return written != 0 && result == vorten::kRunFinished ? written : result;
+  if (result != vorten::kRunFinished) return result;
+  return csvWritten != 0 ? csvWritten : written;
 }

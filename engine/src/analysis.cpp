@@ -36,6 +36,7 @@ public:
   int execute();
 
 private:
+  int run();
   int openInputAndOutputs();
   void analyse();
   void makeCurves();
@@ -73,6 +74,16 @@ void Analysis::refuse(const std::string& path) {
 }
 
 int Analysis::execute() {
+  const int result = run();
+  if (options_.results != nullptr && result != kRunFinished) *options_.results = {};
+  return result;
+}
+
+int Analysis::run() {
+  if (options_.results != nullptr) {
+    *options_.results = {};
+    out_.keepResults(options_.results);
+  }
   if (control_.reportPath.empty()) return kRunFileError;
   // Before anything is opened or written: a FIFO, a device, a folder or a socket at the
   // name of a run file refuses the run, and nothing is created.
@@ -257,6 +268,7 @@ int runAnalysis(const RunControl& control, const RunOptions& options) {
     Analysis analysis(control, options);
     return analysis.execute();
   } catch (...) {
+    if (options.results != nullptr) *options.results = {};
     return kRunFileError;  // not even the report could be set up
   }
 }

@@ -8,10 +8,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 namespace vorten::engine {
 namespace {
+
+// The widest field made on the stack; a wider one is added to the line in two steps.
+constexpr std::size_t kFieldRoom = 64;
 
 // Appends body right-aligned in a field of width characters (asterisks when it does not fit).
 void appendRightAligned(std::string& out, std::string_view body, int width) {
@@ -19,8 +23,17 @@ void appendRightAligned(std::string& out, std::string_view body, int width) {
     out.append(static_cast<std::size_t>(width), '*');
     return;
   }
-  out.append(static_cast<std::size_t>(width) - body.size(), ' ');
-  out += body;
+  // The field is made whole and added to the line in one step.
+  char field[kFieldRoom];
+  const std::size_t blanks = static_cast<std::size_t>(width) - body.size();
+  if (static_cast<std::size_t>(width) > sizeof field) {
+    out.append(blanks, ' ');
+    out += body;
+    return;
+  }
+  for (std::size_t i = 0; i < blanks; ++i) field[i] = ' ';
+  std::memcpy(field + blanks, body.data(), body.size());
+  out.append(field, static_cast<std::size_t>(width));
 }
 
 std::string rightAlign(std::string_view body, int width) {
@@ -62,36 +75,62 @@ Real powerOfTen(int k) {
     return kPowersOfTen[static_cast<std::size_t>(k)];
 }
 
+// A positive value that came from a float: at most 24 significant bits.
+bool isSinglePrecision(double magnitude) { return static_cast<double>(static_cast<float>(magnitude)) == magnitude; }
+
 // magnitude x 10^k, rounded once (the power is exact). False when 10^|k| is beyond the
-// exact powers of the type.
+// exact powers of the type. exact: the product itself is exact (no rounding at all), as it
+// is for a single-precision magnitude and 0 <= k <= 12 in double (24 bits and those of 5^12
+// fit 53 bits) or 0 <= k <= 17 in extended precision (64 bits).
 template <typename Real>
-bool scaleByPowerOfTen(double magnitude, int k, Real& scaled) {
+bool scaleByPowerOfTen(double magnitude, int k, Real& scaled, bool& exact) {
   constexpr int largest = std::is_same_v<Real, double> ? kExactDoublePowers : kExactPowers;
+  constexpr int largestExact = std::is_same_v<Real, double> ? 12 : 17;
   if (k > largest || k < -largest) return false;
   scaled =
       k >= 0 ? static_cast<Real>(magnitude) * powerOfTen<Real>(k) : static_cast<Real>(magnitude) / powerOfTen<Real>(-k);
+  exact = k >= 0 && k <= largestExact && isSinglePrecision(magnitude);
   return true;
 }
 
-// The nearest whole number to scaled, when the rounding is certain. scaled is off the
-// exact product by one rounding; for the sizes handled here (below 10^6 in double, 10^9
-// in extended precision) that is less than 10^-9 of a unit, so a fraction within 10^-7 of
-// one half is left to the exact conversion.
+// The nearest whole number to a positive scaled (below 2^63). When scaled is exact, that
+// is decided here, an exact tie going to the even neighbour as the correctly rounded
+// conversion does. Otherwise scaled is off the exact product by one rounding; for the
+// sizes handled here (below 10^6 in double, 10^9 in extended precision) that is less than
+// 10^-9 of a unit, so a fraction within 10^-7 of one half is left to the exact conversion.
 template <typename Real>
-bool roundCertain(Real scaled, std::uint64_t& rounded) {
-  const Real whole = std::floor(scaled);
-  const Real fraction = scaled - whole;
+bool roundCertain(Real scaled, bool exact, std::uint64_t& rounded) {
+  const auto whole = static_cast<std::uint64_t>(scaled);  // truncation is the floor here
+  const Real fraction = scaled - static_cast<Real>(whole);
+  if (exact) {
+    rounded = whole + ((fraction > Real(0.5) || (fraction == Real(0.5) && (whole & 1) != 0)) ? 1 : 0);
+    return true;
+  }
   if (std::fabs(fraction - Real(0.5)) < Real(1e-7)) return false;
-  rounded = static_cast<std::uint64_t>(whole) + (fraction > Real(0.5) ? 1 : 0);
+  rounded = whole + (fraction > Real(0.5) ? 1 : 0);
   return true;
 }
 
-// Writes the `count` low decimal digits of n at out (leading zeros kept).
-void putDigits(char* out, std::uint64_t n, int count) {
-  for (int i = count - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + n % 10);
-    n /= 10;
+// The two digits of 0 to 99.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
   }
+  return pairs;
+}();
+
+// Writes the `count` low decimal digits of n at out (leading zeros kept), two at a time.
+void putDigits(char* out, std::uint64_t n, int count) {
+  int i = count;
+  for (; i >= 2; i -= 2) {
+    const std::size_t pair = static_cast<std::size_t>(n % 100) * 2;
+    out[i - 2] = kDigitPairs[pair];
+    out[i - 1] = kDigitPairs[pair + 1];
+    n /= 100;
+  }
+  if (i == 1) out[0] = static_cast<char>('0' + n % 10);
 }
 
 // floor(log10(magnitude)) or one less, from the binary exponent of a positive normal
@@ -112,7 +151,8 @@ bool fastScientificDigits(double magnitude, int digits, char* mantissa, int& exp
   int decimalExponent = decimalExponentEstimate(magnitude);
   for (int attempt = 0; attempt < 3; ++attempt) {
     Real scaled = 0;
-    if (!scaleByPowerOfTen(magnitude, digits - 1 - decimalExponent, scaled)) return false;
+    bool exact = false;
+    if (!scaleByPowerOfTen(magnitude, digits - 1 - decimalExponent, scaled, exact)) return false;
     if (scaled >= powerOfTen<Real>(digits)) {
       ++decimalExponent;
       continue;
@@ -122,7 +162,7 @@ bool fastScientificDigits(double magnitude, int digits, char* mantissa, int& exp
       continue;
     }
     std::uint64_t rounded = 0;
-    if (!roundCertain(scaled, rounded)) return false;
+    if (!roundCertain(scaled, exact, rounded)) return false;
     if (rounded == static_cast<std::uint64_t>(powerOfTen<Real>(digits))) {  // 9.9996 -> 1.000E+01
       rounded /= 10;
       ++decimalExponent;
@@ -164,11 +204,12 @@ bool fastFixed(double value, int decimals, char* out, char*& end) {
   constexpr long double kLargestWhole = 9.0e15L;
   const double magnitude = std::fabs(value);
   long double scaled = 0;
-  if (decimals < 0 || decimals > 15 || !scaleByPowerOfTen<long double>(magnitude, decimals, scaled) ||
+  bool exact = false;
+  if (decimals < 0 || decimals > 15 || !scaleByPowerOfTen<long double>(magnitude, decimals, scaled, exact) ||
       scaled >= kLargestWhole)
     return false;
   std::uint64_t rounded = 0;
-  if (!roundCertain(scaled, rounded)) return false;
+  if (!roundCertain(scaled, exact, rounded)) return false;
   char digits[24];
   int count = 0;
   for (std::uint64_t n = rounded; n > 0 || count <= decimals; n /= 10)
@@ -200,23 +241,35 @@ char* putExponent(char* out, int exponent) {
 void appendExponentField(std::string& out, float value, int width, int decimals, bool leadingZero) {
   if (!std::isfinite(value)) return appendNonFinite(out, value, width);
   const int digits = leadingZero ? decimals : decimals + 1;
-  char mantissa[48] = {};
+  char mantissa[48];
   int exponent = 0;
+  if (digits < 1 || digits > static_cast<int>(sizeof mantissa)) return appendRightAligned(out, "", -1);
   if (value == 0) {
     std::fill(mantissa, mantissa + digits, '0');
   } else {
     scientificDigits(std::fabs(static_cast<double>(value)), digits, mantissa, exponent);
     if (leadingZero) exponent += 1;  // 0.d1d2... form
   }
-  char body[64];
-  char* p = body;
+  // sign, d or 0, point, decimals, E, exponent sign, two or three exponent digits
+  const int length = (value < 0 ? 1 : 0) + 2 + decimals + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
+  if (length > width) {
+    out.append(static_cast<std::size_t>(width), '*');
+    return;
+  }
+  // The field is made whole, right-aligned, and added to the line in one step.
+  char field[kFieldRoom + 64];
+  char* p = field;
+  if (static_cast<std::size_t>(width) <= kFieldRoom)
+    for (int i = length; i < width; ++i) *p++ = ' ';
+  else
+    out.append(static_cast<std::size_t>(width - length), ' ');
   if (value < 0) *p++ = '-';
   const char* m = mantissa;
   *p++ = leadingZero ? '0' : *m++;
   *p++ = '.';
   p = std::copy(m, m + decimals, p);
   p = putExponent(p, exponent);
-  appendRightAligned(out, std::string_view(body, static_cast<std::size_t>(p - body)), width);
+  out.append(field, static_cast<std::size_t>(p - field));
 }
 
 void appendFixedField(std::string& out, float value, int width, int decimals) {

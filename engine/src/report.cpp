@@ -155,11 +155,17 @@ void Report::tzCurves(const char* caption, int count, bool toReport, bool toPlot
                       "TRANSFER," + stress() + blanks(3) + "MOVEMENT," + length(),
                   ""});
   if (toPlot) plot.line(freeInteger(count));
+  const bool keep = toPlot && results_ != nullptr;
   for (int k = 1; k <= count; ++k) {
     const TzCurve& c = st_.curves[k];
     toBoth(blanks(2) + fieldI(c.number, 5) + fieldI(c.points, 11) + fieldZ(c.depth, 16, 4), toReport, toPlot);
     for (int j = 1; j <= c.points; ++j)
       toBoth(line_.start().blanks(31).S(c.t[j], 15, 4).S(c.z[j], 15, 4).str(), toReport, toPlot);
+    if (keep) {
+      RunResults::TzCurve& kept = results_->tzCurves.emplace_back();
+      kept.depth = c.depth;
+      for (int j = 1; j <= c.points; ++j) kept.points.push_back({c.t[j], c.z[j]});
+    }
   }
 }
 
@@ -170,6 +176,8 @@ void Report::qwCurve(const char* caption, bool toReport, bool toPlot) {
                   blanks(12) + force() + blanks(15) + length()});
   if (toPlot) plot.line(freeInteger(qw.points));
   for (int j = 1; j <= qw.points; ++j) toBoth(fieldS(qw.q[j], 18, 4) + fieldS(qw.w[j], 19, 4), toReport, toPlot);
+  if (toPlot && results_ != nullptr)
+    for (int j = 1; j <= qw.points; ++j) results_->qwCurve.push_back({qw.q[j], qw.w[j]});
 }
 
 void Report::resultsTitle(const std::string& titleLine, const char* heading, bool columns) {
@@ -183,6 +191,13 @@ void Report::tipResultsHeading() {
   report.lines({"", ""});
   resultsTitle(" " + fieldA(st_.title, kTitleWidth), "RESULTS DUE TO TIP MOVEMENTS", false);
   plot.line(freeInteger(st_.tipMovementCount) + freeInteger(st_.increments) + freeInteger(st_.units));
+  if (results_ != nullptr) {
+    results_->distributionCount = std::max(st_.tipMovementCount, 0);  // as the file's reader counts them
+    results_->increments = st_.increments;
+    results_->units = st_.units;
+    results_->distributions.reserve(static_cast<std::size_t>(std::max(st_.tipMovementCount, 0)) *
+                                    static_cast<std::size_t>(std::max(st_.increments, 0)));
+  }
 }
 
 void Report::tipResult(const TipSolution& sol) {
@@ -235,6 +250,8 @@ void Report::tipResult(const TipSolution& sol) {
                   .blanks(3)
                   .S(sign * inc.middleMovement, 10, 3)
                   .str());
+    if (results_ != nullptr)
+      results_->distributions.push_back({inc.middleDepth, sign * inc.averageLoad, sign * inc.middleMovement});
   }
 }
 
@@ -244,6 +261,8 @@ void Report::tipResultsTable() {
   for (int k = 1; k <= st_.tipMovementCount; ++k) {
     const TipSolution& res = st_.results[k];
     toBoth(resultRow(res.headLoad, res.headMovement, res.tipMovement, res.tipLoad), true, true);
+    if (results_ != nullptr)
+      results_->tipMovements.push_back({res.headLoad, res.headMovement, res.tipMovement, res.tipLoad});
   }
 }
 
@@ -255,9 +274,12 @@ void Report::headLoadHeading() {
 void Report::headLoadResult(const HeadLoadResult& res) {
   if (res.converged) {
     toBoth(resultRow(res.headLoad, res.headMovement, res.tipMovement, res.tipLoad), true, true);
+    if (results_ != nullptr)
+      results_->headLoads.push_back({res.headLoad, res.headMovement, res.tipMovement, res.tipLoad});
   } else {
     report.line(fieldS(res.headLoad, 17, 4) + blanks(5) + "NOT ABLE TO GET CONVERGENCE");
     plot.line(resultRow(res.headLoad, 0.0f, 0.0f, 0.0f));
+    if (results_ != nullptr) results_->headLoads.push_back({res.headLoad, 0.0f, 0.0f, 0.0f});
   }
 }
 

@@ -26,6 +26,9 @@ public:
   TextOut report;  ///< .vt4o
   TextOut plot;    ///< .vt4p
 
+  /// Keeps what is written to the plot data also in results (see RunResults), from now on.
+  void keepResults(RunResults* results) { results_ = results; }
+
   void header(const RunControl& control, const std::tm& now);
 
   // Echoes of the deck's blocks.
@@ -70,7 +73,8 @@ private:
   void toBoth(std::string_view text, bool toReport, bool toPlot);
 
   const RunState& st_;
-  FieldLine line_;  ///< the buffer of the lines written for every increment
+  FieldLine line_;                 ///< the buffer of the lines written for every increment
+  RunResults* results_ = nullptr;  ///< the plot data's values for a caller in the process
 };
 
 }  // namespace vorten::engine

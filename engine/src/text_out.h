@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,15 +29,20 @@ public:
     close();
     failed_ = false;
     file_ = openRunFileForWriting(path, false, outcome_);
+    // A buffer of its own, larger than the stream's default: a report of megabytes then
+    // reaches the file in a few dozen writes instead of hundreds.
+    if (file_ && buffer_ == nullptr) buffer_ = std::make_unique<char[]>(kBufferSize);
+    if (file_) std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
     return file_ != nullptr;
   }
   /// The last open() failed because something other than a regular file stands at the name.
   bool notRegular() const { return outcome_ == OpenOutcome::kNotRegular; }
-  /// Writes text and the line end (nothing when the file is not open).
+  /// Writes text and the line end (nothing when the file is not open). The file belongs to
+  /// one run on one thread, so the stream is written without taking its lock.
   void line(std::string_view text = {}) {
     if (!file_) return;
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
-    if (std::fputs(kLineEnd, file_) == EOF) failed_ = true;
+    if (!text.empty() && fwrite_unlocked(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    if (fputs_unlocked(kLineEnd, file_) == EOF) failed_ = true;
   }
   /// Writes each text as a line.
   void lines(std::initializer_list<std::string_view> texts) {
@@ -50,7 +56,10 @@ public:
   bool failed() const { return failed_; }
 
 private:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
   std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> buffer_;  ///< the stream's buffer, outliving it (freed after close)
   bool failed_ = false;
   OpenOutcome outcome_ = OpenOutcome::kOpened;
 };

@@ -310,10 +310,18 @@ def check_caption():
 
 
 def usage_options():
-    result = subprocess.run([RUNNER], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
-    if result.returncode != 64 or "usage:" not in result.stderr:
-        fail(RUNNER, "printed no usage (status %d)" % result.returncode)
-    return set(re.findall(r"--[a-z][a-z-]*", result.stderr))
+    """The long options and the short ones of `vorten-run --help` (on standard output, status 0)."""
+    result = subprocess.run([RUNNER, "--help"], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+    if result.returncode != 0 or not result.stdout.startswith("Usage:"):
+        fail(RUNNER, "--help printed no usage on standard output (status %d)" % result.returncode)
+    return (set(re.findall(r"(?<![\w-])--[a-z][a-z-]*", result.stdout)),
+            set(re.findall(r"^\s+(-[a-zA-Z]), --", result.stdout, re.M)))
+
+
+def short_options_named(text, shorts):
+    """The short options of shorts that a text names as options (`-j`, `-j 2`, **-j**)."""
+    text = text.replace("\\-", "-")
+    return {s for s in shorts if re.search(r"(?<![\w-])%s(?![\w-])" % re.escape(s), text)}
 
 
 def options_in_code(text):
@@ -341,17 +349,20 @@ def chapter(text, heading):
 
 
 def check_runner_options():
-    usage = usage_options()
+    usage, shorts = usage_options()
     documents = {
-        MAN_RUN: set(re.findall(r"--[a-z][a-z-]*", read(MAN_RUN).replace("\\-", "-"))),
-        USERS: options_in_code(chapter(read(USERS), "# Parameter studies")),
-        README: options_in_code(chapter(read(README), "## Using vorten-run")),
+        MAN_RUN: read(MAN_RUN),
+        USERS: chapter(read(USERS), "# Parameter studies"),
+        README: chapter(read(README), "## Using vorten-run"),
     }
-    for doc, named in documents.items():
+    for doc, text in documents.items():
+        named = set(re.findall(r"--[a-z][a-z-]*", text.replace("\\-", "-"))) if doc == MAN_RUN else options_in_code(text)
         for option in sorted(named - usage):
             fail(doc, "names the option %s, which vorten-run does not have" % option)
         for option in sorted(usage - named):
             fail(doc, "does not describe the option %s of vorten-run" % option)
+        for option in sorted(shorts - short_options_named(text, shorts)):
+            fail(doc, "does not describe the short option %s of vorten-run" % option)
 
 
 def check_exit_codes():

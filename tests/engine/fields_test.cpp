@@ -121,6 +121,14 @@ TEST(Fields, DigitsAgreeWithTheCorrectlyRoundedConversion) {
       for (float v : {power, std::nextafter(power, 0.0f), std::nextafter(power, 1e30f)}) values.push_back(v);
     }
   values.insert(values.end(), {0.25f, 0.125f, 2.5f, 1.5f, 0.0625f, 9.99995f, 99999.5f, 1e-45f, 3.4028235e38f});
+  // Exact binary ties of the printed digits (depths of a pile cut into equal increments:
+  // 19.875, 0.3125, 1012.5), decided without the exact conversion.
+  for (int n = 1; n <= 14; ++n)
+    for (int j = 1; j < 200000; j += 37) {
+      const float v = std::ldexp(static_cast<float>(j), -n);
+      values.push_back(v);
+      values.push_back(-v);
+    }
 
   int failures = 0;
   for (float v : values) {

@@ -3,17 +3,26 @@
 // plot-data files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/project/ProjectFile.h"
 #include "app/run/AnalysisRun.h"
 #include "app/run/ResultChecks.h"
+#include "base/NumberFormat.h"
 #include "base/Units.h"
+#include "base/WordReader.h"
 #include "engine/include/vorten/call_guard.h"
 #include "engine/include/vorten/engine.h"
+#include "engine/src/fields.h"
 #include "plots/PlotModel.h"
+#include "plots/ResultLoading.h"
 #include "tables/ProjectTables.h"
 #include "tests/support/Files.h"
 
@@ -35,21 +44,62 @@ struct TReviewed {
   TResultReview Review;
 };
 
-// Runs deck text in the engine and reviews its results against the deck read as a project.
+double D(long double value) { return static_cast<double>(value); }
+
+std::string Checks(const TResultReview& review);
+
+// The review and the summary of the run's results in memory are those of its plot-data
+// file, to the last bit.
+void ExpectReviewedAlike(const TResultReview& memory, const TLoadSettlementSummary& memorySummary,
+                         const TResultReview& file, const TLoadSettlementSummary& fileSummary) {
+  EXPECT_EQ(memory.Read, file.Read);
+  EXPECT_EQ(memory.Units, file.Units);
+  EXPECT_EQ(Checks(memory), Checks(file));
+  for (std::size_t i = 0; i < std::min(memory.Checks.size(), file.Checks.size()); ++i)
+    EXPECT_EQ(memory.Checks[i].Topic, file.Checks[i].Topic);
+  const TCapacities& m = memory.Capacities;
+  const TCapacities& f = file.Capacities;
+  for (const auto& [a, b] :
+       {std::pair{&m.Davisson, &f.Davisson}, std::pair{&m.TenPercentDiameter, &f.TenPercentDiameter}}) {
+    EXPECT_EQ(a->Reached, b->Reached);
+    EXPECT_EQ(a->Load, b->Load);
+    EXPECT_EQ(a->Movement, b->Movement);
+    EXPECT_EQ(a->LargestMovement, b->LargestMovement);
+  }
+  EXPECT_EQ(m.Elastic, f.Elastic);
+  EXPECT_EQ(memorySummary.Units, fileSummary.Units);
+  EXPECT_EQ(memorySummary.TipMovements, fileSummary.TipMovements);
+  EXPECT_EQ(memorySummary.HeadLoads, fileSummary.HeadLoads);
+}
+
+// Runs deck text in the engine and reviews its results against the deck read as a project,
+// from the plot-data file; the review of the results in memory is checked to be the same.
 TReviewed RunAndReview(const TempDir& dir, const std::string& deckText) {
   const fs::path deck = dir / "deck.vt4d";
   WriteFile(deck, deckText);
   const TRunFiles files = TRunFiles::ForDeck(deck.string());
   TReviewed out;
-  out.Result = engine::runAnalysis(RunControlFor(files, TUserIdentification{}));
+  engine::RunResults results;
+  engine::RunOptions options;
+  options.results = &results;
+  out.Result = engine::runAnalysis(RunControlFor(files, TUserIdentification{}), options);
   TProjectTables tables;
   const TProjectReadResult project = TProgramData::CreateFromFile(tables, deck.string(), kProjectFileCurrent);
   EXPECT_TRUE(project.Ok()) << project.Message;
   out.Review = ReviewResults(*project.Data, files.PlotData);
+  if (out.Result == kRunFinished && ReadableAsWritten(results)) {
+    const TReviewProject values = ReviewProjectOf(*project.Data);
+    TLoadSettlementSummary fromFile, fromMemory;
+    const TResultReview file = ReviewResults(values, files.PlotData, &fromFile);
+    const TResultReview memory = ReviewResults(values, results, &fromMemory);
+    ExpectReviewedAlike(memory, fromMemory, file, fromFile);
+    TLoadSettlementSummary summaryOnly;
+    LoadSettlementSummaryOf(results, summaryOnly);
+    EXPECT_EQ(summaryOnly.TipMovements, fromFile.TipMovements);
+    EXPECT_EQ(summaryOnly.HeadLoads, fromFile.HeadLoads);
+  }
   return out;
 }
-
-double D(long double value) { return static_cast<double>(value); }
 
 std::string Example(const std::string& name) { return ReadFile(ExampleDeck(name + ".vt4d")); }
 
@@ -376,6 +426,155 @@ TEST(ResultChecks, ADamagedPlotDataFileIsReportedNotThrown) {
   }
   WriteFile(dir / "whole.vt4p", golden);
   EXPECT_TRUE(ReviewResults(*project.Data, (dir / "whole.vt4p").string()).Read);
+}
+
+// A value of the results in memory is taken as the plot-data file holds it: the value its
+// field writes, read back by the word reader, for the field forms of the file (five
+// significant digits, and four in the distributions and the depths of the t-z curves):
+// exact ties, rounding into the next power of ten, the ends of the single-precision range
+// and powers of ten beyond the exact ones.
+TEST(ResultChecks, AValueInMemoryIsTakenAsItsFieldWritesIt) {
+  std::vector<float> values = {
+      0.0f,    -0.0f,    1.0f,        -1.0f,    0.5f,    1.0625f,       1.03125f,       -2.03125f,       9.99995f,
+      9.9995f, 99999.5f, 123456.789f, 0.0208f,  7.97e8f, 3.4028235e38f, -3.4028235e38f, 1.17549435e-38f, 1.4e-45f,
+      1e30f,   1e-30f,   2.5e27f,     4.5e-28f, 65536.0f};
+  std::uint32_t state = 12345;  // a fixed sequence of floats over the whole range
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const std::uint32_t bits = state & 0x7f7fffffu;  // finite, of both signs when the top bit is set below
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back((state & 0x80000000u) != 0 ? -v : v);
+  }
+  for (const float v : values) {
+    SCOPED_TRACE(v);
+    // The fields of the plot data: S(17,4) and S(15,4) hold five digits, S(10,3) four, the
+    // Z(16,4) of a curve's depth four.
+    const std::pair<std::string, int> fields[] = {
+        {engine::fieldS(v, 17, 4), engine::kPlotDataDigits},
+        {engine::fieldS(v, 10, 3), engine::kPlotDataDistributionDigits},
+        {engine::fieldZ(v, 16, 4), engine::kPlotDataDepthDigits},
+    };
+    for (const auto& [field, digits] : fields) {
+      long double read = 0;
+      const std::string word = field.substr(field.find_first_not_of(' '));
+      ASSERT_EQ(ParseFloat(word, read), TParseResult::Ok) << word;
+      const long double taken = AsWritten(v, digits);
+      EXPECT_EQ(taken, read) << word;
+      EXPECT_EQ(std::signbit(taken), std::signbit(read)) << word;
+    }
+  }
+}
+
+// Every section of a plot-data file, value by value.
+class TEverySection final : public TPlotDataSections {
+public:
+  std::vector<std::vector<long double>> Curves;  // depth, then t and z of each point
+  std::vector<long double> Qw, Points;           // the Q-w curve; the distributions' depth, load, movement
+  int Count = 0, Increments = 0;
+
+  void TZCurve(TWordReader& reader, int, int points) override {
+    std::vector<long double>& curve = Curves.emplace_back();
+    for (int i = 0; i < 1 + 2 * points; ++i) curve.push_back(reader.ReadFloat());
+  }
+  void QwCurve(TWordReader& reader, int points) override {
+    for (int i = 0; i < 2 * points; ++i) Qw.push_back(reader.ReadFloat());
+  }
+  void Distributions(TWordReader& reader, int distributions, int increments, int) override {
+    Count = distributions;
+    Increments = increments;
+    for (long long i = 0; i < 3LL * distributions * increments; ++i) Points.push_back(reader.ReadFloat());
+  }
+};
+
+// The results a run hands over in memory, each value as its field writes it, are every
+// value of the plot-data file the run wrote, in the file's order.
+void ExpectTheFilesValues(const engine::RunResults& r, const fs::path& plotData) {
+  TWordReader reader(plotData.string());
+  TLoadSettlementSummary summary;
+  TEverySection file;
+  ReadPlotDataSections(reader, summary, file);
+  constexpr int d = engine::kPlotDataDigits;
+  EXPECT_EQ(r.units, summary.Units);
+  ASSERT_EQ(r.tzCurves.size(), file.Curves.size());
+  for (std::size_t k = 0; k < file.Curves.size(); ++k) {
+    std::vector<long double> curve{AsWritten(r.tzCurves[k].depth, engine::kPlotDataDepthDigits)};
+    for (const auto& p : r.tzCurves[k].points) curve.insert(curve.end(), {AsWritten(p.a, d), AsWritten(p.b, d)});
+    EXPECT_EQ(curve, file.Curves[k]) << "t-z curve " << k + 1;
+  }
+  std::vector<long double> qw;
+  for (const auto& p : r.qwCurve) qw.insert(qw.end(), {AsWritten(p.a, d), AsWritten(p.b, d)});
+  EXPECT_EQ(qw, file.Qw);
+  EXPECT_EQ(r.distributionCount, file.Count);
+  EXPECT_EQ(r.increments, file.Increments);
+  std::vector<long double> distributions;
+  for (const auto& p : r.distributions)
+    for (const float v : {p.depth, p.load, p.movement})
+      distributions.push_back(AsWritten(v, engine::kPlotDataDistributionDigits));
+  EXPECT_EQ(distributions, file.Points);
+  auto records = [](const std::vector<engine::RunResults::Record>& kept) {
+    std::vector<TLoadSettlementRecord> out;
+    for (const auto& k : kept)
+      out.push_back({AsWritten(k.headLoad, d), AsWritten(k.headMovement, d), AsWritten(k.tipMovement, d),
+                     AsWritten(k.tipLoad, d)});
+    return out;
+  };
+  EXPECT_EQ(records(r.tipMovements), summary.TipMovements);
+  EXPECT_EQ(records(r.headLoads), summary.HeadLoads);
+}
+
+// The results in memory are those of the plot-data file for every example and for runs
+// in uplift, with a head load that does not converge and with a report without distributions
+// (each value, and the review and the summary made from them, checked by RunAndReview);
+// they are none for a run that did not finish.
+TEST(ResultChecks, ResultsInMemoryAreThoseOfThePlotDataFile) {
+  std::vector<std::pair<std::string, std::string>> decks;
+  for (const char* name : {"01-driven-pile-clay-english", "02-driven-pile-sand-si", "03-drilled-shaft-english",
+                           "04-offshore-pile-api-si", "05-user-curves-english", "06-user-tz-downdrag-english"})
+    decks.emplace_back(name, Example(name));
+  const std::string shaft = Example("03-drilled-shaft-english");
+  decks.emplace_back("an uplift load that does not converge", Replaced(shaft, "-150000", "-1500000"));
+  decks.emplace_back("the report without its distributions", Replaced(Example(kClay), "20 0 1", "20 1 1"));
+  for (const auto& [name, text] : decks) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const TReviewed r = RunAndReview(dir, text);
+    EXPECT_EQ(r.Result, kRunFinished);
+    EXPECT_TRUE(r.Review.Read) << r.Review.Error;
+    engine::RunResults results;
+    engine::RunOptions options;
+    options.results = &results;
+    ASSERT_EQ(engine::runAnalysis(RunControlFor(TRunFiles::ForDeck((dir / "deck.vt4d").string()), {}), options),
+              kRunFinished);
+    ExpectTheFilesValues(results, dir / "deck.vt4p");
+  }
+  // Results kept from an earlier run go when a run stops or reads a damaged deck.
+  for (const std::string& deck :
+       {Replaced(Example(kClay), "0.0001 480 0 18", "0.0001 700 0 18"), Example(kClay).substr(0, 300)}) {
+    TempDir dir;
+    WriteFile(dir / "deck.vt4d", deck);
+    engine::RunResults results;
+    results.tipMovements.resize(3);
+    results.tzCurves.resize(2);
+    results.distributionCount = 7;
+    engine::RunOptions options;
+    options.results = &results;
+    const int result =
+        engine::runAnalysis(RunControlFor(TRunFiles::ForDeck((dir / "deck.vt4d").string()), {}), options);
+    EXPECT_TRUE(result == kStopTzStrength || result == kRunDeckError) << result;
+    EXPECT_TRUE(results.tipMovements.empty());
+    EXPECT_TRUE(results.tzCurves.empty());
+    EXPECT_EQ(results.distributionCount, 0);
+  }
+  // More t-z curves than a plot-data file holds: the file is read, and refuses them.
+  engine::RunResults many;
+  many.tzCurves.resize(kMaxPlotDataTZCurves + 1);
+  EXPECT_FALSE(ReadableAsWritten(many));
+  engine::RunResults notANumber;
+  notANumber.tipMovements.push_back({1.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f});
+  EXPECT_FALSE(ReadableAsWritten(notANumber));
+  notANumber.tipMovements.back().headMovement = 0.5f;
+  EXPECT_TRUE(ReadableAsWritten(notANumber));
 }
 
 }  // namespace

@@ -292,6 +292,27 @@ TEST(StudySafety, TheSummaryStreamsToStandardOutputAndIntoAPipe) {
   EXPECT_NE(unread.Err.find("no program reads from the pipe"), std::string::npos) << unread.Err;
 }
 
+// A table that cannot be started (its folder is missing, a folder stands at its name)
+// stops the study before any deck runs.
+TEST(StudySafety, ATableThatCannotBeWrittenStopsTheStudyBeforeItRuns) {
+  TempDir dir;
+  fs::copy_file(ExampleDeck(kClay), dir / "a.vt4d");
+  fs::copy_file(ExampleDeck(kSand), dir / "b.vt4d");
+  fs::create_directory(dir / "folder.csv");
+  for (const std::vector<std::string>& table : {std::vector<std::string>{"--summary", dir / "missing" / "s.csv"},
+                                                std::vector<std::string>{"--capacity", dir / "folder.csv"}}) {
+    SCOPED_TRACE(table[0]);
+    std::vector<std::string> arguments{dir / "a.vt4d", dir / "b.vt4d"};
+    arguments.insert(arguments.end(), table.begin(), table.end());
+    const TProgramRun run = Runner(dir, arguments);
+    EXPECT_EQ(run.Status, 73);
+    EXPECT_NE(run.Err.find("; no deck was run"), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists(dir / "a.vt4p"));
+    EXPECT_FALSE(fs::exists(dir / "b.vt4p"));
+  }
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.vt4d", "b.vt4d", "folder.csv"}));
+}
+
 // A single run's workbook to standard output: the package alone goes there, the lines for
 // people to standard error.
 TEST(StudySafety, AWorkbookStreamsToStandardOutput) {

@@ -1,15 +1,29 @@
 // vorten-run with many decks: a study's outputs equal single runs, failures are reported
-// and the others go on, parallel runs of one deck agree, and workbooks beside each deck.
+// and the others go on, parallel runs of one deck agree, workbooks beside each deck, the
+// tables written while the study runs, and the README's recipe for many machines.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/NumberFormat.h"
 #include "engine/include/vorten/call_guard.h"
+#include "plots/PlotModel.h"
+#include "plots/ResultLoading.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunProgram.h"
@@ -135,6 +149,31 @@ TEST(Study, RunsEveryDeckReportsFailuresAndSummarises) {
   EXPECT_EQ(counts["damaged"]["failure"], 1);
   EXPECT_EQ(counts["stops"]["failure"], 1);
   for (const char* name : kExamples) EXPECT_GT(counts[name]["tip movement"] + counts[name]["head load"], 0) << name;
+  // Every deck's values are those of its plot-data file, record by record (the study takes
+  // them from the engine in memory, as the file holds them).
+  for (const char* name : kExamples) {
+    SCOPED_TRACE(name);
+    TLoadSettlementSummary file;
+    ASSERT_TRUE(ReadLoadSettlementSummary((kGolden / (std::string(name) + ".vt4p")).string(), file).Ok);
+    std::string expected;
+    for (const auto& [loading, records] :
+         {std::pair{"tip movement", &file.TipMovements}, std::pair{"head load", &file.HeadLoads}}) {
+      int index = 0;
+      for (const TLoadSettlementRecord& r : *records) {
+        expected += std::string(loading) + "," + std::to_string(++index);
+        for (const long double v : {r.HeadLoad, r.HeadMovement, r.TipMovement, r.TipLoad})
+          expected += "," + FormatGeneral(v, 9);
+        expected += "\n";
+      }
+    }
+    std::string written;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const std::vector<std::string> f = Fields(lines[i]);
+      if (f.size() == 11 && f[0] == (dir / (std::string(name) + ".vt4d")).string())
+        written += f[4] + "," + f[5] + "," + f[6] + "," + f[7] + "," + f[8] + "," + f[9] + "\n";
+    }
+    EXPECT_EQ(written, expected);
+  }
   // A head load of the drilled shaft as the single run prints it.
   bool shaftRow = false;
   for (const std::string& line : lines)
@@ -212,6 +251,145 @@ TEST(Study, WritesAWorkbookBesideEachDeck) {
     EXPECT_NE(parts.find("<worksheet"), std::string::npos);
     EXPECT_TRUE(parts == WorkbookParts(dir / "single" / "book.xlsx", dir.path()));
   }
+}
+
+// A study of many decks whose summary goes to a pipe (--summary -) and whose capacity table
+// goes to a file: the first deck's rows come out of the pipe, and its capacity row stands
+// in the capacity table's scratch file, while the last decks have not run yet. The study is
+// then stopped; what it wrote is the tables of the decks that ran, in list order.
+TEST(Study, WritesItsTablesAsDecksFinish) {
+  TempDir dir;
+  constexpr int kDecks = 3000;
+  std::string list;
+  for (int i = 0; i < kDecks; ++i) {
+    const fs::path deck = dir / ("d" + std::to_string(i) + ".vt4d");
+    fs::copy_file(ExampleDeck("01-driven-pile-clay-english.vt4d"), deck);
+    list += deck.string() + "\n";
+  }
+  WriteFile(dir / "decks.txt", list);
+  int pipe[2];
+  ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+  std::vector<std::string> words{
+      RunnerProgram(),     "--list", dir / "decks.txt", "--jobs", "2", "--summary", "-", "--capacity",
+      dir / "capacity.csv"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT, 0644);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe[1]);
+
+  // Read until the rows of the first deck and the start of the second are there (a minute
+  // at most: a regression fails instead of hanging).
+  std::string streamed;
+  const std::string second = (dir / "d1.vt4d").string() + ",";
+  const auto start = std::chrono::steady_clock::now();
+  while (streamed.find(second) == std::string::npos &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+    pollfd p{pipe[0], POLLIN, 0};
+    if (::poll(&p, 1, 1000) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = ::read(pipe[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    streamed.append(buffer, static_cast<std::size_t>(n));
+  }
+  const bool lastRan = fs::exists(dir / ("d" + std::to_string(kDecks - 1) + ".vt4p"));
+  std::string scratchCapacity;
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    if (entry.path().filename().string().find(".tmp-") != std::string::npos) scratchCapacity = ReadFile(entry.path());
+  // The rest of the pipe is drained while the study stops, so a study blocked on a full
+  // pipe cannot hang the test.
+  auto drain = std::async(std::launch::async, [fd = pipe[0]] {
+    for (char buffer[4096]; ::read(fd, buffer, sizeof buffer) > 0;) {
+    }
+  });
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  drain.get();
+  ::close(pipe[0]);
+
+  ASSERT_NE(streamed.find(second), std::string::npos) << "no rows while the study ran";
+  EXPECT_FALSE(lastRan) << "the rows came only when every deck had run";
+  const std::vector<std::string> rows = Lines(streamed);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0].rfind("deck,result,", 0), 0u);
+  EXPECT_EQ(rows[1].rfind((dir / "d0.vt4d").string() + ",0,,English,tip movement,1,", 0), 0u) << rows[1];
+  EXPECT_NE(scratchCapacity.find((dir / "d0.vt4d").string() + ",English,194045.031,200067.773"), std::string::npos)
+      << scratchCapacity;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 143);
+  // The capacity table in place: one row a deck that ran, in list order.
+  const std::vector<std::string> capacity = Lines(ReadFile(dir / "capacity.csv"));
+  ASSERT_GE(capacity.size(), 3u);
+  for (std::size_t i = 1; i < capacity.size(); ++i)
+    EXPECT_EQ(Fields(capacity[i])[0], (dir / ("d" + std::to_string(i - 1) + ".vt4d")).string());
+  EXPECT_LT(capacity.size(), static_cast<std::size_t>(kDecks + 1));
+}
+
+// The README's recipe for a study over many machines, run with GNU parallel on two local
+// "hosts" (an ssh login file of ":" entries, each one job slot): the slices' summaries
+// joined by the README's command are the summary of the same decks run as one study.
+TEST(Study, GnuParallelRecipe) {
+  ASSERT_EQ(std::system("command -v parallel >/dev/null 2>&1"), 0)
+      << "GNU parallel is missing (scripts/build.sh installs it)";
+  TempDir dir;
+  fs::create_directories(dir / "shared" / "study");
+  for (const char* name : kExamples)
+    for (int copy = 0; copy < 2; ++copy) {
+      const fs::path folder = dir / "shared" / "study" / (std::string(name) + "-" + std::to_string(copy));
+      fs::create_directory(folder);
+      fs::copy_file(ExampleDeck(std::string(name) + ".vt4d"), folder / "deck.vt4d");
+    }
+  WriteFile(dir / "hosts.txt", "1/:\n1/:\n");
+
+  // The recipe's lines as the README gives them: the list, the slices, the GNU parallel
+  // command (its continuation line joined), the join. The shared folder is this test's.
+  const std::string readme = ReadFile(fs::path(VORTEN_SOURCE_DIR) / "README.md");
+  const std::vector<std::string> lines = Lines(readme);
+  std::string script = "set -e\n";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    const auto text = line.find_first_not_of(' ');
+    if (text == std::string::npos) continue;
+    line = line.substr(text);
+    const bool wanted = line.rfind("find /shared/study", 0) == 0 || line.rfind("split -d", 0) == 0 ||
+                        line.rfind("ls slice.?? | parallel", 0) == 0 || line.rfind("awk 'FNR > 1", 0) == 0;
+    if (!wanted) continue;
+    while (!line.empty() && line.back() == '\\' && i + 1 < lines.size()) {
+      line.pop_back();
+      const std::string& next = lines[++i];
+      line += next.substr(next.find_first_not_of(' '));
+    }
+    script += line + "\n";
+  }
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"/shared/study", (dir / "shared" / "study").string()}, {"l/64", "l/2"}})
+    for (std::size_t at = 0; (at = script.find(from, at)) != std::string::npos; at += to.size())
+      script.replace(at, from.size(), to);
+  ASSERT_NE(script.find("parallel --sshloginfile hosts.txt"), std::string::npos) << script;
+  ASSERT_NE(script.find("awk"), std::string::npos) << script;
+  WriteFile(dir / "recipe.sh", script);
+  const std::string path = std::string(VORTEN_BINARY_DIR) + "/bin:" + std::getenv("PATH");
+  const std::string command =
+      "cd '" + dir.path().string() + "' && PATH='" + path + "' sh recipe.sh </dev/null >recipe.out 2>recipe.err";
+  ASSERT_EQ(std::system(command.c_str()), 0) << script << ReadFile(dir / "recipe.err");
+  ASSERT_TRUE(fs::exists(dir / "slice.00.csv")) << ReadFile(dir / "recipe.err");
+  ASSERT_TRUE(fs::exists(dir / "slice.01.csv")) << ReadFile(dir / "recipe.err");
+  EXPECT_FALSE(fs::exists(dir / "slice.02"));
+
+  const TProgramRun one =
+      RunProgram(RunnerProgram(), {"--list", dir / "decks.txt", "--summary", dir / "one.csv"}, dir.path());
+  ASSERT_EQ(one.Status, 0) << one.Err;
+  const std::string joined = ReadFile(dir / "study.csv");
+  EXPECT_EQ(Lines(joined).size(), Lines(ReadFile(dir / "one.csv")).size());
+  EXPECT_GT(Lines(joined).size(), 12u * 10);
+  EXPECT_TRUE(joined == ReadFile(dir / "one.csv"));
 }
 
 }  // namespace
