@@ -105,7 +105,7 @@ std::string NameOf(const std::string& path) {
 }
 
 void Unread(TRunResults& results, const std::string& why) {
-  results.Result = kResultUnreadable;
+  results.Result = kExitDataError;
   results.Message = "the plot data cannot be read: " + why;
 }
 
@@ -132,7 +132,7 @@ TRunResults RunPrivately(const TRunInput& input) {
   } else {
     std::error_code ec;
     if (!fs::is_regular_file(files.Deck, ec)) {
-      results.Result = kResultNoDeck;
+      results.Result = kExitNoInput;
       results.Message = "the deck does not exist or is not a file";
       return results;
     }
@@ -238,7 +238,7 @@ std::vector<TRunResults> RunMany(const std::vector<TRunInput>& inputs, unsigned 
         results[i] = RunPrivately(inputs[i]);
       } catch (const std::exception& e) {  // the run's folder could not be made
         results[i].Name = inputs[i].Name;
-        results[i].Result = kResultCannotWrite;
+        results[i].Result = kExitCannotWrite;
         results[i].Message = e.what();
       }
     }

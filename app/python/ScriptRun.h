@@ -24,16 +24,11 @@
 #include <vector>
 
 #include "app/run/AnalysisRun.h"
+#include "app/run/ExitCodes.h"
 #include "app/run/ResultChecks.h"
 #include "plots/PlotModel.h"
 
 namespace vorten::python {
-
-/// Codes of a run that did not come to results, besides the engine's 1 to 8 (as vorten-run
-/// gives them).
-inline constexpr int kResultUnreadable = 65;   ///< results or a project that cannot be read
-inline constexpr int kResultNoDeck = 66;       ///< the deck does not exist
-inline constexpr int kResultCannotWrite = 73;  ///< the run's folder cannot be made
 
 /// What to run.
 struct TRunInput {

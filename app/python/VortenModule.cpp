@@ -483,7 +483,7 @@ py::object Study(py::iterable items, py::object jobs) {
           input.Name = RunNameOf(path);
           inputs.push_back(std::move(input));
         } catch (const EVortenError& e) {
-          failure.Result = kResultUnreadable;
+          failure.Result = kExitDataError;
           failure.Message = std::string("the project file cannot be read: ") + Lines(e.what());
         }
       } else {

@@ -4,8 +4,8 @@
 #include <exception>
 #include <utility>
 
+#include "app/run/ExitCodes.h"
 #include "app/run/ResultChecks.h"
-#include "app/runner/ExitCodes.h"
 #include "base/Errors.h"
 #include "base/FileName.h"
 #include "base/NumberFormat.h"

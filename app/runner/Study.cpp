@@ -17,7 +17,7 @@
 #include <utility>
 
 #include "app/run/AnalysisRun.h"
-#include "app/runner/ExitCodes.h"
+#include "app/run/ExitCodes.h"
 #include "app/runner/Processors.h"
 #include "app/runner/ResultCsv.h"
 #include "app/runner/StudyFiles.h"

@@ -1,7 +1,7 @@
 // vorten-run: the workbook module (see WorkbookModule.h).
 #include "app/runner/WorkbookModule.h"
 
-#include "app/runner/ExitCodes.h"
+#include "app/run/ExitCodes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,21 +46,19 @@ extern "C" __attribute__((visibility("default"))) int VortenRunWorkbook(const ch
     vorten::TProjectCommands commands(questions, views);
     const vorten::TProjectCommands::TOpened opened = commands.OpenFile(deck, vorten::kProjectFileCurrent);
     if (!opened.Unread.empty())
-      return Answer(vorten::runner::kExitDataError, "the deck cannot be read as a project: " + opened.Unread, message,
-                    size);
+      return Answer(vorten::kExitDataError, "the deck cannot be read as a project: " + opened.Unread, message, size);
     const vorten::TProjectWorkspace& workspace = commands.Workspace();
     if (const vorten::TPlotDataResult loaded =
             workspace.ShowOutput ? vorten::TPlotDataResult{true, {}, {}} : commands.LoadResults();
         !loaded.Ok) {
       std::string why = "the results cannot be loaded: " + loaded.Message;
       if (!loaded.Error.empty()) why += " (" + loaded.Error + ")";
-      return Answer(vorten::runner::kExitDataError, why, message, size);
+      return Answer(vorten::kExitDataError, why, message, size);
     }
     const vorten::TWorkbookResult written =
         vorten::WriteWorkbook(book, workspace.Plots.ResultPlots(workspace.Project().downdrag == 1), true);
-    return written.Ok ? Answer(0, "", message, size)
-                      : Answer(vorten::runner::kExitCannotWrite, written.Message, message, size);
+    return written.Ok ? Answer(0, "", message, size) : Answer(vorten::kExitCannotWrite, written.Message, message, size);
   } catch (const std::exception& e) {
-    return Answer(vorten::runner::kExitCannotWrite, e.what(), message, size);
+    return Answer(vorten::kExitCannotWrite, e.what(), message, size);
   }
 }

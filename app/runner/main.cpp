@@ -56,8 +56,8 @@
 
 #include "app/run/AnalysisRun.h"
 #include "app/run/DynamicLibrary.h"
+#include "app/run/ExitCodes.h"
 #include "app/run/ResultChecks.h"
-#include "app/runner/ExitCodes.h"
 #include "app/runner/ResultCsv.h"
 #include "app/runner/Study.h"
 #include "app/runner/StudyFiles.h"
@@ -72,7 +72,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using namespace vorten::runner;  // the exit codes
+using namespace vorten::runner;
+using namespace vorten;  // the exit codes
 
 // The reader's and the loader's messages separate their lines with a carriage return.
 std::string ConsoleText(std::string message) {

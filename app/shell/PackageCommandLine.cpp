@@ -8,6 +8,7 @@
 
 #include "app/commands/ProjectCommands.h"
 #include "app/project/ProjectFile.h"
+#include "app/run/ExitCodes.h"
 #include "app/shell/CalculationPackage.h"
 #include "base/Errors.h"
 #include "base/SafeFile.h"
@@ -70,29 +71,29 @@ int ExportPackageFromCommandLine(const QStringList& arguments, const std::string
                                  std::ostream& err) {
   if (arguments.size() != 2 || arguments[0].isEmpty() || arguments[1].isEmpty()) {
     err << "usage: VORTEN2021 " << kExportPackageOption << " PROJECT.vt4d OUT.pdf\n";
-    return package_exit::kUsage;
+    return kExitUsage;
   }
   const std::string deck = arguments[0].toStdString();
   const std::string package = arguments[1].toStdString();
   TConsole console(err);
   if (const std::string why = RunPathRefusal(deck); !why.empty()) {
     console.Inform(why);
-    return package_exit::kUsage;
+    return kExitUsage;
   }
   const TRunFiles files = TRunFiles::ForDeck(deck);
   std::error_code ec;
   if (!fs::is_regular_file(files.Deck, ec)) {
     err << kName << "the project file " << deck << " does not exist or is not a file\n";
-    return package_exit::kNoInput;
+    return kExitNoInput;
   }
   if (const int kind = ProjectFileKind(files.Deck); kind != 0 && kind != kProjectFileCurrent) {
     err << kName << deck << " is a project file of an older generation; convert it first (vorten-run --convert " << deck
         << " NEW.vt4d)\n";
-    return package_exit::kUsage;
+    return kExitUsage;
   }
   if (const std::string why = PackagePathRefusal(files.Deck, package); !why.empty()) {
     console.Inform(why);
-    return package_exit::kUsage;
+    return kExitUsage;
   }
 
   // The deck is run as it stands on disk: the command line never saves it.
@@ -100,11 +101,11 @@ int ExportPackageFromCommandLine(const QStringList& arguments, const std::string
     const TRunOutcome outcome = RunEngine(files.Deck, libraryPath, TUserIdentification{}, console);
     switch (outcome.Stage) {
       case TRunStage::Refused:
-        return package_exit::kUsage;
+        return kExitUsage;
       case TRunStage::RunControlFailed:
-        return package_exit::kCannotWrite;
+        return kExitCannotWrite;
       case TRunStage::LibraryFailed:
-        return package_exit::kNoLibrary;
+        return kExitNoLibrary;
       case TRunStage::Called:
         break;
     }
@@ -119,10 +120,10 @@ int ExportPackageFromCommandLine(const QStringList& arguments, const std::string
   TNoViews views;
   TProjectCommands commands(console, views);
   const TProjectCommands::TOpened opened = commands.OpenFile(files.Deck, kProjectFileCurrent);
-  if (!opened.Unread.empty()) return package_exit::kDataError;  // the reader's message was told
+  if (!opened.Unread.empty()) return kExitDataError;  // the reader's message was told
   if (!commands.ResultsAvailable()) {
     err << kName << "the results cannot be loaded: " << kPlotDataErrorMessage << " (" << files.PlotData << ")\n";
-    return package_exit::kDataError;
+    return kExitDataError;
   }
   try {
     const TPackageDocument document = RenderCalculationPackage(commands);
@@ -130,7 +131,7 @@ int ExportPackageFromCommandLine(const QStringList& arguments, const std::string
     out << "Package:   " << package << " (" << document.Pages << " pages)\n";
   } catch (const std::exception& e) {
     err << kName << "no calculation package: " << ConsoleText(e.what()) << "\n";
-    return package_exit::kCannotWrite;
+    return kExitCannotWrite;
   }
   return 0;
 }

@@ -17,15 +17,6 @@
 
 namespace vorten {
 
-/// The exit codes of the command-line form, the same as vorten-run's (see the README).
-namespace package_exit {
-inline constexpr int kUsage = 64;        ///< wrong arguments; a path the run or the package cannot take
-inline constexpr int kDataError = 65;    ///< the project or its results cannot be read
-inline constexpr int kNoInput = 66;      ///< the project file is missing
-inline constexpr int kNoLibrary = 69;    ///< the engine library is missing beside the program
-inline constexpr int kCannotWrite = 73;  ///< names.dat or the package cannot be written
-}  // namespace package_exit
-
 /// The option's name on the command line.
 inline constexpr const char* kExportPackageOption = "--export-package";
 

@@ -366,7 +366,7 @@ def check_runner_options():
 
 
 def check_exit_codes():
-    codes = [int(c) for c in re.findall(r"=\s*(\d+);", read("app/runner/ExitCodes.h"))]
+    codes = [int(c) for c in re.findall(r"=\s*(\d+);", read("app/run/ExitCodes.h"))]
     status = chapter(read(MAN_RUN), "# EXIT STATUS")
     users = chapter(read(USERS), "## Exit status")
     for code in codes:

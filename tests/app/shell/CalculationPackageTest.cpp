@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/commands/ProjectSummary.h"
-#include "app/runner/ExitCodes.h"
+#include "app/run/ExitCodes.h"
 #include "app/shell/CalculationPackage.h"
 #include "app/shell/PackageCommandLine.h"
 #include "engine/include/vorten/call_guard.h"
@@ -25,13 +25,6 @@ namespace vorten::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The command-line form answers as vorten-run does.
-static_assert(package_exit::kUsage == runner::kExitUsage);
-static_assert(package_exit::kDataError == runner::kExitDataError);
-static_assert(package_exit::kNoInput == runner::kExitNoInput);
-static_assert(package_exit::kNoLibrary == runner::kExitNoLibrary);
-static_assert(package_exit::kCannotWrite == runner::kExitCannotWrite);
 
 const std::string kProgram = std::string(VORTEN_BINARY_DIR) + "/bin/VORTEN2021";
 
@@ -197,10 +190,10 @@ TEST_F(PackageCommandLineTest, ExitsAsTheRunnerWhenItCannotWriteAPackage) {
     std::vector<std::string> arguments;
     int status;
   } cases[] = {
-      {"no output named", {deck.string()}, runner::kExitUsage},
-      {"a missing deck", {(dir / "none.vt4d").string(), (dir / "none.pdf").string()}, runner::kExitNoInput},
-      {"over the deck's report", {deck.string(), (dir / "pile.vt4o").string()}, runner::kExitUsage},
-      {"over a project file", {deck.string(), (dir / "other.vt4d").string()}, runner::kExitUsage},
+      {"no output named", {deck.string()}, kExitUsage},
+      {"a missing deck", {(dir / "none.vt4d").string(), (dir / "none.pdf").string()}, kExitNoInput},
+      {"over the deck's report", {deck.string(), (dir / "pile.vt4o").string()}, kExitUsage},
+      {"over a project file", {deck.string(), (dir / "other.vt4d").string()}, kExitUsage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,7 +206,7 @@ TEST_F(PackageCommandLineTest, ExitsAsTheRunnerWhenItCannotWriteAPackage) {
 
   // A package that cannot be written (its folder is a file) after a finished run.
   const TProgramRun unwritable = Export({deck.string(), (deck / "pile.pdf").string()});
-  EXPECT_EQ(unwritable.Status, runner::kExitCannotWrite) << unwritable.Out << unwritable.Err;
+  EXPECT_EQ(unwritable.Status, kExitCannotWrite) << unwritable.Out << unwritable.Err;
   EXPECT_NE(unwritable.Err.find("no calculation package"), std::string::npos) << unwritable.Err;
 
   // A deck whose tip lies below its soil profile stops with the engine's result: no package.
