@@ -24,13 +24,6 @@
 namespace vorten::test {
 namespace {
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
-
 class ChildWindowsTest : public ShellTest {
 protected:
   TMainForm& StartShown(const std::string& argument = {}) {

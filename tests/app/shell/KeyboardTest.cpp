@@ -23,13 +23,6 @@
 namespace vorten::test {
 namespace {
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
-
 /// The access key of a caption ('&' before it; "&&" is an ampersand), or a null char.
 QChar AccessKey(const QString& text) {
   for (qsizetype i = 0; i + 1 < text.size(); ++i) {

@@ -17,13 +17,6 @@
 namespace vorten::test {
 namespace {
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
-
 class ProjectOverviewTest : public ShellTest {
 protected:
   /// The main window shown with an example and its reference results (and report).

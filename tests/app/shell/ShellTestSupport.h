@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -35,6 +36,15 @@ public:
     return RecordingUi::SaveFileName(parent, caption, name, filter, suffix);
   }
 };
+
+/// Lets the event loop run the posted work and the deferred deletions of closed windows,
+/// a few rounds deep.
+inline void Settle(int rounds = 3) {
+  for (int i = 0; i < rounds; ++i) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
