@@ -30,6 +30,9 @@ public:
   void Show(const TElevationInput& input, bool profile) {
     fProfile = profile;
     fGeometry = profile ? BuildElevationGeometry(input) : TElevationGeometry{};
+    // The profile is a thumbnail beside the soil-layer table, which names each layer's
+    // method and depths: in this narrow column a label would run under the pile and be cut.
+    fGeometry.Labels = false;
     update();
   }
 
